@@ -1,0 +1,75 @@
+// config.ini at start-up (27 reads) and at close (29 writes under the save lock),
+// on a real file in a scratch folder.
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include "settings/ini_file.h"
+#include "settings/stored_settings.h"
+
+namespace {
+
+struct ScratchConfig {
+  ScratchConfig() {
+    gchar* d = g_dir_make_tmp("zlv-bench-XXXXXX", nullptr);
+    dir = d ? d : "/tmp";
+    g_free(d);
+    path = dir + "/config.ini";
+  }
+  ~ScratchConfig() {
+    g_unlink(path.c_str());
+    g_rmdir(dir.c_str());
+  }
+  std::string dir, path;
+};
+
+std::array<zlv::FavoriteSlot, zlv::kFavoriteCount> Slots() {
+  std::array<zlv::FavoriteSlot, zlv::kFavoriteCount> slots;
+  for (int k = 0; k < zlv::kFavoriteCount; ++k)
+    slots[k] = {"https://www.example" + std::to_string(k) + ".org/some/page.html", "Favourite " + std::to_string(k)};
+  return slots;
+}
+
+void Save(const std::string& path) {
+  const zlv::IniWriter write = [&](std::string_view s, std::string_view k, const std::optional<std::string>& v) {
+    zlv::IniWrite(path, s, k, v);
+  };
+  zlv::IniSaveLock lock(path);
+  zlv::WriteFavorites(Slots(), write);
+  zlv::WriteSize({true, 10560, 8220, 735.0f, 165.0f}, 3240, write);
+  zlv::WriteOptions(false, true, write);
+}
+
+void BM_Load27Keys(benchmark::State& state) {
+  ScratchConfig config;
+  Save(config.path);
+  const zlv::IniReader read = [&](std::string_view s, std::string_view k) {
+    return zlv::IniRead(config.path, s, k);
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(zlv::ReadStoredSettings(read));
+}
+BENCHMARK(BM_Load27Keys)->Unit(benchmark::kMicrosecond);
+
+// Alternating values, so every write really replaces the file.
+void BM_Save29Writes(benchmark::State& state) {
+  ScratchConfig config;
+  Save(config.path);
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    const zlv::IniWriter write = [&](std::string_view s, std::string_view k, const std::optional<std::string>& v) {
+      zlv::IniWrite(config.path, s, k, v);
+    };
+    zlv::IniSaveLock lock(config.path);
+    auto slots = Slots();
+    for (auto& slot : slots) slot.URL += flip ? "?a" : "?b";
+    zlv::WriteFavorites(slots, write);
+    zlv::WriteSize({true, flip ? 10560.0f : 10561.0f, 8220, 735.0f, 165.0f}, flip ? 3240.0f : 3241.0f, write);
+    zlv::WriteOptions(flip, !flip, write);
+  }
+}
+BENCHMARK(BM_Save29Writes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "about/frm_about.h"
+
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "version.h"
+
+namespace zlv {
+namespace {
+
+constexpr const char* kCopyright = "Copyright \u00A9 2026 Orbanti";
+constexpr const char* kInfo =
+    "Visit www.example.org for more free programs from Orbanti. If you enjoy Zelvane, "
+    "send the author a line at zelvane@example.org and say so. Zelvane, like every "
+    "Orbanti program, is freeware: nobody should have asked you to pay for it. Thank you "
+    "for downloading it, thanks to the members of the example.org programmers' forum "
+    "who tested it, and thanks to the friend who first asked for two pages in one "
+    "window.";
+
+// A label sized to its text keeps its left edge and grows to the right.
+void AutoSize(TwipsContainer& parent, Gtk::Label& label) {
+  auto r = parent.Rect(label);
+  if (!r) return;
+  int min_w, nat_w, min_h, nat_h, b1, b2;
+  label.measure(Gtk::Orientation::HORIZONTAL, -1, min_w, nat_w, b1, b2);
+  label.measure(Gtk::Orientation::VERTICAL, nat_w, min_h, nat_h, b1, b2);
+  parent.SetRect(label, {r->left, r->top, nat_w * 15.0f, nat_h * 15.0f});
+}
+
+}  // namespace
+
+std::string VersionCaption(int major, int minor) {
+  return "Version: " + std::to_string(major) + "." + std::to_string(minor);
+}
+
+frmAbout::frmAbout() {
+  set_title("About Orbanti Zelvane");
+  set_name("frmAbout");
+  set_resizable(false);
+  set_deletable(true);
+  // Client area 6060 x 3675 twips.
+  set_default_size(6060 / 15, 3675 / 15);
+  client.set_size_request(6060 / 15, 3675 / 15);
+  set_child(client);
+  client.Put(Frame1, {60, -60, 5955, 3675});
+  Frame1.add_css_class("zlv-about-frame");
+
+  Image1.set_resource(kBannerResource);
+  Image1.set_can_shrink(false);
+  Image1.set_content_fit(Gtk::ContentFit::SCALE_DOWN);
+  Frame1.Put(Image1, {60, 180, 5820, 585});
+
+  lblCopyright.set_text(kCopyright);
+  lblCopyright.add_css_class("zlv-about-copyright");
+  lblCopyright.set_xalign(0);
+  Frame1.Put(lblCopyright, {390, 780, 5280, 240});
+
+  lblVersion.set_text("Version:");
+  lblVersion.add_css_class("zlv-about-version");
+  lblVersion.set_justify(Gtk::Justification::CENTER);
+  Frame1.Put(lblVersion, {2640, 1080, 780, 240});
+
+  lblInfo.set_text(kInfo);
+  lblInfo.set_wrap(true);
+  lblInfo.set_xalign(0);
+  lblInfo.set_yalign(0);
+  lblInfo.add_css_class("zlv-about-info");
+  Frame1.Put(lblInfo, {240, 1380, 5535, 1755});
+
+  cmdClose.set_label("_Close");
+  cmdClose.set_use_underline(true);
+  cmdClose.add_css_class("zlv-about-close");
+  cmdClose.signal_clicked().connect([this] { hide(); });
+  Frame1.Put(cmdClose, {3540, 3000, 1575, 555});
+  set_default_widget(cmdClose);
+
+  // Load step: the version comes from the build.
+  lblVersion.set_text(VersionCaption(ZLV_VERSION_MAJOR, ZLV_VERSION_MINOR));
+  AutoSize(Frame1, lblCopyright);
+  AutoSize(Frame1, lblVersion);
+}
+
+void ShowAbout(Gtk::Window& owner) {
+  frmAbout box;
+  box.cmdClose.grab_focus();
+  RunModal(box, &owner);
+}
+
+}  // namespace zlv

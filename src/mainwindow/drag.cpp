@@ -1,0 +1,57 @@
+#include "mainwindow/drag.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zlv {
+
+DragResult ComputeDrag(const DragInput& in) {
+  DragResult out;
+  if (in.buttons != kLeftButton) return out;  // any other button held: no drag
+  out.acts = true;
+
+  // Double precision: DragStartY can be larger than a float holds exactly.
+  double t = static_cast<double>(in.separatorTop) -
+             (static_cast<double>(in.dragStartY) - static_cast<double>(in.mouseY));
+  if (t < kMinSeparatorTop) t = kMinSeparatorTop;
+  // Checked second so that, on a window too short for both, the bottom margin wins.
+  const double upper = static_cast<double>(in.windowOuterHeight) - kSeparatorBottomMargin;
+  if (upper < t) t = upper;
+
+  const double sepHeight = in.separatorHeight;
+  out.separatorTop = static_cast<float>(t);
+  out.topPaneHeight = static_cast<float>(t);
+  out.bottomPaneTop = static_cast<float>(sepHeight + t);
+  out.bottomPaneHeight = static_cast<float>(
+      static_cast<double>(in.clientHeight) -
+      (static_cast<double>(in.statusBarHeight) + (sepHeight + t)));
+  out.separatorLeft = 0;
+  out.topBoxTop = static_cast<float>(t - static_cast<double>(in.topBoxHeight));
+  out.bottomBoxTop = static_cast<float>(sepHeight + t);
+  const double halfOuter = static_cast<double>(in.windowOuterWidth) / 2;
+  out.bottomBoxLeft = static_cast<float>(halfOuter - static_cast<double>(in.bottomBoxWidth) / 2);
+  out.topBoxLeft = static_cast<float>(halfOuter - static_cast<double>(in.topBoxWidth) / 2);
+  return out;
+}
+
+int32_t RoundDragStart(double mouseY) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  if (std::isnan(mouseY)) return 0;
+  if (mouseY >= static_cast<double>(kMax)) return kMax;
+  if (mouseY <= static_cast<double>(kMin)) return kMin;
+
+  // Done by hand rather than with the FPU rounding mode, which callers may change.
+  const double whole = std::trunc(mouseY);
+  const double frac = mouseY - whole;  // exact for every double
+  const double away = mouseY < 0 ? -1.0 : 1.0;
+  double r = whole;
+  if (std::fabs(frac) > 0.5) {
+    r = whole + away;
+  } else if (std::fabs(frac) == 0.5 && std::fmod(whole, 2.0) != 0) {
+    r = whole + away;  // a tie goes to the even neighbour
+  }
+  return static_cast<int32_t>(r);  // within range after the checks above
+}
+
+}  // namespace zlv

@@ -1,0 +1,39 @@
+#pragma once
+// One step of the separator drag as a pure computation, in twips.
+#include <cstdint>
+
+namespace zlv {
+
+enum MouseButton : unsigned { kLeftButton = 1u, kRightButton = 2u, kMiddleButton = 4u };
+
+struct DragInput {
+  unsigned buttons = 0;       // MouseButton bits held during the move
+  float mouseY = 0;           // relative to the separator's top edge
+  int32_t dragStartY = 0;
+  float separatorLeft = 0, separatorTop = 3240, separatorHeight = 45;
+  float windowOuterWidth = 10560, windowOuterHeight = 8910;
+  float clientHeight = 8220;
+  float statusBarHeight = 330;
+  float topBoxWidth = 5295, topBoxHeight = 375;
+  float bottomBoxWidth = 5295, bottomBoxHeight = 375;
+};
+
+struct DragResult {
+  bool acts = false;          // only the left button alone drags
+  float separatorTop = 0;     // clamped to [1500, outer height - 2000]
+  float topPaneHeight = 0;
+  float bottomPaneTop = 0, bottomPaneHeight = 0;
+  float separatorLeft = 0;
+  float topBoxTop = 0, topBoxLeft = 0;
+  float bottomBoxTop = 0, bottomBoxLeft = 0;
+};
+
+inline constexpr float kMinSeparatorTop = 1500;
+inline constexpr float kSeparatorBottomMargin = 2000;
+
+DragResult ComputeDrag(const DragInput& in);
+
+// The press position kept as DragStartY: nearest whole twip, halves to even.
+int32_t RoundDragStart(double mouseY);
+
+}  // namespace zlv

@@ -1,0 +1,155 @@
+#pragma once
+// The main window: every control of both panes, the separator, the status bar and the
+// menus; start-up and shut-down; the commands that concern the whole program.
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/popovermenubar.h>
+#include <gtkmm/window.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "mainwindow/pane.h"
+#include "platform/menus.h"
+#include "platform/progress_bar.h"
+#include "platform/status_bar.h"
+#include "platform/twips_container.h"
+#include "platform/web_browser.h"
+#include "platform/window_frame.h"
+#include "settings/favorite_slot.h"
+
+namespace zlv {
+
+class frmSource;
+
+class frmMain : public Gtk::Window {
+ public:
+  // The settings steps of start-up and shut-down, replaceable so their order can be
+  // observed; by default they are the window's own LoadINI, SaveINI, SaveSize, SaveOptions.
+  struct Steps {
+    std::function<void(frmMain&)> LoadINI, SaveINI, SaveSize, SaveOptions;
+  };
+  static Steps DefaultSteps();
+
+  explicit frmMain(Steps steps = DefaultSteps());
+  ~frmMain() override;
+
+  // Start-up: both panes go home (top first), then the settings are applied. The caller
+  // shows the window afterwards.
+  void Form_Load();
+  // Shut-down: the three save steps in order, each isolated, then every other window
+  // of the program closes. Runs once, at the first close.
+  void Form_Unload();
+  sigc::signal<void()>& signal_unloaded() { return unloaded_; }
+
+  // Per-pane controls.
+  PaneControls& Controls(Pane pane) { return pane == Pane::Top ? top_ : bottom_; }
+
+  // Settings procedures.
+  void LoadINI();
+  void SaveINI();
+  void SaveSize();
+  void SaveOptions();
+
+  // Layout on resize and the separator drag.
+  void ApplyLayout();
+  void ApplyDrag(unsigned buttons, float mouseY);
+  void SeparatorMouseDown(float mouseY);
+
+  // Whole-program commands.
+  void mnuExit_Click();
+  void mnuNewWindow_Click();
+  void mnuInternetOptions_Click();
+  void mnuAbout_Click();
+  void mnuShowButtons_Click();
+  void mnuDisablePopUps_Click();
+
+  // Pane commands (the strip buttons call these, nothing else).
+  void NavigateBox_Click(Pane pane);
+  void Stop_Click(Pane pane);
+  void Refresh_Click(Pane pane);
+  void Next_Click(Pane pane);
+  void Previous_Click(Pane pane);
+  void Home_Click(Pane pane);
+  void ViewSource_Click(Pane pane);
+  void Site_Click(Pane pane);
+  void Forums_Click(Pane pane);
+  void Go_Click(Pane pane);
+  void cmdCloseNav_Click(int index);
+  void AddToFavorites_Click(Pane pane);
+  void Fav_Click(Pane pane, int index);
+
+  // Browser events and the status bar.
+  void NavigateComplete2(Pane pane);
+  void CommandStateChange(Pane pane, int command, bool enable);
+  void ProgressChange(Pane pane, int progress, int progressMax);
+  void NewWindow2(Pane pane, bool& cancel);
+  void StatusBar_PanelClick(int index);
+
+  // The window's place and size, in twips, as the settings use them.
+  float Width() const { return OuterWidth(*this); }
+  float Height() const { return OuterHeight(*this); }
+  void SetWidth(float twips);
+  void SetHeight(float twips);
+  std::optional<float> Top() const;
+  std::optional<float> Left() const;
+  void SetTop(float twips);
+  void SetLeft(float twips);
+  float ClientWidth() const { return client.WidthTwips(); }
+  float ClientHeight() const { return client.HeightTwips(); }
+
+  // Controls, named as the rest of the program knows them.
+  Gtk::Box frame{Gtk::Orientation::VERTICAL};
+  Gtk::PopoverMenuBar* menuBar = nullptr;
+  TwipsContainer client;
+  WebBrowser WB1, WB2;
+  TwipsContainer picSeperator, TopControls, BottomControls;
+  Gtk::Button cmdBackT, cmdForwardT, cmdStopT, cmdRefreshT, cmdHomeT, cmdNavT;
+  Gtk::Button cmdBackB, cmdForwardB, cmdStopB, cmdRefreshB, cmdHomeB, cmdNavB;
+  TwipsContainer picTNavigateBox, picBNavigateBox;
+  Gtk::Entry txtTNavigate, txtBNavigate;
+  Gtk::Button cmdGoT, cmdGoB;
+  std::array<Gtk::Button, 2> cmdCloseNav;
+  zlv::StatusBar StatusBar;
+  ProgressBar PBTop, PBBottom;
+
+  MenuTree menus;
+  MenuItem *mnuFile, *mnuNewWindow, *mnuExit;
+  MenuItem *mnuFavorites, *mnuTopBrowserFav, *mnuAddtoFavsT, *mnuBottomBrowserFav, *mnuAddToFavoritesB;
+  MenuItem *mnuOptions, *mnuDisablePopUps, *mnuShowButtons, *mnuInternetOptions;
+  MenuItem *mnuTopMenu, *mnuTNavigateBox, *mnuTStop, *mnuTRefresh, *mnuTNext, *mnuTPrevious, *mnuTHome,
+      *mnuViewSourceT, *mnuGotoT, *mnuSiteT, *mnuForumsT;
+  MenuItem *mnuBottomMenu, *mnuBNavigateBox, *mnuBStop, *mnuBRefresh, *mnuBNext, *mnuBPrevious, *mnuBHome,
+      *mnuViewSourceB, *mnuGotoB, *mnuSiteB, *mnuForumsB;
+  MenuItem *mnuHelp, *mnuContents, *mnuAbout;
+
+  // State owned by the window.
+  std::array<FavoriteSlot, kFavoriteCount> Favorites;
+  int32_t DragStartY = 0;
+  double IniWidth = 0, IniHeight = 0;
+
+  // The open source viewer, if any.
+  std::unique_ptr<frmSource> sourceWindow;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void BuildPaneTable();
+  void ConnectEvents();
+  void ConnectSeparatorMouse();
+  void OnMapped();
+
+  Steps steps_;
+  PaneControls top_, bottom_;
+  bool unloaded_once_ = false;
+  bool dragging_ = false;  // a press on the bare separator holds the pointer
+  std::optional<ScreenPosition> wanted_position_;
+  sigc::signal<void()> unloaded_;
+};
+
+}  // namespace zlv

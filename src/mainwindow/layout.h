@@ -1,0 +1,39 @@
+#pragma once
+// The main window's layout on resize as a pure computation, in twips.
+#include <optional>
+
+namespace zlv {
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+struct TwipsRect {
+  float left = 0, top = 0, width = 0, height = 0;
+};
+
+struct LayoutInput {
+  WindowState windowState = WindowState::Normal;
+  float clientWidth = 10440, clientHeight = 8220;
+  float separatorTop = 3240, separatorHeight = 45;
+  float separatorLeft = 0, separatorWidth = 10440;
+  float statusBarHeight = 330;
+  float panel2Left = 2000, panel2Width = 1600;
+  float panel4Left = 5600, panel4Width = 1600;
+  float bottomStripWidth = 2355;
+};
+
+struct LayoutResult {
+  bool acts = false;                          // false when minimized: nothing moves
+  std::optional<float> outerWidth, outerHeight;  // size corrections, when needed
+  float topPaneLeft = 0, topPaneTop = 0, topPaneWidth = 0;
+  float bottomPaneLeft = 0, bottomPaneWidth = 0, bottomPaneHeight = 0;
+  float separatorWidth = 0, separatorLeft = 0;
+  TwipsRect topProgress, bottomProgress;       // in the status bar's own coordinates
+  float bottomStripLeft = 0;                   // inside the separator
+};
+
+inline constexpr float kMinClientWidth = 10560;
+inline constexpr float kMinClientHeight = 5670;
+
+LayoutResult ComputeLayout(const LayoutInput& in);
+
+}  // namespace zlv

@@ -1,0 +1,73 @@
+// The menu bar and the two pane menus.
+#include "mainwindow/frm_main.h"
+#include "panes/quick_links.h"
+
+namespace zlv {
+
+void frmMain::BuildMenus() {
+  MenuItem& bar = menus.Bar();
+
+  mnuFile = &bar.AddSubmenu("mnuFile", "&File");
+  mnuNewWindow = &mnuFile->AddItem("mnuNewWindow", "&New Window", "<Control>n");
+  mnuFile->AddSeparator("sep7");
+  mnuExit = &mnuFile->AddItem("mnuExit", "E&xit");
+
+  mnuFavorites = &bar.AddSubmenu("mnuFavorites", "F&avorites");
+  mnuTopBrowserFav = &mnuFavorites->AddSubmenu("mnuTopBrowserFav", "Top Browser");
+  mnuAddtoFavsT = &mnuTopBrowserFav->AddItem("mnuAddtoFavsT", "Add to Favorites", "<Control>t");
+  mnuTopBrowserFav->AddSeparator("sep5");
+  mnuTopBrowserFav->AddArray("Tfav", "");
+  mnuBottomBrowserFav = &mnuFavorites->AddSubmenu("mnuBottomBrowserFav", "Bottom Browser");
+  mnuAddToFavoritesB = &mnuBottomBrowserFav->AddItem("mnuAddToFavoritesB", "Add to Favorites", "<Control>b");
+  mnuBottomBrowserFav->AddSeparator("sep6");
+  mnuBottomBrowserFav->AddArray("BFav", "");
+
+  mnuOptions = &bar.AddSubmenu("mnuOptions", "&Options");
+  mnuDisablePopUps = &mnuOptions->AddCheckItem("mnuDisablePopUps", "Disable &PopUps");
+  mnuShowButtons = &mnuOptions->AddCheckItem("mnuShowButtons", "Show Navigation &Buttons");
+  mnuOptions->AddSeparator("sep8");
+  mnuInternetOptions = &mnuOptions->AddItem("mnuInternetOptions", "&Internet Options...");
+
+  struct PaneMenu {
+    MenuItem** menu;
+    const char* name;
+    const char* caption;
+    char letter;
+    const char* sepA;
+    const char* sepB;
+    MenuItem **navigate, **stop, **refresh, **next, **previous, **home, **source, **go, **site, **forums;
+  };
+  const PaneMenu pane_menus[] = {
+      {&mnuTopMenu, "mnuTopMenu", "Top Menu", 'T', "sep1", "sep2", &mnuTNavigateBox, &mnuTStop, &mnuTRefresh,
+       &mnuTNext, &mnuTPrevious, &mnuTHome, &mnuViewSourceT, &mnuGotoT, &mnuSiteT, &mnuForumsT},
+      {&mnuBottomMenu, "mnuBottomMenu", "Bottom Menu", 'B', "sep3", "sep4", &mnuBNavigateBox, &mnuBStop,
+       &mnuBRefresh, &mnuBNext, &mnuBPrevious, &mnuBHome, &mnuViewSourceB, &mnuGotoB, &mnuSiteB, &mnuForumsB},
+  };
+  for (const PaneMenu& m : pane_menus) {
+    const std::string l(1, m.letter);
+    MenuItem& menu = menus.AddHiddenMenu(m.name, m.caption);
+    *m.menu = &menu;
+    *m.navigate = &menu.AddItem("mnu" + l + "NavigateBox", "&Navigate Box...");
+    menu.AddSeparator(m.sepA);
+    *m.stop = &menu.AddItem("mnu" + l + "Stop", "&Stop");
+    *m.refresh = &menu.AddItem("mnu" + l + "Refresh", "&Refresh");
+    *m.next = &menu.AddItem("mnu" + l + "Next", "Forward");
+    *m.previous = &menu.AddItem("mnu" + l + "Previous", "Back");
+    menu.AddSeparator(m.sepB);
+    *m.home = &menu.AddItem("mnu" + l + "Home", "&Home");
+    *m.source = &menu.AddItem("mnuViewSource" + l, "&View Source");
+    *m.go = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
+    *m.site = &(*m.go)->AddItem("mnuSite" + l, kSiteCaption);
+    *m.forums = &(*m.go)->AddItem("mnuForums" + l, kForumsCaption);
+  }
+
+  mnuHelp = &bar.AddSubmenu("mnuHelp", "&Help");
+  mnuContents = &mnuHelp->AddItem("mnuContents", "&Contents");
+  mnuContents->SetEnabled(false);
+  mnuHelp->AddSeparator("sep68");
+  mnuAbout = &mnuHelp->AddItem("mnuAbout", "&About");
+
+  menus.Attach(*this);
+}
+
+}  // namespace zlv

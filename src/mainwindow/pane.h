@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Gtk {
+class Button;
+class Entry;
+}  // namespace Gtk
+
+namespace zlv {
+
+class WebBrowser;
+class MenuItem;
+class TwipsContainer;
+class ProgressBar;
+
+// The identity of one browser pane.
+enum class Pane { Top, Bottom };
+inline constexpr std::array<Pane, 2> kPanes = {Pane::Top, Pane::Bottom};
+
+// Everything a per-pane operation needs, so each is written once and given the Pane.
+struct PaneControls {
+  WebBrowser* WB = nullptr;
+  MenuItem* popupMenu = nullptr;
+  MenuItem *mnuNavigateBox = nullptr, *mnuStop = nullptr, *mnuRefresh = nullptr, *mnuNext = nullptr,
+           *mnuPrevious = nullptr, *mnuHome = nullptr, *mnuViewSource = nullptr;
+  MenuItem *mnuGoto = nullptr, *mnuSite = nullptr, *mnuForums = nullptr;
+  TwipsContainer* picNavigateBox = nullptr;
+  Gtk::Entry* txtNavigate = nullptr;
+  Gtk::Button* cmdGo = nullptr;
+  int closeNavIndex = 0;  // index in cmdCloseNav
+  TwipsContainer* strip = nullptr;
+  Gtk::Button *cmdBack = nullptr, *cmdForward = nullptr, *cmdStop = nullptr, *cmdRefresh = nullptr,
+              *cmdHome = nullptr, *cmdNav = nullptr;
+  MenuItem* favMenu = nullptr;
+  MenuItem* mnuAddToFavs = nullptr;
+  std::vector<MenuItem*> fav;  // entries 1..10 at [0..9], as they are created
+  int titlePanel = 1;
+  std::string marker;
+  ProgressBar* PB = nullptr;
+  int progressPanel = 2;
+};
+
+}  // namespace zlv

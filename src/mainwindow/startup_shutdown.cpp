@@ -1,0 +1,55 @@
+// Start-up and shut-down of the main window.
+#include <gtkmm/application.h>
+
+#include "mainwindow/frm_main.h"
+#include "panes/frm_source.h"
+#include "settings/ini_file.h"
+#include "settings/module1.h"
+
+namespace zlv {
+namespace {
+
+// A failing step is skipped; the later ones still run.
+void RunIsolated(const std::function<void(frmMain&)>& step, frmMain& window) {
+  if (!step) return;
+  try {
+    step(window);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void frmMain::Form_Load() {
+  WB1.GoHome();
+  WB2.GoHome();
+  RunIsolated(steps_.LoadINI, *this);
+}
+
+void frmMain::Form_Unload() {
+  if (unloaded_once_) return;
+  unloaded_once_ = true;
+  {
+    // Two copies closing at once must not interleave their writes.
+    IniSaveLock lock(ConfigPath());
+    RunIsolated(steps_.SaveINI, *this);
+    RunIsolated(steps_.SaveSize, *this);
+    RunIsolated(steps_.SaveOptions, *this);
+  }
+  // Every other window of the program goes with the main window.
+  sourceWindow.reset();
+  for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+    if (w != this && w->get_visible()) w->hide();
+  }
+  unloaded_.emit();
+}
+
+void frmMain::OnMapped() {
+  if (!wanted_position_) return;
+  // A place that lies off every monitor (a screen since removed) is left to the system.
+  if (PositionOnSomeMonitor(*this, *wanted_position_, Width(), Height()))
+    MoveToScreenPosition(*this, *wanted_position_);
+  wanted_position_.reset();
+}
+
+}  // namespace zlv

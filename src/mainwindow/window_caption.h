@@ -1,0 +1,7 @@
+#pragma once
+
+namespace zlv {
+
+inline constexpr const char* kProgramTitle = "Orbanti Zelvane";
+
+}  // namespace zlv

@@ -1,0 +1,48 @@
+#include "platform/popup_window.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/window.h>
+
+#include "platform/web_browser.h"
+
+namespace zlv {
+namespace {
+
+void OnReadyToShow(WebKitWebView* view, gpointer data) {
+  auto* window = static_cast<Gtk::Window*>(data);
+  WebKitWindowProperties* props = webkit_web_view_get_window_properties(view);
+  GdkRectangle g{0, 0, 0, 0};
+  webkit_window_properties_get_geometry(props, &g);
+  if (g.width > 0 && g.height > 0) window->set_default_size(g.width, g.height);
+  window->present();
+}
+
+void OnClose(WebKitWebView*, gpointer data) { static_cast<Gtk::Window*>(data)->close(); }
+
+void OnTitle(GObject* view, GParamSpec*, gpointer data) {
+  const char* t = webkit_web_view_get_title(WEBKIT_WEB_VIEW(view));
+  static_cast<Gtk::Window*>(data)->set_title(t && *t ? t : "Zelvane");
+}
+
+}  // namespace
+
+WebKitWebView* OpenPopupWindow(WebKitWebView* opener) {
+  WebKitWebView* view = NewProgramWebView(opener);
+  auto* window = new Gtk::Window();
+  window->set_default_size(640, 480);
+  window->set_icon_name("zelvane");
+  window->set_title("Zelvane");
+  window->set_child(*Glib::wrap(GTK_WIDGET(view)));
+  window->signal_close_request().connect(
+      [window] {
+        Glib::signal_idle().connect_once([window] { delete window; });
+        return false;
+      },
+      false);
+  g_signal_connect(view, "ready-to-show", G_CALLBACK(OnReadyToShow), window);
+  g_signal_connect(view, "close", G_CALLBACK(OnClose), window);
+  g_signal_connect(view, "notify::title", G_CALLBACK(OnTitle), window);
+  return view;
+}
+
+}  // namespace zlv

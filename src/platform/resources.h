@@ -1,0 +1,18 @@
+#pragma once
+// Paths of the artwork compiled into the program.
+namespace zlv {
+
+inline constexpr const char* kResourcePrefix = "/org/example/Zelvane";
+inline constexpr const char* kIconResource = "/org/example/Zelvane/icons/zelvane.svg";
+inline constexpr const char* kSourceIconResource = "/org/example/Zelvane/icons/source.svg";
+inline constexpr const char* kBannerResource = "/org/example/Zelvane/banner.svg";
+inline constexpr const char* kCloseCrossResource = "/org/example/Zelvane/buttons/close.svg";
+inline constexpr const char* kButtonResourceDir = "/org/example/Zelvane/buttons/";
+
+// Makes the compiled-in resources available; idempotent.
+void RegisterResources();
+
+// Loads the program's style sheet for the whole display; idempotent.
+void LoadProgramStyle();
+
+}  // namespace zlv

@@ -1,0 +1,50 @@
+#pragma once
+// The status bar along the bottom of the main window: a fixed row of text panels.
+#include <gtkmm/label.h>
+
+#include <array>
+#include <string>
+
+#include "platform/twips_container.h"
+
+namespace zlv {
+
+struct PanelSpec {
+  std::string text;
+  std::string tooltip;
+  float width;
+  bool raised;  // raised bevel; otherwise inset
+};
+
+class StatusBar {
+ public:
+  static constexpr int kPanelCount = 4;
+  static constexpr float kHeight = 330;
+
+  explicit StatusBar(const std::array<PanelSpec, kPanelCount>& panels);
+
+  struct Panel {
+    float Left = 0, Width = 0;
+    Gtk::Label label;
+    std::string Text() const { return label.get_text(); }
+    void SetText(const std::string& t) { label.set_text(t); }
+  };
+  // Panels by 1-based index; nullptr outside 1..4.
+  Panel* Panels(int index);
+
+  float Height() const { return kHeight; }
+  // The bar's top edge in its container.
+  float Top() const;
+
+  // Raised with the 1-based index of the clicked panel.
+  sigc::signal<void(int)>& signal_panel_click() { return panel_click_; }
+
+  TwipsContainer& widget() { return box_; }
+
+ private:
+  TwipsContainer box_;
+  std::array<Panel, kPanelCount> panels_;
+  sigc::signal<void(int)> panel_click_;
+};
+
+}  // namespace zlv

@@ -1,0 +1,133 @@
+#include "platform/twips_container.h"
+
+#include <algorithm>
+
+#include "platform/twips.h"
+
+namespace zlv {
+
+TwipsContainer::TwipsContainer() : Glib::ObjectBase("ZlvTwipsContainer") {
+  set_overflow(Gtk::Overflow::HIDDEN);
+}
+
+TwipsContainer::~TwipsContainer() {
+  for (auto& e : children_) e.widget->unparent();
+}
+
+void TwipsContainer::Put(Gtk::Widget& child, const TwipsRect& rect) {
+  if (Holds(child)) return;
+  children_.push_back({&child, rect});
+  child.set_parent(*this);  // appended last, so drawn in front
+  Changed();
+}
+
+void TwipsContainer::Remove(Gtk::Widget& child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [&](const Entry& e) { return e.widget == &child; });
+  if (it == children_.end()) return;
+  children_.erase(it);
+  child.unparent();
+  Changed();
+}
+
+bool TwipsContainer::Holds(const Gtk::Widget& child) const { return Find(child) != nullptr; }
+
+TwipsContainer::Entry* TwipsContainer::Find(const Gtk::Widget& child) {
+  for (auto& e : children_)
+    if (e.widget == &child) return &e;
+  return nullptr;
+}
+
+const TwipsContainer::Entry* TwipsContainer::Find(const Gtk::Widget& child) const {
+  for (auto& e : children_)
+    if (e.widget == &child) return &e;
+  return nullptr;
+}
+
+bool TwipsContainer::SetRect(Gtk::Widget& child, const TwipsRect& rect) {
+  Entry* e = Find(child);
+  if (!e) return false;
+  if (!(rect.width >= 0) || !(rect.height >= 0)) return false;  // also refuses NaN
+  if (!std::isfinite(rect.left) || !std::isfinite(rect.top) || !std::isfinite(rect.width) ||
+      !std::isfinite(rect.height))
+    return false;
+  e->rect = rect;
+  Changed();
+  return true;
+}
+
+std::optional<TwipsRect> TwipsContainer::Rect(const Gtk::Widget& child) const {
+  const Entry* e = Find(child);
+  if (!e) return std::nullopt;
+  return e->rect;
+}
+
+#define ZLV_SET_FIELD(name, field)                                    \
+  bool TwipsContainer::name(Gtk::Widget& child, float v) {            \
+    auto r = Rect(child);                                             \
+    if (!r) return false;                                             \
+    r->field = v;                                                     \
+    return SetRect(child, *r);                                        \
+  }
+ZLV_SET_FIELD(SetLeft, left)
+ZLV_SET_FIELD(SetTop, top)
+ZLV_SET_FIELD(SetWidth, width)
+ZLV_SET_FIELD(SetHeight, height)
+#undef ZLV_SET_FIELD
+
+void TwipsContainer::DockBottom(Gtk::Widget& child, float height) {
+  Entry* e = Find(child);
+  if (!e) return;
+  e->docked_bottom = true;
+  e->rect.height = height;
+  Changed();
+}
+
+void TwipsContainer::Changed() {
+  if (!in_allocate_) queue_allocate();
+}
+
+Gtk::SizeRequestMode TwipsContainer::get_request_mode_vfunc() const {
+  return Gtk::SizeRequestMode::CONSTANT_SIZE;
+}
+
+void TwipsContainer::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural,
+                                   int& minimum_baseline, int& natural_baseline) const {
+  minimum = natural = 0;
+  minimum_baseline = natural_baseline = -1;
+}
+
+void TwipsContainer::size_allocate_vfunc(int width, int height, int) {
+  in_allocate_ = true;
+  const bool changed = !allocated_once_ || width != width_px_ || height != height_px_;
+  width_px_ = width;
+  height_px_ = height;
+  allocated_once_ = true;
+  for (auto& e : children_) {
+    if (!e.docked_bottom) continue;
+    e.rect.left = 0;
+    e.rect.width = WidthTwips();
+    e.rect.top = HeightTwips() - e.rect.height;
+  }
+  if (changed) resized_.emit();
+  PlaceChildren();
+  in_allocate_ = false;
+}
+
+void TwipsContainer::PlaceChildren() {
+  for (auto& e : children_) {
+    if (!e.widget->get_visible()) continue;
+    // Round the edges, not the sizes, so children that touch in twips touch on screen.
+    const int x0 = TwipsToPixels(e.rect.left), x1 = TwipsToPixels(e.rect.left + e.rect.width);
+    const int y0 = TwipsToPixels(e.rect.top), y1 = TwipsToPixels(e.rect.top + e.rect.height);
+    int min_w, nat_w, min_h, nat_h, b1, b2;
+    // Measuring first is required before allocating; the child is given its rectangle
+    // even below its minimum, and clipped by its container.
+    e.widget->measure(Gtk::Orientation::HORIZONTAL, -1, min_w, nat_w, b1, b2);
+    e.widget->measure(Gtk::Orientation::VERTICAL, -1, min_h, nat_h, b1, b2);
+    Gtk::Allocation a(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    e.widget->size_allocate(a, -1);
+  }
+}
+
+}  // namespace zlv

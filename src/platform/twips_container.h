@@ -1,0 +1,68 @@
+#pragma once
+// A container that places each child at a rectangle given in twips. It asks for no
+// size of its own, so its children never keep the window from shrinking, and it
+// draws its children in the order they were put: each one in front of the earlier.
+#include <gtkmm/widget.h>
+
+#include <optional>
+#include <vector>
+
+#include "mainwindow/layout.h"  // TwipsRect
+
+namespace zlv {
+
+class TwipsContainer : public Gtk::Widget {
+ public:
+  TwipsContainer();
+  ~TwipsContainer() override;
+
+  // Puts the child in front of every child put before it.
+  void Put(Gtk::Widget& child, const TwipsRect& rect);
+  void Remove(Gtk::Widget& child);
+  bool Holds(const Gtk::Widget& child) const;
+
+  // A rectangle with a negative width or height is refused: the child keeps its place.
+  bool SetRect(Gtk::Widget& child, const TwipsRect& rect);
+  std::optional<TwipsRect> Rect(const Gtk::Widget& child) const;
+  bool SetLeft(Gtk::Widget& child, float v);
+  bool SetTop(Gtk::Widget& child, float v);
+  bool SetWidth(Gtk::Widget& child, float v);
+  bool SetHeight(Gtk::Widget& child, float v);
+
+  // A child kept along the bottom edge over the full width, the given height tall.
+  void DockBottom(Gtk::Widget& child, float height);
+
+  // The container's own size in twips, as last allocated.
+  float WidthTwips() const { return PixelsToTwipsF(width_px_); }
+  float HeightTwips() const { return PixelsToTwipsF(height_px_); }
+
+  // Raised on every change of the container's size, before the children are placed,
+  // so a handler can move them for the new size.
+  sigc::signal<void()>& signal_resized() { return resized_; }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void measure_vfunc(Gtk::Orientation orientation, int for_size, int& minimum, int& natural,
+                     int& minimum_baseline, int& natural_baseline) const override;
+  void size_allocate_vfunc(int width, int height, int baseline) override;
+
+ private:
+  struct Entry {
+    Gtk::Widget* widget;
+    TwipsRect rect;
+    bool docked_bottom = false;
+  };
+  static float PixelsToTwipsF(int px) { return static_cast<float>(px) * 15.0f; }
+  Entry* Find(const Gtk::Widget& child);
+  const Entry* Find(const Gtk::Widget& child) const;
+  void PlaceChildren();
+  void Changed();
+
+  std::vector<Entry> children_;
+  int width_px_ = 0, height_px_ = 0;
+  bool allocated_once_ = false;
+  bool in_allocate_ = false;
+  sigc::signal<void()> resized_;
+};
+
+}  // namespace zlv

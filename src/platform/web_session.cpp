@@ -1,0 +1,89 @@
+#include "platform/web_session.h"
+
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/resources.h"
+
+namespace zlv {
+namespace {
+
+bool g_ephemeral = false;
+
+std::string FolderIn(const char* base) {
+  gchar* p = g_build_filename(base, "zelvane", nullptr);
+  std::string out = p;
+  g_free(p);
+  g_mkdir_with_parents(out.c_str(), 0700);
+  return out;
+}
+
+// WebKit keeps cookies and storage in databases that two network processes must not
+// share; the first copy keeps the folders for as long as it runs.
+bool TakeDataFolders(const std::string& data_dir) {
+  const std::string lock = data_dir + "/.in-use";
+  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  return true;  // held until the process ends
+}
+
+void ServeBuiltIn(WebKitURISchemeRequest* request, gpointer) {
+  const std::string path = webkit_uri_scheme_request_get_path(request) ? webkit_uri_scheme_request_get_path(request) : "";
+  std::string resource = "start.html";
+  if (!path.empty() && path != "/" && path.find("..") == std::string::npos) resource = path.substr(1);
+  GBytes* bytes = g_resources_lookup_data((std::string(kResourcePrefix) + "/" + resource).c_str(),
+                                          G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  if (!bytes) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such page");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  const char* type = g_str_has_suffix(resource.c_str(), ".html") ? "text/html"
+                     : g_str_has_suffix(resource.c_str(), ".svg") ? "image/svg+xml"
+                                                                   : "application/octet-stream";
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(bytes)), type);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+void PrepareWebContext() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterResources();
+  WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(context, "zelvane", ServeBuiltIn, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "zelvane");
+  webkit_security_manager_register_uri_scheme_as_local(security, "zelvane");
+}
+
+WebKitNetworkSession* SharedNetworkSession() {
+  static WebKitNetworkSession* session = [] {
+    const std::string data = FolderIn(g_get_user_data_dir());
+    const std::string cache = FolderIn(g_get_user_cache_dir());
+    if (TakeDataFolders(data)) return webkit_network_session_new(data.c_str(), cache.c_str());
+    g_ephemeral = true;
+    return webkit_network_session_new_ephemeral();
+  }();
+  return session;
+}
+
+bool SessionIsEphemeral() {
+  SharedNetworkSession();
+  return g_ephemeral;
+}
+
+}  // namespace zlv

@@ -1,0 +1,32 @@
+#pragma once
+// The main window's outer size, state and place on the screen, in twips.
+#include <gtkmm/window.h>
+
+#include <optional>
+
+#include "mainwindow/layout.h"  // WindowState
+
+namespace zlv {
+
+WindowState GetWindowState(const Gtk::Window& window);
+
+// Outer size: the window with its frame (when the window manager draws one), caption
+// and menu bar. Before the window is shown this is the size it will open with.
+float OuterWidth(const Gtk::Window& window);
+float OuterHeight(const Gtk::Window& window);
+// Refused (false) while the window is maximized or minimized, or for a negative size.
+bool SetOuterWidth(Gtk::Window& window, float twips);
+bool SetOuterHeight(Gtk::Window& window, float twips);
+
+struct ScreenPosition {
+  float left, top;
+};
+// The screen position of the window's frame; nullopt where the windowing system does
+// not tell it (Wayland) or the window is not on screen yet.
+std::optional<ScreenPosition> GetScreenPosition(const Gtk::Window& window);
+// Moves a shown window's frame to the position; false where that is not possible.
+bool MoveToScreenPosition(Gtk::Window& window, const ScreenPosition& pos);
+// Whether a window of the given outer size at the position would show on any monitor.
+bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos, float width, float height);
+
+}  // namespace zlv

@@ -1,0 +1,27 @@
+#pragma once
+// The rules of the ten shared favorites, on the captions the top menu shows.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "settings/favorite_slot.h"
+
+namespace zlv {
+
+inline constexpr const char* kNoneCaption = "(none)";
+using FavoriteCaptions = std::array<std::string, kFavoriteCount>;
+
+// A slot is free when its caption is exactly "(none)".
+bool SlotIsFree(const std::string& caption);
+// The first free slot, 1-based; nullopt when every slot is taken (the list is full).
+std::optional<int> FirstFreeSlot(const FavoriteCaptions& topCaptions);
+// An address shorter than 8 characters is not added.
+bool AddressCanBeAdded(const std::string& url);
+// The caption an add gives both entries: the description, or "" when it is absent.
+std::string CaptionAfterAdd(const std::optional<std::string>& description);
+// The caption loading gives both entries: the stored description, or "(none)" when empty.
+std::string CaptionAfterLoad(const std::string& description);
+// Choosing an entry opens its slot unless the entry shows "(none)".
+bool EntryOpens(const std::string& caption);
+
+}  // namespace zlv

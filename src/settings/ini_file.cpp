@@ -1,0 +1,322 @@
+#include "settings/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include <glib.h>
+
+namespace zlv {
+namespace {
+
+constexpr std::string_view kBlank = " \t\r\n\v\f";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view s) {
+  const size_t first = s.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return {};
+  const size_t last = s.find_last_not_of(kBlank);
+  return s.substr(first, last - first + 1);
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) return false;
+  return true;
+}
+
+// One line of the file: its text runs from begin to textEnd, its line ending
+// (possibly none on the last line) from textEnd to end.
+struct Line {
+  size_t begin, textEnd, end;
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) {
+      lines.push_back({pos, text.size(), text.size()});
+      break;
+    }
+    const size_t textEnd = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
+    lines.push_back({pos, textEnd, nl + 1});
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+// New lines follow the style of the file's first line ending.
+std::string_view LineEndingOf(std::string_view text) {
+  const size_t nl = text.find('\n');
+  if (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r') return "\r\n";
+  return "\n";
+}
+
+enum class Kind { Other, Section, Entry };
+
+struct Parsed {
+  Kind kind = Kind::Other;
+  std::string_view name;   // section name or key
+  std::string_view value;  // entries only
+};
+
+// Comments, blank lines and anything that is neither "[section]" nor "key=value"
+// classify as Other: kept as they are, never matched.
+Parsed Classify(std::string_view text, bool firstLine) {
+  if (firstLine && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  const std::string_view t = Trim(text);
+  if (t.empty() || t[0] == ';' || t[0] == '#') return {};
+  if (t[0] == '[') {
+    const size_t close = t.find(']');
+    if (close == std::string_view::npos) return {};
+    return {Kind::Section, Trim(t.substr(1, close - 1)), {}};
+  }
+  const size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return {};
+  const std::string_view key = Trim(t.substr(0, eq));
+  if (key.empty()) return {};
+  return {Kind::Entry, key, Trim(t.substr(eq + 1))};
+}
+
+// Where a key stands in the file, as both reading and writing see it: the first
+// matching entry of any block headed by the section counts.
+struct Located {
+  std::vector<Line> lines;
+  std::optional<size_t> entry;             // first matching entry
+  std::vector<size_t> allEntries;          // every matching entry, in order
+  std::optional<size_t> sectionLastEntry;  // last entry (or the header) of the first matching block
+  std::string_view value;                  // of the first matching entry
+};
+
+Located Locate(std::string_view text, std::string_view section, std::string_view key) {
+  Located loc;
+  loc.lines = SplitLines(text);
+  bool inSection = false;
+  bool inFirstBlock = false;
+  for (size_t i = 0; i < loc.lines.size(); ++i) {
+    const Line& line = loc.lines[i];
+    const Parsed p = Classify(text.substr(line.begin, line.textEnd - line.begin), i == 0);
+    if (p.kind == Kind::Section) {
+      inSection = SameNameNoCase(p.name, section);
+      inFirstBlock = inSection && !loc.sectionLastEntry;
+      if (inFirstBlock) loc.sectionLastEntry = i;
+    } else if (p.kind == Kind::Entry && inSection) {
+      if (inFirstBlock) loc.sectionLastEntry = i;
+      if (SameNameNoCase(p.name, key)) {
+        if (!loc.entry) {
+          loc.entry = i;
+          loc.value = p.value;
+        }
+        loc.allEntries.push_back(i);
+      }
+    }
+  }
+  return loc;
+}
+
+// Valid UTF-8, allowing NUL bytes (which g_utf8_validate refuses).
+bool IsUtf8(std::string_view s) {
+  size_t pos = 0;
+  while (pos <= s.size()) {
+    size_t nul = s.find('\0', pos);
+    if (nul == std::string_view::npos) nul = s.size();
+    if (!g_utf8_validate(s.data() + pos, static_cast<gssize>(nul - pos), nullptr)) return false;
+    pos = nul + 1;
+  }
+  return true;
+}
+
+void AppendCodePoint(std::string& out, gunichar c) {
+  char buf[6];
+  const gint n = g_unichar_to_utf8(c, buf);
+  out.append(buf, static_cast<size_t>(n));
+}
+
+std::optional<std::string> Convert1252(const char* data, size_t len) {
+  gsize written = 0;
+  gchar* out = g_convert(data, static_cast<gssize>(len), "UTF-8", "WINDOWS-1252", nullptr, &written, nullptr);
+  if (!out) return std::nullopt;
+  std::string result(out, written);
+  g_free(out);
+  return result;
+}
+
+// Files saved by older tools hold the Windows code page. The five bytes that code
+// page leaves undefined become the control characters of the same number, so no
+// byte is lost.
+std::string FromWindows1252(std::string_view s) {
+  if (auto whole = Convert1252(s.data(), s.size())) return *whole;
+  std::string out;
+  for (const char ch : s) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x80) {
+      out.push_back(ch);
+    } else if (auto one = Convert1252(&ch, 1)) {
+      out += *one;
+    } else {
+      AppendCodePoint(out, byte);
+    }
+  }
+  return out;
+}
+
+// A value may not end its line early, or it could add or change another key.
+std::string OneLine(std::string_view value) {
+  std::string out(value);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+// Follows symbolic links so the link itself stays and its target is rewritten.
+std::string ResolveLinks(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    gchar* target = g_file_read_link(p.c_str(), nullptr);
+    if (!target) return p;
+    if (g_path_is_absolute(target)) {
+      p = target;
+    } else {
+      gchar* dir = g_path_get_dirname(p.c_str());
+      gchar* joined = g_build_filename(dir, target, nullptr);
+      p = joined;
+      g_free(joined);
+      g_free(dir);
+    }
+    g_free(target);
+  }
+  return p;
+}
+
+}  // namespace
+
+std::string IniReadText(std::string_view fileText, std::string_view section, std::string_view key) {
+  const Located loc = Locate(fileText, section, key);
+  if (!loc.entry) return {};
+  if (IsUtf8(loc.value)) return std::string(loc.value);
+  return FromWindows1252(loc.value);
+}
+
+std::string IniWriteText(std::string_view fileText, std::string_view section, std::string_view key,
+                         const std::optional<std::string>& value) {
+  const Located loc = Locate(fileText, section, key);
+  std::string out;
+
+  if (!value) {
+    // Every duplicate goes too, or an older one would show through.
+    out.reserve(fileText.size());
+    size_t copied = 0;
+    for (const size_t i : loc.allEntries) {
+      out.append(fileText.substr(copied, loc.lines[i].begin - copied));
+      copied = loc.lines[i].end;
+    }
+    out.append(fileText.substr(copied));
+    return out;
+  }
+
+  const std::string entry = std::string(key) + "=" + OneLine(*value);
+  const std::string_view eol = LineEndingOf(fileText);
+  out.reserve(fileText.size() + entry.size() + section.size() + 8);
+
+  if (loc.entry) {
+    const Line& line = loc.lines[*loc.entry];
+    out.append(fileText.substr(0, line.begin));
+    out.append(entry);
+    out.append(fileText.substr(line.textEnd));
+  } else if (loc.sectionLastEntry) {
+    const Line& after = loc.lines[*loc.sectionLastEntry];
+    out.append(fileText.substr(0, after.end));
+    if (after.textEnd == after.end) {
+      // The last line of a file without a final line ending: keep it that way.
+      out.append(eol);
+      out.append(entry);
+    } else {
+      out.append(entry);
+      out.append(eol);
+    }
+    out.append(fileText.substr(after.end));
+  } else {
+    out.append(fileText);
+    if (!fileText.empty() && fileText.back() != '\n') out.append(eol);
+    out.append("[").append(section).append("]").append(eol);
+    out.append(entry).append(eol);
+  }
+  return out;
+}
+
+std::string IniRead(const std::string& path, std::string_view section, std::string_view key) {
+  gchar* data = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return {};
+  std::string result = IniReadText(std::string_view(data, length), section, key);
+  g_free(data);
+  return result;
+}
+
+bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
+              const std::optional<std::string>& value) {
+  const std::string target = ResolveLinks(path);
+
+  std::string old;
+  bool exists = false;
+  gchar* data = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (g_file_get_contents(target.c_str(), &data, &length, &error)) {
+    old.assign(data, length);
+    g_free(data);
+    exists = true;
+  } else {
+    // A file we cannot read must not be replaced by one built without it.
+    const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
+    g_error_free(error);
+    if (!missing) return false;
+  }
+
+  const std::string updated = IniWriteText(old, section, key, value);
+  if (exists ? updated == old : !value) return true;  // nothing to change
+
+  int mode = 0666;
+  struct stat st;
+  if (exists && stat(target.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
+
+  error = nullptr;
+  if (!g_file_set_contents_full(target.c_str(), updated.data(), static_cast<gssize>(updated.size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, mode, &error)) {
+    g_error_free(error);
+    return false;
+  }
+  return true;
+}
+
+// The folder is locked, not the file: every write puts a new file in place, so a
+// lock on the old one would guard nothing.
+IniSaveLock::IniSaveLock(const std::string& path) {
+  gchar* dir = g_path_get_dirname(path.c_str());
+  fd_ = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  g_free(dir);
+  if (fd_ < 0) return;
+  int rc;
+  do {
+    rc = flock(fd_, LOCK_EX);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+IniSaveLock::~IniSaveLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+}  // namespace zlv

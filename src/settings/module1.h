@@ -1,0 +1,22 @@
+#pragma once
+// The program-wide state beside the main window, and the only access to config.ini.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zlv {
+
+extern bool PopUpsDisabled;
+extern bool NavButtonsShown;
+extern std::string SourceHTML;
+
+// config.ini in the program's folder.
+std::string ConfigPath();
+// Points the settings at another folder (tests run copies of the program elsewhere).
+void SetConfigFolder(const std::string& folder);
+
+std::string ReadINI(std::string_view section, std::string_view key);
+// nullopt removes the key.
+void WriteINI(std::string_view section, std::string_view key, const std::optional<std::string>& value);
+
+}  // namespace zlv
