@@ -105,7 +105,11 @@ void MenuTree::ShowPopup(MenuItem& menu, TwipsContainer& area, float x, float y)
   });
   popovers_.push_back(std::move(pop));
   popup_ = raw;
-  raw->popup();
+  // The menu adds its separators from an idle callback; opening it after them lets it
+  // measure its full height instead of falling back to a scroll bar.
+  Glib::signal_idle().connect_once([this, raw] {
+    if (popup_ == raw) raw->popup();
+  });
 }
 
 MenuItem& MenuItem::NewChild(const std::string& name, const std::string& caption) {

@@ -5,7 +5,7 @@
 namespace zlv {
 
 ProgressBar::ProgressBar() {
-  bar_.set_valign(Gtk::Align::FILL);
+  bar_.set_valign(Gtk::Align::CENTER);
   bar_.add_css_class("zlv-progress");
   Show();
 }

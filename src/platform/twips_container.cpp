@@ -11,7 +11,9 @@ TwipsContainer::TwipsContainer() : Glib::ObjectBase("ZlvTwipsContainer") {
 }
 
 TwipsContainer::~TwipsContainer() {
-  for (auto& e : children_) e.widget->unparent();
+  // Children that were destroyed first have left the toolkit's list already.
+  children_.clear();
+  while (Gtk::Widget* child = get_first_child()) child->unparent();
 }
 
 void TwipsContainer::Put(Gtk::Widget& child, const TwipsRect& rect) {

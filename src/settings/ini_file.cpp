@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -133,36 +134,38 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
-void AppendCodePoint(std::string& out, gunichar c) {
-  char buf[6];
-  const gint n = g_unichar_to_utf8(c, buf);
-  out.append(buf, static_cast<size_t>(n));
+// Files saved by older tools hold the Windows code page. Its upper half, converted
+// once; the five bytes it leaves undefined become the control characters of the
+// same number, so no byte is lost.
+const std::array<std::string, 128>& Windows1252Table() {
+  static const std::array<std::string, 128> table = [] {
+    std::array<std::string, 128> t;
+    for (int i = 0; i < 128; ++i) {
+      const char byte = static_cast<char>(0x80 + i);
+      gsize written = 0;
+      if (gchar* out = g_convert(&byte, 1, "UTF-8", "WINDOWS-1252", nullptr, &written, nullptr)) {
+        t[i].assign(out, written);
+        g_free(out);
+      } else {
+        char buf[6];
+        t[i].assign(buf, static_cast<size_t>(g_unichar_to_utf8(0x80 + i, buf)));
+      }
+    }
+    return t;
+  }();
+  return table;
 }
 
-std::optional<std::string> Convert1252(const char* data, size_t len) {
-  gsize written = 0;
-  gchar* out = g_convert(data, static_cast<gssize>(len), "UTF-8", "WINDOWS-1252", nullptr, &written, nullptr);
-  if (!out) return std::nullopt;
-  std::string result(out, written);
-  g_free(out);
-  return result;
-}
-
-// Files saved by older tools hold the Windows code page. The five bytes that code
-// page leaves undefined become the control characters of the same number, so no
-// byte is lost.
 std::string FromWindows1252(std::string_view s) {
-  if (auto whole = Convert1252(s.data(), s.size())) return *whole;
+  const auto& table = Windows1252Table();
   std::string out;
+  out.reserve(s.size() + s.size() / 2);
   for (const char ch : s) {
     const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80) {
+    if (byte < 0x80)
       out.push_back(ch);
-    } else if (auto one = Convert1252(&ch, 1)) {
-      out += *one;
-    } else {
-      AppendCodePoint(out, byte);
-    }
+    else
+      out += table[byte - 0x80];
   }
   return out;
 }

@@ -127,7 +127,9 @@ TEST(IniValues, IndependentOfTheLocale) {
       break;
     }
   }
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!comma)
+    GTEST_SKIP() << "no locale with a decimal comma is installed (one can be made without installing: "
+                    "localedef -i de_DE -f UTF-8 DIR/de_DE.UTF-8, then run with LOCPATH=DIR)";
   EXPECT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(FormatSingle(2632.5f), "2632.5");
   EXPECT_EQ(FormatSingle(1.5e-10f), "1.5E-10");
