@@ -1,5 +1,7 @@
 #include "about/frm_about.h"
 
+#include <glibmm/main.h>
+
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "version.h"
@@ -79,10 +81,16 @@ frmAbout::frmAbout() {
   AutoSize(Frame1, lblVersion);
 }
 
+// The button goes before the window does; the window must not point at it then.
+frmAbout::~frmAbout() { unset_default_widget(); }
+
 void ShowAbout(Gtk::Window& owner) {
-  frmAbout box;
-  box.cmdClose.grab_focus();
-  RunModal(box, &owner);
+  auto* box = new frmAbout();
+  box->cmdClose.grab_focus();
+  RunModal(*box, &owner);
+  // A button pressed with the keyboard finishes its press animation after the box has
+  // closed; let it, then discard the box.
+  Glib::signal_timeout().connect_once([box] { delete box; }, 500);
 }
 
 }  // namespace zlv

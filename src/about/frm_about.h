@@ -18,6 +18,7 @@ std::string VersionCaption(int major, int minor);
 class frmAbout : public Gtk::Window {
  public:
   frmAbout();
+  ~frmAbout() override;
   TwipsContainer client;
   TwipsContainer Frame1;
   Gtk::Picture Image1;

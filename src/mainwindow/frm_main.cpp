@@ -34,6 +34,8 @@ frmMain::frmMain(Steps steps) : StatusBar(kPanels), steps_(std::move(steps)) {
   LoadProgramStyle();
   set_title(kProgramTitle);
   set_icon_name("zelvane");
+  // Closing hides the window; its owner ends the program, so the controls outlive the close.
+  set_hide_on_close(true);
   // The design client area; the menu bar comes on top of it.
   set_default_size(10440 / 15, 8220 / 15 + 24);
   BuildMenus();

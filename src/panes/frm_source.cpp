@@ -10,6 +10,7 @@ frmSource::frmSource() {
   set_title("View Source Code");
   set_icon_name("source");
   set_default_size(4680 / 15, 3195 / 15);
+  set_hide_on_close(true);
   txtSource.set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
   txtSource.set_editable(true);
   txtSource.set_monospace(false);

@@ -48,6 +48,7 @@ void MsgBoxInformation(Gtk::Window* owner, const std::string& text, const std::s
   w.set_default_widget(ok);
   ok.grab_focus();
   RunModal(w, owner);
+  w.unset_default_widget();  // the button is destroyed before the window
 }
 
 std::optional<std::string> InputBox(Gtk::Window* owner, const std::string& prompt,
@@ -88,6 +89,7 @@ std::optional<std::string> InputBox(Gtk::Window* owner, const std::string& promp
   cancel.signal_clicked().connect([&] { w.hide(); });
   entry.grab_focus();
   RunModal(w, owner);
+  w.unset_default_widget();
   return answer;
 }
 

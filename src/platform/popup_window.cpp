@@ -32,6 +32,7 @@ WebKitWebView* OpenPopupWindow(WebKitWebView* opener) {
   window->set_default_size(640, 480);
   window->set_icon_name("zelvane");
   window->set_title("Zelvane");
+  window->set_hide_on_close(true);
   window->set_child(*Glib::wrap(GTK_WIDGET(view)));
   window->signal_close_request().connect(
       [window] {

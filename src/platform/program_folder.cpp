@@ -6,7 +6,14 @@
 
 namespace zlv {
 
+namespace {
+std::string g_override;
+}
+
+void OverrideProgramFolder(const std::string& folder) { g_override = folder; }
+
 const std::string& ProgramFolder() {
+  if (!g_override.empty()) return g_override;
   static const std::string folder = [] {
     char* real = realpath("/proc/self/exe", nullptr);
     std::string path = real ? real : ".";

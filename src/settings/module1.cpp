@@ -9,12 +9,7 @@ bool PopUpsDisabled = false;
 bool NavButtonsShown = false;
 std::string SourceHTML;
 
-namespace {
-std::optional<std::string> g_config_folder;
-}
-
-std::string ConfigPath() { return g_config_folder.value_or(ProgramFolder()) + "/config.ini"; }
-void SetConfigFolder(const std::string& folder) { g_config_folder = folder; }
+std::string ConfigPath() { return ProgramFolder() + "/config.ini"; }
 
 std::string ReadINI(std::string_view section, std::string_view key) { return IniRead(ConfigPath(), section, key); }
 

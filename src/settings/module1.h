@@ -12,8 +12,6 @@ extern std::string SourceHTML;
 
 // config.ini in the program's folder.
 std::string ConfigPath();
-// Points the settings at another folder (tests run copies of the program elsewhere).
-void SetConfigFolder(const std::string& folder);
 
 std::string ReadINI(std::string_view section, std::string_view key);
 // nullopt removes the key.

@@ -1,0 +1,112 @@
+#include "support/gui_test.h"
+
+#include <glib.h>
+#include <gdk/x11/gdkx.h>
+#include <gtkmm/application.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/program_folder.h"
+
+namespace zlv_test {
+namespace {
+
+std::string g_root;
+Glib::RefPtr<Gtk::Application> g_app;
+
+}  // namespace
+
+void InitGuiTests(int& argc, char**& argv) {
+  (void)argc;
+  (void)argv;
+  gchar* root = g_dir_make_tmp("zlv-gui-XXXXXX", nullptr);
+  g_root = root;
+  g_free(root);
+  // Keep the user's own browsing data and settings out of every test.
+  for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+    const std::string dir = g_root + "/" + var;
+    g_mkdir_with_parents(dir.c_str(), 0700);
+    g_setenv(var, dir.c_str(), TRUE);
+  }
+  // Creating the application starts gtkmm; it is registered but never run, and the
+  // tests drive the main loop themselves.
+  g_app = Gtk::Application::create("org.example.ZelvaneTests", Gio::Application::Flags::NON_UNIQUE);
+  g_app->register_application();
+  gtk_init();
+  zlv::OverrideProgramFolder(MakeTempFolder("program"));
+}
+
+bool WaitUntil(const std::function<bool()>& condition, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return condition();
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(1000);
+  }
+  return true;
+}
+
+void Pump(double seconds) {
+  WaitUntil([] { return false; }, seconds);
+}
+
+std::string MakeTempFolder(const std::string& name) {
+  static int counter = 0;
+  const std::string dir = g_root + "/" + name + "-" + std::to_string(++counter);
+  g_mkdir_with_parents(dir.c_str(), 0700);
+  return dir;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+bool FileExists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
+
+std::string FixturePath(const std::string& relative) { return std::string(ZLV_FIXTURES) + "/" + relative; }
+
+std::string FixtureURI(const std::string& page) {
+  gchar* uri = g_filename_to_uri(FixturePath("pages/" + page).c_str(), nullptr, nullptr);
+  std::string out = uri;
+  g_free(uri);
+  return out;
+}
+
+int RunProgram(const std::vector<std::string>& argv, std::string* out) {
+  std::vector<gchar*> args;
+  for (auto& a : argv) args.push_back(const_cast<gchar*>(a.c_str()));
+  args.push_back(nullptr);
+  gchar* stdout_text = nullptr;
+  gint status = -1;
+  if (!g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &stdout_text, nullptr,
+                    &status, nullptr))
+    return -1;
+  if (out) *out = stdout_text ? stdout_text : "";
+  g_free(stdout_text);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+unsigned long XWindowOf(const Gtk::Window& window) {
+  auto surface = const_cast<Gtk::Window&>(window).get_surface();
+  if (!surface || !GDK_IS_X11_SURFACE(surface->gobj())) return 0;
+  return gdk_x11_surface_get_xid(surface->gobj());
+}
+
+bool Xdo(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv) == 0;
+}
+
+}  // namespace zlv_test

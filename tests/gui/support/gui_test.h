@@ -1,0 +1,47 @@
+#pragma once
+// Shared set-up for tests that open real windows: a toolkit started once, private
+// data folders, a private program folder, and ways to wait for the main loop.
+#include <gtest/gtest.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zlv_test {
+
+// Starts the toolkit and points the program's folder and the user's data folders at
+// fresh temporary folders. Call once from main() before RUN_ALL_TESTS().
+void InitGuiTests(int& argc, char**& argv);
+
+// Runs the main loop until the condition holds or the time is up; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, double seconds = 10.0);
+// Runs the main loop for the given time.
+void Pump(double seconds);
+
+// A new empty folder under the test run's temporary folder.
+std::string MakeTempFolder(const std::string& name);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+bool FileExists(const std::string& path);
+
+// file:// address of a page in tests/fixtures/pages.
+std::string FixtureURI(const std::string& page);
+std::string FixturePath(const std::string& relative);
+
+// Runs a program and waits for it; returns its exit status.
+int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr);
+// The X window id of a shown toplevel.
+unsigned long XWindowOf(const Gtk::Window& window);
+// Runs xdotool with the arguments.
+bool Xdo(const std::vector<std::string>& args);
+
+}  // namespace zlv_test
+
+// Every window test file ends with this: the toolkit cannot run under gtest's own main.
+#define ZLV_GUI_TEST_MAIN()                      \
+  int main(int argc, char** argv) {              \
+    zlv_test::InitGuiTests(argc, argv);          \
+    ::testing::InitGoogleTest(&argc, argv);      \
+    return RUN_ALL_TESTS();                      \
+  }
