@@ -10,56 +10,10 @@
 
 #include "platform/twips.h"
 
-#ifdef ZLV_HAVE_X11
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <gdk/x11/gdkx.h>
-#endif
+#include "platform/x11_window.h"
 
 namespace zlv {
 namespace {
-
-struct Extents {
-  int left = 0, right = 0, top = 0, bottom = 0;
-};
-
-#ifdef ZLV_HAVE_X11
-bool X11Handles(const Gtk::Window& window, Display** dpy, Window* xid) {
-  auto surface = const_cast<Gtk::Window&>(window).get_surface();
-  if (!surface) return false;
-  GdkSurface* s = surface->gobj();
-  if (!GDK_IS_X11_SURFACE(s)) return false;
-  *dpy = gdk_x11_display_get_xdisplay(gdk_surface_get_display(s));
-  *xid = gdk_x11_surface_get_xid(s);
-  return *xid != 0;
-}
-#endif
-
-// The frame the window manager draws around the window, if any.
-Extents FrameExtents(const Gtk::Window& window) {
-  Extents e;
-#ifdef ZLV_HAVE_X11
-  Display* dpy;
-  Window xid;
-  if (!X11Handles(window, &dpy, &xid)) return e;
-  Atom prop = XInternAtom(dpy, "_NET_FRAME_EXTENTS", True);
-  if (prop == None) return e;
-  Atom type;
-  int format;
-  unsigned long n = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(dpy, xid, prop, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
-          Success &&
-      data && n == 4 && format == 32) {
-    auto* v = reinterpret_cast<long*>(data);
-    e = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
-  }
-  if (data) XFree(data);
-#else
-  (void)window;
-#endif
-  return e;
-}
 
 int InnerWidthPx(const Gtk::Window& w) {
   const int width = w.get_width();
@@ -130,58 +84,6 @@ bool SetOuterHeight(Gtk::Window& window, float twips) {
   RequestedSize(window, dw, dh);
   window.set_default_size(dw, h);
   return true;
-}
-
-std::optional<ScreenPosition> GetScreenPosition(const Gtk::Window& window) {
-#ifdef ZLV_HAVE_X11
-  Display* dpy;
-  Window xid;
-  if (!window.get_mapped() || !X11Handles(window, &dpy, &xid)) return std::nullopt;
-  int x = 0, y = 0;
-  Window child;
-  if (!XTranslateCoordinates(dpy, xid, DefaultRootWindow(dpy), 0, 0, &x, &y, &child)) return std::nullopt;
-  const Extents e = FrameExtents(window);
-  return ScreenPosition{PixelsToTwips(x - e.left), PixelsToTwips(y - e.top)};
-#else
-  (void)window;
-  return std::nullopt;
-#endif
-}
-
-bool MoveToScreenPosition(Gtk::Window& window, const ScreenPosition& pos) {
-#ifdef ZLV_HAVE_X11
-  Display* dpy;
-  Window xid;
-  if (!X11Handles(window, &dpy, &xid)) return false;
-  // With the default north-west gravity a window manager takes the requested place as
-  // the frame's; without one there is no frame and the two are the same.
-  XMoveWindow(dpy, xid, TwipsToPixels(pos.left), TwipsToPixels(pos.top));
-  XFlush(dpy);
-  return true;
-#else
-  (void)window;
-  (void)pos;
-  return false;
-#endif
-}
-
-bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos, float width, float height) {
-  auto display = window.get_display();
-  if (!display) return false;
-  auto monitors = display->get_monitors();
-  const int x = TwipsToPixels(pos.left), y = TwipsToPixels(pos.top);
-  const int w = std::max(1, TwipsToPixels(width)), h = std::max(1, TwipsToPixels(height));
-  for (guint i = 0; i < monitors->get_n_items(); ++i) {
-    auto m = std::dynamic_pointer_cast<Gdk::Monitor>(std::const_pointer_cast<Glib::ObjectBase>(monitors->get_object(i)));
-    if (!m) continue;
-    Gdk::Rectangle g;
-    m->get_geometry(g);
-    // Enough of the window to grab it: its top edge within the monitor, and some width.
-    const bool overlaps_x = x + w > g.get_x() + 16 && x < g.get_x() + g.get_width() - 16;
-    const bool top_inside = y >= g.get_y() && y < g.get_y() + g.get_height() - 16;
-    if (overlaps_x && top_inside) return true;
-  }
-  return false;
 }
 
 }  // namespace zlv

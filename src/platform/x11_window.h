@@ -1,0 +1,23 @@
+#pragma once
+// Reading the X11 side of a window: its handles and the frame a window manager draws.
+#include <gtkmm/window.h>
+
+#ifdef ZLV_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/x11/gdkx.h>
+#endif
+
+namespace zlv {
+
+struct Extents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+#ifdef ZLV_HAVE_X11
+bool X11Handles(const Gtk::Window& window, Display** dpy, Window* xid);
+#endif
+// The frame the window manager draws around the window; zero without one.
+Extents FrameExtents(const Gtk::Window& window);
+
+}  // namespace zlv
