@@ -1,38 +1,4 @@
 // Zelvane: two independent web panes in one window.
-#include <glib-unix.h>
-#include <gtkmm/application.h>
+#include "mainwindow/application.h"
 
-#include <memory>
-
-#include "mainwindow/frm_main.h"
-
-int main(int argc, char* argv[]) {
-  // Several copies may run at once, each with its own main window.
-  auto app = Gtk::Application::create("org.example.Zelvane", Gio::Application::Flags::NON_UNIQUE);
-  std::unique_ptr<zlv::frmMain> window;
-
-  app->signal_activate().connect([&] {
-    if (window) return;
-    window = std::make_unique<zlv::frmMain>();
-    app->add_window(*window);
-    window->signal_unloaded().connect([&] { app->quit(); });
-    window->Form_Load();
-    window->present();
-  });
-
-  // The system ending the program closes the main window as a user would, so the
-  // settings are kept.
-  auto close_main = +[](gpointer data) -> gboolean {
-    auto* w = static_cast<std::unique_ptr<zlv::frmMain>*>(data);
-    if (*w) (*w)->close();
-    return G_SOURCE_CONTINUE;
-  };
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(sig, close_main, &window);
-  app->property_register_session() = true;
-  app->signal_query_end().connect([&] {
-    if (window) window->close();
-  });
-
-  // The program takes no command-line options.
-  return app->run(1, argv);
-}
+int main(int argc, char* argv[]) { return zlv::RunZelvane(argc, argv); }
