@@ -1,6 +1,13 @@
 // The layout on resize, applied to the live controls one step at a time.
+#include <gdkmm/surface.h>
+#include <gdkmm/toplevel.h>
+
+#include <memory>
+#include <stdexcept>
+
 #include "mainwindow/frm_main.h"
 #include "mainwindow/layout.h"
+#include "platform/x11_window.h"
 
 namespace zlv {
 namespace {
@@ -14,12 +21,20 @@ void Step(F&& f) {
   }
 }
 
+// Marks a window whose layout was skipped while it was minimized.
+constexpr char kLayoutOwed[] = "zlv-layout-owed";
+
 }  // namespace
 
 void frmMain::ApplyLayout() {
-  auto read = [this] {
+  // A change of size may come with a new frame (maximizing, a window manager's own).
+  RefreshFrameExtents(*this);
+  // Each step measures the controls as they stand when it runs, so later steps see
+  // what earlier ones wrote. The state matters only to the first step: a maximized
+  // window refuses the size corrections by itself.
+  auto measure = [this] {
     LayoutInput in;
-    in.windowState = GetWindowState(*this);
+    in.windowState = WindowState::Normal;
     in.clientWidth = ClientWidth();
     in.clientHeight = ClientHeight();
     const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
@@ -28,39 +43,63 @@ void frmMain::ApplyLayout() {
     in.separatorLeft = sep.left;
     in.separatorWidth = sep.width;
     in.statusBarHeight = StatusBar.Height();
-    in.panel2Left = StatusBar.Panels(2)->Left;
-    in.panel2Width = StatusBar.Panels(2)->Width;
-    in.panel4Left = StatusBar.Panels(4)->Left;
-    in.panel4Width = StatusBar.Panels(4)->Width;
+    const auto* panel2 = StatusBar.Panels(2);
+    const auto* panel4 = StatusBar.Panels(4);
+    if (!panel2 || !panel4) throw std::runtime_error("status bar panel missing");
+    in.panel2Left = panel2->Left;
+    in.panel2Width = panel2->Width;
+    in.panel4Left = panel4->Left;
+    in.panel4Width = panel4->Width;
     in.bottomStripWidth = picSeperator.Rect(BottomControls).value_or(TwipsRect{}).width;
-    return in;
+    return ComputeLayout(in);
   };
-  LayoutResult r = ComputeLayout(read());
-  if (!r.acts) return;  // minimized: nothing moves
-  // A maximized window refuses the size change; the rest follows the size it has. The
-  // corrected size comes back as a new resize, which lays everything out again.
-  Step([&] { if (r.outerWidth) SetOuterWidth(*this, *r.outerWidth); });
-  Step([&] { if (r.outerHeight) SetOuterHeight(*this, *r.outerHeight); });
-  Step([&] { client.SetTop(WB1.widget(), r.topPaneTop); });
-  Step([&] { client.SetLeft(WB1.widget(), r.topPaneLeft); });
-  Step([&] { client.SetWidth(WB1.widget(), r.topPaneWidth); });
-  Step([&] { client.SetLeft(WB2.widget(), r.bottomPaneLeft); });
-  Step([&] { client.SetWidth(WB2.widget(), r.bottomPaneWidth); });
-  Step([&] { client.SetWidth(picSeperator, r.separatorWidth); });
-  Step([&] { client.SetLeft(picSeperator, r.separatorLeft); });
+
+  bool minimized = false;
+  Step([&] { minimized = GetWindowState(*this) == WindowState::Minimized; });
+  if (minimized) {
+    // Nothing moves now. The size may change while the window is away, so the layout
+    // runs again when it comes back, as it would on any other change of size.
+    Step([&] {
+      const Glib::RefPtr<Gdk::Surface> surface = get_surface();
+      auto top = std::dynamic_pointer_cast<Gdk::Toplevel>(surface);
+      if (!top || surface->get_data(kLayoutOwed)) return;
+      surface->set_data(kLayoutOwed, this);
+      auto restored = std::make_shared<sigc::connection>();
+      *restored = top->property_state().signal_changed().connect(sigc::track_obj(
+          [this, restored, owner = surface.get()] {
+            if (GetWindowState(*this) == WindowState::Minimized) return;
+            owner->set_data(kLayoutOwed, nullptr);
+            restored->disconnect();
+            ApplyLayout();
+          },
+          *this));
+    });
+    return;
+  }
+
+  // The corrected size comes back as a new resize, which lays everything out again.
+  Step([&] { if (auto w = measure().outerWidth) SetOuterWidth(*this, *w); });
+  Step([&] { if (auto h = measure().outerHeight) SetOuterHeight(*this, *h); });
+  Step([&] { client.SetTop(WB1.widget(), measure().topPaneTop); });
+  Step([&] { client.SetLeft(WB1.widget(), measure().topPaneLeft); });
+  Step([&] { client.SetWidth(WB1.widget(), measure().topPaneWidth); });
+  Step([&] { client.SetLeft(WB2.widget(), measure().bottomPaneLeft); });
+  Step([&] { client.SetWidth(WB2.widget(), measure().bottomPaneWidth); });
+  Step([&] { client.SetWidth(picSeperator, measure().separatorWidth); });
+  Step([&] { client.SetLeft(picSeperator, measure().separatorLeft); });
   // A negative height is refused: the pane keeps the height it had.
-  Step([&] { client.SetHeight(WB2.widget(), r.bottomPaneHeight); });
+  Step([&] { client.SetHeight(WB2.widget(), measure().bottomPaneHeight); });
   Step([&] { SetParent(PBTop, StatusBar.widget()); });
   Step([&] { SetParent(PBBottom, StatusBar.widget()); });
   Step([&] {
-    const TwipsRect& p = r.topProgress;
+    const TwipsRect p = measure().topProgress;
     PBTop.Move(p.left, p.top, p.width, p.height);
   });
   Step([&] {
-    const TwipsRect& p = r.bottomProgress;
+    const TwipsRect p = measure().bottomProgress;
     PBBottom.Move(p.left, p.top, p.width, p.height);
   });
-  Step([&] { picSeperator.SetLeft(BottomControls, r.bottomStripLeft); });
+  Step([&] { picSeperator.SetLeft(BottomControls, measure().bottomStripLeft); });
 }
 
 }  // namespace zlv

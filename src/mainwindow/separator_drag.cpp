@@ -1,6 +1,9 @@
 // Dragging the separator, and showing or hiding the navigation-button strips.
-#include <gtkmm/gestureclick.h>
-#include <gtkmm/gesturedrag.h>
+#include <gdkmm/event.h>
+#include <gtkmm/eventcontrollerlegacy.h>
+#include <gtkmm/native.h>
+
+#include <cmath>
 
 #include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
@@ -24,6 +27,31 @@ unsigned ButtonsOf(Gdk::ModifierType state) {
   if ((state & Gdk::ModifierType::BUTTON3_MASK) == Gdk::ModifierType::BUTTON3_MASK) b |= kRightButton;
   if ((state & Gdk::ModifierType::BUTTON2_MASK) == Gdk::ModifierType::BUTTON2_MASK) b |= kMiddleButton;
   return b;
+}
+
+unsigned ButtonBit(guint button) {
+  switch (button) {
+    case GDK_BUTTON_PRIMARY: return kLeftButton;
+    case GDK_BUTTON_SECONDARY: return kRightButton;
+    case GDK_BUTTON_MIDDLE: return kMiddleButton;
+    default: return 0;
+  }
+}
+
+// The event's pointer position in the widget's own pixels. The toolkit's transforms
+// work in single precision and turn a whole pixel into 20.99998; snapping to 1/256 of
+// a pixel drops that noise and keeps real sub-pixel positions.
+bool PointIn(Gtk::Widget& widget, const Gdk::Event& event, double& x, double& y) {
+  Gtk::Native* native = widget.get_native();
+  auto* top = dynamic_cast<Gtk::Widget*>(native);
+  double sx = 0, sy = 0;
+  if (!top || !event.get_position(sx, sy)) return false;
+  double nx = 0, ny = 0;
+  native->get_surface_transform(nx, ny);
+  if (!top->translate_coordinates(widget, sx - nx, sy - ny, x, y)) return false;
+  x = std::round(x * 256) / 256;
+  y = std::round(y * 256) / 256;
+  return true;
 }
 
 constexpr float kSeparatorThin = 45;
@@ -67,45 +95,68 @@ void frmMain::ApplyDrag(unsigned buttons, float mouseY) {
   queue_draw();
 }
 
+// Raw button and motion events rather than a drag gesture: every press records the
+// start, and every move while any button is held is a step that looks at exactly the
+// buttons held then. A gesture would stop for good at a second button, so letting go
+// of the right button while the left stays down would no longer drag.
 void frmMain::ConnectSeparatorMouse() {
-  auto press = Gtk::GestureClick::create();
-  press->set_button(0);  // every button records the press
-  press->signal_pressed().connect([this](int, double x, double y) {
-    // The strips and their buttons take the mouse themselves.
-    if (picSeperator.pick(x, y) != &picSeperator) return;
-    SeparatorMouseDown(PixelsToTwips(y));
-  });
-  picSeperator.add_controller(press);
-
-  // The pointer stays with the separator while the left button is held, wherever it goes.
-  auto drag = Gtk::GestureDrag::create();
-  drag->set_button(GDK_BUTTON_PRIMARY);
-  drag->signal_drag_begin().connect([this, drag](double x, double y) {
-    dragging_ = picSeperator.pick(x, y) == &picSeperator;
-    if (!dragging_) drag->set_state(Gtk::EventSequenceState::DENIED);
-  });
-  drag->signal_drag_update().connect([this, drag](double, double dy) {
-    if (!dragging_) return;
-    double x0 = 0, y0 = 0;
-    drag->get_start_point(x0, y0);
-    ApplyDrag(ButtonsOf(drag->get_current_event_state()), PixelsToTwips(y0 + dy));
-  });
-  drag->signal_drag_end().connect([this](double, double) { dragging_ = false; });
-  picSeperator.add_controller(drag);
+  auto mouse = Gtk::EventControllerLegacy::create();
+  mouse->signal_event().connect(
+      [this](const Glib::RefPtr<const Gdk::Event>& event) {
+        const Gdk::Event::Type type = event->get_event_type();
+        if (type != Gdk::Event::Type::BUTTON_PRESS && type != Gdk::Event::Type::MOTION_NOTIFY &&
+            type != Gdk::Event::Type::BUTTON_RELEASE)
+          return false;
+        double x = 0, y = 0;
+        if (!PointIn(picSeperator, *event, x, y)) return false;
+        const unsigned held = ButtonsOf(event->get_modifier_state());
+        switch (type) {
+          case Gdk::Event::Type::BUTTON_PRESS:
+            // The strips and their buttons take the mouse themselves. Once the bare
+            // separator has it, it keeps it, wherever the pointer goes, until every
+            // button is up (the toolkit routes the pointer to the pressed widget).
+            if (!dragging_ && picSeperator.pick(x, y) != &picSeperator) return false;
+            dragging_ = true;
+            SeparatorMouseDown(PixelsToTwips(y));
+            return true;
+          case Gdk::Event::Type::MOTION_NOTIFY:
+            if (!dragging_) return false;  // no button held: a move that does nothing
+            if (held == 0) {
+              dragging_ = false;  // the release went elsewhere (a grab was taken away)
+              return false;
+            }
+            ApplyDrag(held, PixelsToTwips(y));
+            return true;
+          default:  // BUTTON_RELEASE: the state still holds the button being released
+            if (!dragging_) return false;
+            if ((held & ~ButtonBit(event->get_button())) == 0) dragging_ = false;
+            return true;
+        }
+      },
+      false);
+  picSeperator.add_controller(mouse);
 }
 
 void frmMain::mnuShowButtons_Click() {
   const bool show = !mnuShowButtons->Checked();
   mnuShowButtons->SetChecked(show);
   const float height = show ? kSeparatorWithStrips : kSeparatorThin;
-  client.SetHeight(picSeperator, height);
-  TopControls.set_visible(show);
-  BottomControls.set_visible(show);
-  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-  client.SetTop(WB2.widget(), sep.height + sep.top);
+  Step([&] { client.SetHeight(picSeperator, height); });
+  Step([&] {
+    TopControls.set_visible(show);
+    BottomControls.set_visible(show);
+  });
+  Step([&] {
+    const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+    client.SetTop(WB2.widget(), sep.height + sep.top);
+  });
   NavButtonsShown = show;
-  // The bottom pane keeps reaching exactly to the status bar.
-  client.SetHeight(WB2.widget(), ClientHeight() - (StatusBar.Height() + (sep.top + sep.height)));
+  // Recomputed at once, so the bottom pane neither reaches under the status bar nor
+  // leaves a gap above it until the next resize or drag.
+  Step([&] {
+    const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+    client.SetHeight(WB2.widget(), ClientHeight() - (StatusBar.Height() + (sep.top + sep.height)));
+  });
 }
 
 }  // namespace zlv

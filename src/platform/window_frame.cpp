@@ -44,6 +44,21 @@ bool Resizable(const Gtk::Window& window) {
   return s == WindowState::Normal;
 }
 
+// GTK's X11 backend leaves out a size request equal to the last size it worked out
+// itself, even when the window was resized from outside since: a window corrected to
+// its minimum once and then made smaller again would stay too small. A shown window is
+// therefore also resized through the X server, the way an outside resize arrives.
+void RequestSize(Gtk::Window& window, int width, int height) {
+  window.set_default_size(width, height);
+#ifdef ZLV_HAVE_X11
+  Display* dpy = nullptr;
+  Window xid = 0;
+  if (window.get_mapped() && X11Handles(window, &dpy, &xid) &&
+      (window.get_width() != width || window.get_height() != height))
+    XResizeWindow(dpy, xid, static_cast<unsigned>(width), static_cast<unsigned>(height));
+#endif
+}
+
 }  // namespace
 
 WindowState GetWindowState(const Gtk::Window& window) {
@@ -72,7 +87,7 @@ bool SetOuterWidth(Gtk::Window& window, float twips) {
   const int w = std::max(1, TwipsToPixels(twips) - e.left - e.right);
   int dw, dh;
   RequestedSize(window, dw, dh);
-  window.set_default_size(w, dh);
+  RequestSize(window, w, dh);
   return true;
 }
 
@@ -82,7 +97,7 @@ bool SetOuterHeight(Gtk::Window& window, float twips) {
   const int h = std::max(1, TwipsToPixels(twips) - e.top - e.bottom);
   int dw, dh;
   RequestedSize(window, dw, dh);
-  window.set_default_size(dw, h);
+  RequestSize(window, dw, h);
   return true;
 }
 

@@ -1,5 +1,9 @@
 #include "platform/x11_window.h"
 
+#include <cstring>
+#include <iterator>
+#include <map>
+
 namespace zlv {
 
 #ifdef ZLV_HAVE_X11
@@ -14,12 +18,21 @@ bool X11Handles(const Gtk::Window& window, Display** dpy, Window* xid) {
 }
 #endif
 
-Extents FrameExtents(const Gtk::Window& window) {
+namespace {
+
+struct Kept {
+  unsigned long xid = 0;
+  Extents extents;
+};
+std::map<const Gtk::Window*, Kept> g_kept;
+
+Extents ReadFrameExtents(const Gtk::Window& window, unsigned long* xid_out) {
   Extents e;
 #ifdef ZLV_HAVE_X11
   Display* dpy;
   Window xid;
   if (!X11Handles(window, &dpy, &xid)) return e;
+  *xid_out = xid;
   Atom prop = XInternAtom(dpy, "_NET_FRAME_EXTENTS", True);
   if (prop == None) return e;
   Atom type;
@@ -35,8 +48,54 @@ Extents FrameExtents(const Gtk::Window& window) {
   if (data) XFree(data);
 #else
   (void)window;
+  (void)xid_out;
 #endif
   return e;
 }
+
+#ifdef ZLV_HAVE_X11
+// A window manager may put its frame around the window after it has been shown.
+gboolean OnXEvent(GdkX11Display*, gpointer xevent, gpointer) {
+  auto* ev = static_cast<XEvent*>(xevent);
+  if (ev->type != PropertyNotify) return FALSE;
+  char* name = XGetAtomName(ev->xproperty.display, ev->xproperty.atom);
+  const bool frame = name && std::strcmp(name, "_NET_FRAME_EXTENTS") == 0;
+  if (name) XFree(name);
+  if (!frame) return FALSE;
+  for (auto it = g_kept.begin(); it != g_kept.end();)
+    it = it->second.xid == ev->xproperty.window ? g_kept.erase(it) : std::next(it);
+  return FALSE;
+}
+
+void WatchFrameChanges(GdkSurface* surface) {
+  static GdkDisplay* watched = nullptr;
+  GdkDisplay* display = gdk_surface_get_display(surface);
+  if (watched == display || !GDK_IS_X11_DISPLAY(display)) return;
+  watched = display;
+  g_signal_connect(display, "xevent", G_CALLBACK(OnXEvent), nullptr);
+}
+#endif
+
+}  // namespace
+
+Extents FrameExtents(const Gtk::Window& window) {
+  auto it = g_kept.find(&window);
+  unsigned long xid = 0;
+#ifdef ZLV_HAVE_X11
+  Display* dpy;
+  Window current = 0;
+  if (X11Handles(window, &dpy, &current)) {
+    xid = current;
+    WatchFrameChanges(const_cast<Gtk::Window&>(window).get_surface()->gobj());
+  }
+#endif
+  if (it != g_kept.end() && it->second.xid == xid && xid != 0) return it->second.extents;
+  unsigned long read_xid = 0;
+  const Extents e = ReadFrameExtents(window, &read_xid);
+  if (read_xid != 0) g_kept[&window] = {read_xid, e};
+  return e;
+}
+
+void RefreshFrameExtents(const Gtk::Window& window) { g_kept.erase(&window); }
 
 }  // namespace zlv

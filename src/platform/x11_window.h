@@ -17,7 +17,10 @@ struct Extents {
 #ifdef ZLV_HAVE_X11
 bool X11Handles(const Gtk::Window& window, Display** dpy, Window* xid);
 #endif
-// The frame the window manager draws around the window; zero without one.
+// The frame the window manager draws around the window; zero without one. Read from
+// the X server once and kept: a drag asks for it at every pointer move.
 Extents FrameExtents(const Gtk::Window& window);
+// Forgets the kept frame, for when it may have changed (the window was resized or mapped).
+void RefreshFrameExtents(const Gtk::Window& window);
 
 }  // namespace zlv
