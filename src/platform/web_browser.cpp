@@ -3,11 +3,29 @@
 #include <glib.h>
 #include <gtkmm/window.h>
 
+#include <memory>
+
 #include "platform/address.h"
 #include "platform/popup_window.h"
 #include "platform/web_session.h"
 
 namespace zlv {
+namespace {
+
+// Cancelled when the browser goes, so a source read still under way never calls back
+// into an owner that no longer exists.
+constexpr const char kReadsKey[] = "zelvane-source-reads";
+
+GCancellable* Reads(WebKitWebView* view) {
+  return static_cast<GCancellable*>(g_object_get_data(G_OBJECT(view), kReadsKey));
+}
+
+struct SourceRead {
+  std::function<void(std::optional<std::string>)> done;
+  GCancellable* reads;
+};
+
+}  // namespace
 
 WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   PrepareWebContext();
@@ -29,6 +47,7 @@ WebBrowser::WebBrowser() {
   widget_ = Glib::wrap(GTK_WIDGET(view_));
   widget_->set_hexpand(false);
   widget_->set_vexpand(false);
+  g_object_set_data_full(G_OBJECT(view_), kReadsKey, g_cancellable_new(), g_object_unref);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(OnProgress), this);
@@ -37,6 +56,7 @@ WebBrowser::WebBrowser() {
 }
 
 WebBrowser::~WebBrowser() {
+  g_cancellable_cancel(Reads(view_));
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   g_object_unref(view_);
@@ -71,15 +91,15 @@ std::string WebBrowser::LocationName() const {
 }
 
 void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done) {
-  auto* holder = new std::function<void(std::optional<std::string>)>(std::move(done));
+  GCancellable* reads = Reads(view_);
+  auto* read = new SourceRead{std::move(done), G_CANCELLABLE(g_object_ref(reads))};
   static const char kScript[] =
       "(document.documentElement && document.documentElement.innerHTML !== undefined) ? "
       "document.documentElement.innerHTML : null";
   webkit_web_view_evaluate_javascript(
-      view_, kScript, -1, "zelvane-source", nullptr, nullptr,
+      view_, kScript, -1, "zelvane-source", nullptr, reads,
       [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::function<void(std::optional<std::string>)>> cb(
-            static_cast<std::function<void(std::optional<std::string>)>*>(data));
+        std::unique_ptr<SourceRead> read(static_cast<SourceRead*>(data));
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
         std::optional<std::string> text;
@@ -90,9 +110,11 @@ void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done
         }
         if (value) g_object_unref(value);
         g_clear_error(&error);
-        (*cb)(text);
+        const bool gone = g_cancellable_is_cancelled(read->reads);
+        g_object_unref(read->reads);
+        if (!gone) read->done(text);
       },
-      holder);
+      read);
 }
 
 void WebBrowser::SetFocus() { widget_->grab_focus(); }
