@@ -52,6 +52,7 @@ WebBrowser::WebBrowser() {
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(OnProgress), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(OnHistoryChanged), this);
 }
 
@@ -62,19 +63,34 @@ WebBrowser::~WebBrowser() {
   g_object_unref(view_);
 }
 
-void WebBrowser::GoHome() { webkit_web_view_load_uri(view_, kHomeURI); }
+void WebBrowser::GoHome() {
+  stopped_uri_.clear();
+  webkit_web_view_load_uri(view_, kHomeURI);
+}
 
 // Going nowhere is not an error worth more than doing nothing.
 void WebBrowser::GoBack() {
+  stopped_uri_.clear();
   if (webkit_web_view_can_go_back(view_)) webkit_web_view_go_back(view_);
 }
 void WebBrowser::GoForward() {
+  stopped_uri_.clear();
   if (webkit_web_view_can_go_forward(view_)) webkit_web_view_go_forward(view_);
 }
-void WebBrowser::Refresh() { webkit_web_view_reload(view_); }
+void WebBrowser::Refresh() {
+  // After a crash the view shows our notice; refreshing means the page that was lost.
+  if (!stopped_uri_.empty()) {
+    const std::string uri = stopped_uri_;
+    stopped_uri_.clear();
+    webkit_web_view_load_uri(view_, uri.c_str());
+    return;
+  }
+  webkit_web_view_reload(view_);
+}
 void WebBrowser::Stop() { webkit_web_view_stop_loading(view_); }
 
 void WebBrowser::Navigate(const std::string& text) {
+  stopped_uri_.clear();
   const std::string uri =
       CompleteAddress(text, [](const std::string& p) { return g_file_test(p.c_str(), G_FILE_TEST_EXISTS); });
   webkit_web_view_load_uri(view_, uri.c_str());
@@ -145,6 +161,26 @@ void WebBrowser::OnHistoryChanged(WebKitBackForwardList*, WebKitBackForwardListI
 void WebBrowser::ReportCommandState() {
   command_state_change_.emit(kCommandForward, webkit_web_view_can_go_forward(view_));
   command_state_change_.emit(kCommandBack, webkit_web_view_can_go_back(view_));
+}
+
+void WebBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  // The page's process is gone and the view would stay blank: say so in the pane, and
+  // keep the address so Refresh brings the page back. The program itself goes on.
+  auto* b = static_cast<WebBrowser*>(self);
+  const std::string uri = b->LocationURL();
+  b->stopped_uri_ = uri;
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
+                                                                      : "its web process ended unexpectedly";
+  gchar* escaped = g_markup_escape_text(uri.c_str(), -1);
+  gchar* html = g_strdup_printf(
+      "<!DOCTYPE html><html><head><title>Page stopped</title></head>"
+      "<body style=\"font-family:sans-serif;margin:2em;color:#333\"><h2>This page stopped</h2>"
+      "<p>The page <b>%s</b> stopped because %s.</p><p>Choose Refresh in this pane's menu to load it again.</p>"
+      "</body></html>",
+      escaped, why);
+  webkit_web_view_load_alternate_html(b->view_, html, uri.empty() ? "about:blank" : uri.c_str(), nullptr);
+  g_free(html);
+  g_free(escaped);
 }
 
 GtkWidget* WebBrowser::OnCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer self) {

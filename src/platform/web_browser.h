@@ -49,9 +49,11 @@ class WebBrowser {
   static void OnProgress(GObject*, GParamSpec*, gpointer self);
   static void OnHistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   void ReportCommandState();
 
   WebKitWebView* view_ = nullptr;
+  std::string stopped_uri_;  // the page whose web process ended, until it loads again
   Gtk::Widget* widget_ = nullptr;
   sigc::signal<void(int, int)> progress_change_;
   sigc::signal<void(int, bool)> command_state_change_;

@@ -152,6 +152,16 @@ TEST(WebBrowser, NewWindowsAreRefusedOrOpenedAsTheHandlerSays) {
   }
 }
 
+TEST(WebBrowser, AStoppedWebProcessShowsANoticeAndRefreshBringsThePageBack) {
+  Harness h;
+  ASSERT_TRUE(h.Load("a.html", "Page A"));
+  webkit_web_view_terminate_web_process(h.wb.view());
+  EXPECT_TRUE(WaitUntil([&] { return h.wb.LocationName() == "Page stopped"; }));
+  EXPECT_EQ(h.wb.LocationURL(), FixtureURI("a.html"));
+  h.wb.Refresh();
+  EXPECT_TRUE(WaitUntil([&] { return h.wb.LocationName() == "Page A"; }));
+}
+
 TEST(WebBrowser, TypedAddressesAreCompletedLikeAnAddressBar) {
   const std::string existing = zlv_test::FixturePath("pages/a.html");
   auto exists = [&](const std::string& p) { return p == existing; };
