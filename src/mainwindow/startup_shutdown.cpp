@@ -44,12 +44,4 @@ void frmMain::Form_Unload() {
   unloaded_.emit();
 }
 
-void frmMain::OnMapped() {
-  if (!wanted_position_) return;
-  // A place that lies off every monitor (a screen since removed) is left to the system.
-  if (PositionOnSomeMonitor(*this, *wanted_position_, Width(), Height()))
-    MoveToScreenPosition(*this, *wanted_position_);
-  wanted_position_.reset();
-}
-
 }  // namespace zlv

@@ -2,6 +2,7 @@
 // The main window's outer size, state and place on the screen, in twips.
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <optional>
 
 #include "mainwindow/layout.h"  // WindowState
@@ -26,6 +27,9 @@ struct ScreenPosition {
 std::optional<ScreenPosition> GetScreenPosition(const Gtk::Window& window);
 // Moves a shown window's frame to the position; false where that is not possible.
 bool MoveToScreenPosition(Gtk::Window& window, const ScreenPosition& pos);
+// Runs `then` once the window manager has framed the shown window, so that its frame
+// extents are known; at once where no window manager tells frames.
+void WhenFramed(Gtk::Window& window, std::function<void()> then);
 // Whether a window of the given outer size at the position would show on any monitor.
 bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos, float width, float height);
 

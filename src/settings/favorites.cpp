@@ -23,7 +23,10 @@ void frmMain::AddToFavorites_Click(Pane p) {
   FavoriteSlot& f = Favorites[*slot - 1];
   f.URL = url;
   f.Description = description;
-  for (Pane q : kPanes) Controls(q).fav[*slot - 1]->SetCaption(CaptionAfterAdd(description));
+  for (Pane q : kPanes) {
+    std::vector<MenuItem*>& entries = Controls(q).fav;
+    if (*slot <= static_cast<int>(entries.size())) entries[*slot - 1]->SetCaption(CaptionAfterAdd(description));
+  }
 }
 
 void frmMain::Fav_Click(Pane p, int index) {

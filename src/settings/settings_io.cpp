@@ -1,4 +1,7 @@
 // Loading the settings at start-up and saving them at shut-down.
+#include <cmath>
+#include <limits>
+
 #include "mainwindow/frm_main.h"
 #include "settings/favorites_rules.h"
 #include "settings/ini_file.h"
@@ -14,48 +17,79 @@ IniWriter Writer() {
   return [](std::string_view s, std::string_view k, const std::optional<std::string>& v) { WriteINI(s, k, v); };
 }
 
+// One step of the load: a step that fails is skipped and the next one still runs.
+template <typename F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+// The width or height read as a double, as the window takes it; nullopt (the step
+// fails) for a value beyond single precision, which has no narrowed value at all.
+std::optional<float> Narrowed(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(v);
+}
+
 }  // namespace
 
 void frmMain::LoadINI() {
-  const StoredSettings s = ReadStoredSettings([](std::string_view sec, std::string_view key) { return ReadINI(sec, key); });
+  StoredSettings s;
+  Step([&] { s = ReadStoredSettings([](std::string_view sec, std::string_view key) { return ReadINI(sec, key); }); });
   // Each step applies only what converted; a failed step leaves its setting as it was.
-  if (s.topBar) client.SetTop(picSeperator, *s.topBar);
-  if (s.top) SetTop(*s.top);
-  if (s.left) SetLeft(*s.left);
-  if (s.width) IniWidth = *s.width;
-  if (s.height) IniHeight = *s.height;
+  Step([&] { if (s.topBar) client.SetTop(picSeperator, *s.topBar); });
+  Step([&] { if (s.top) SetTop(*s.top); });
+  Step([&] { if (s.left) SetLeft(*s.left); });
+  Step([&] { if (s.width) IniWidth = *s.width; });
+  Step([&] { if (s.height) IniHeight = *s.height; });
   // Width and height apply whatever was read: 0 gives the minimum size at the first layout.
-  SetWidth(static_cast<float>(IniWidth));
-  SetHeight(static_cast<float>(IniHeight));
-  for (Pane p : kPanes) {
-    PaneControls& c = Controls(p);
-    MenuItem& first = *c.fav[0];
-    while (static_cast<int>(c.fav.size()) < kFavoriteCount)
-      c.fav.push_back(&c.favMenu->AddArrayEntry(first, static_cast<int>(c.fav.size()) + 1));
-  }
-  for (int k = 0; k < kFavoriteCount; ++k) {
-    Favorites[k].Description = s.favText[k];
-    Favorites[k].URL = s.favURL[k];
-    for (Pane p : kPanes) Controls(p).fav[k]->SetCaption(*Favorites[k].Description);
-  }
-  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-  client.SetTop(WB2.widget(), sep.top + sep.height);
-  client.SetHeight(WB1.widget(), sep.top);
-  if (s.disablePopUps) PopUpsDisabled = *s.disablePopUps;
-  if (PopUpsDisabled) mnuDisablePopUps->SetChecked(true);
-  for (int i = 0; i < kFavoriteCount; ++i) {
-    if (!Controls(Pane::Top).fav[i]->Caption().empty()) continue;
-    for (Pane p : kPanes) Controls(p).fav[i]->SetCaption(kNoneCaption);
-  }
-  if (s.showNavButtons) NavButtonsShown = *s.showNavButtons;
-  if (NavButtonsShown) {
+  Step([&] { if (auto w = Narrowed(IniWidth)) SetWidth(*w); });
+  Step([&] { if (auto h = Narrowed(IniHeight)) SetHeight(*h); });
+  Step([&] {
+    for (int i = 2; i <= kFavoriteCount; ++i) {
+      for (Pane p : kPanes) {
+        PaneControls& c = Controls(p);
+        if (static_cast<int>(c.fav.size()) < i) c.fav.push_back(&c.favMenu->AddArrayEntry(*c.fav[0], i));
+      }
+    }
+  });
+  Step([&] {
+    for (int k = 0; k < kFavoriteCount; ++k) {
+      Favorites[k].Description = s.favText[k];
+      Favorites[k].URL = s.favURL[k];
+      for (Pane p : kPanes) {
+        if (k < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[k]->SetCaption(*Favorites[k].Description);
+      }
+    }
+  });
+  Step([&] {
+    const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+    client.SetTop(WB2.widget(), sep.top + sep.height);
+  });
+  Step([&] { client.SetHeight(WB1.widget(), client.Rect(picSeperator).value_or(TwipsRect{}).top); });
+  Step([&] { if (s.disablePopUps) PopUpsDisabled = *s.disablePopUps; });
+  Step([&] { if (PopUpsDisabled) mnuDisablePopUps->SetChecked(true); });
+  Step([&] {
+    const PaneControls& top = Controls(Pane::Top);
+    for (int i = 0; i < kFavoriteCount && i < static_cast<int>(top.fav.size()); ++i) {
+      if (!top.fav[i]->Caption().empty()) continue;
+      for (Pane p : kPanes) {
+        if (i < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[i]->SetCaption(kNoneCaption);
+      }
+    }
+  });
+  Step([&] { if (s.showNavButtons) NavButtonsShown = *s.showNavButtons; });
+  Step([&] {
+    if (!NavButtonsShown) return;
     mnuShowButtons->SetChecked(true);
     client.SetHeight(picSeperator, kSeparatorWithStrips);
     TopControls.set_visible(true);
     BottomControls.set_visible(true);
     const TwipsRect now = client.Rect(picSeperator).value_or(TwipsRect{});
     client.SetTop(WB2.widget(), now.top + now.height);
-  }
+  });
 }
 
 void frmMain::SaveINI() { WriteFavorites(Favorites, Writer()); }
