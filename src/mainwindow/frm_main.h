@@ -149,6 +149,13 @@ class frmMain : public Gtk::Window {
   bool unloaded_once_ = false;
   bool dragging_ = false;  // a press on the bare separator holds the pointer
   std::optional<ScreenPosition> wanted_position_;
+  // The outer size asked for before the window was on screen. Its frame was not known
+  // then; once it is, the size is asked for again so that it includes the frame, or the
+  // window would grow by the frame at every start.
+  struct StartSize {
+    std::optional<float> width, height;
+    bool waitingForFrame = false;
+  } start_size_;
   sigc::signal<void()> unloaded_;
 };
 

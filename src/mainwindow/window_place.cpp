@@ -1,5 +1,4 @@
 // The window's place and size as the settings read and write them.
-#include <glib-object.h>
 #include <glibmm/main.h>
 
 #include <algorithm>
@@ -18,37 +17,19 @@ namespace {
 constexpr float kLargestTwips = 32767 * 15;
 constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 
-// The outer size asked for before the window was on screen. Its frame was not known
-// then; once it is, the size is asked for again so that it includes the frame, or the
-// window would grow by the frame at every start.
-struct StartSize {
-  std::optional<float> width, height;
-  bool waitingForFrame = false;
-};
-
-StartSize& Start(Gtk::Window& w) {
-  constexpr const char* kKey = "zlv-start-size";
-  auto* s = static_cast<StartSize*>(g_object_get_data(G_OBJECT(w.gobj()), kKey));
-  if (!s) {
-    s = new StartSize;
-    g_object_set_data_full(G_OBJECT(w.gobj()), kKey, s, [](gpointer d) { delete static_cast<StartSize*>(d); });
-  }
-  return *s;
-}
-
 bool Storable(float twips) { return std::fabs(twips) <= kLargestTwips; }  // false for NaN too
 
 }  // namespace
 
 void frmMain::SetWidth(float twips) {
   if (!Storable(twips) || !SetOuterWidth(*this, twips)) return;
-  StartSize& s = Start(*this);
+  StartSize& s = start_size_;
   if (!get_mapped() || s.waitingForFrame) s.width = twips;
 }
 
 void frmMain::SetHeight(float twips) {
   if (!Storable(twips) || !SetOuterHeight(*this, twips)) return;
-  StartSize& s = Start(*this);
+  StartSize& s = start_size_;
   if (!get_mapped() || s.waitingForFrame) s.height = twips;
 }
 
@@ -87,14 +68,14 @@ void frmMain::SetLeft(float twips) {
 }
 
 void frmMain::OnMapped() {
-  StartSize& start = Start(*this);
+  StartSize& start = start_size_;
   if (start.waitingForFrame || (!start.width && !start.height && !wanted_position_)) return;
   start.waitingForFrame = true;
   // Applied once the window manager has framed (and placed) the window, so the size
   // includes the frame and a coordinate not given is the one the system chose.
   auto apply = std::make_shared<sigc::slot<void()>>(sigc::track_obj(
       [this] {
-        StartSize& s = Start(*this);
+        StartSize& s = start_size_;
         s.waitingForFrame = false;
         // A size below the minimum was raised by the layout already; it is asked for
         // again at the minimum, now with the frame included.
