@@ -1,5 +1,6 @@
 // config.ini at start-up (27 reads) and at close (29 writes under the save lock),
 // on a real file in a scratch folder.
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -52,8 +53,10 @@ void BM_Load27Keys(benchmark::State& state) {
 }
 BENCHMARK(BM_Load27Keys)->Unit(benchmark::kMicrosecond);
 
-// Alternating values, so every write really replaces the file.
-void BM_Save29Writes(benchmark::State& state) {
+// Alternating values, so every write really changes the file. A close holds the lock and
+// one batch, as the program's shut-down does; the second figure shows what the same
+// save costs with each key replacing the file on its own.
+void SaveAlternating(benchmark::State& state, bool batched) {
   ScratchConfig config;
   Save(config.path);
   bool flip = false;
@@ -63,6 +66,8 @@ void BM_Save29Writes(benchmark::State& state) {
       zlv::IniWrite(config.path, s, k, v);
     };
     zlv::IniSaveLock lock(config.path);
+    std::optional<zlv::IniWriteBatch> batch;
+    if (batched) batch.emplace(config.path);
     auto slots = Slots();
     for (auto& slot : slots) slot.URL += flip ? "?a" : "?b";
     zlv::WriteFavorites(slots, write);
@@ -70,6 +75,9 @@ void BM_Save29Writes(benchmark::State& state) {
     zlv::WriteOptions(flip, !flip, write);
   }
 }
+void BM_Save29Writes(benchmark::State& state) { SaveAlternating(state, true); }
+void BM_Save29WritesOneFileEach(benchmark::State& state) { SaveAlternating(state, false); }
 BENCHMARK(BM_Save29Writes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save29WritesOneFileEach)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,11 +30,14 @@ void frmMain::Form_Unload() {
   if (unloaded_once_) return;
   unloaded_once_ = true;
   {
-    // Two copies closing at once must not interleave their writes.
+    // Two copies closing at once must not interleave their writes, and the close's
+    // keys reach the disk as one replacement of the file.
     IniSaveLock lock(ConfigPath());
+    IniWriteBatch batch(ConfigPath());
     RunIsolated(steps_.SaveINI, *this);
     RunIsolated(steps_.SaveSize, *this);
     RunIsolated(steps_.SaveOptions, *this);
+    batch.Commit();
   }
   // Every other window of the program goes with the main window.
   sourceWindow.reset();

@@ -256,7 +256,76 @@ std::string IniWriteText(std::string_view fileText, std::string_view section, st
   return out;
 }
 
+namespace {
+
+// The file's text as a write finds it: `readable` is false when a file is there but
+// cannot be read, which must never be replaced by one built without it.
+struct FileText {
+  std::string text;
+  bool exists = false;
+  bool readable = true;
+};
+
+FileText ReadWhole(const std::string& target) {
+  FileText f;
+  gchar* data = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (g_file_get_contents(target.c_str(), &data, &length, &error)) {
+    f.text.assign(data, length);
+    g_free(data);
+    f.exists = true;
+  } else {
+    f.readable = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
+    g_error_free(error);
+  }
+  return f;
+}
+
+// Replaces the file atomically, keeping its permissions.
+bool ReplaceWhole(const std::string& target, const std::string& text, bool existed) {
+  int mode = 0666;
+  struct stat st;
+  if (existed && stat(target.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
+  GError* error = nullptr;
+  if (!g_file_set_contents_full(target.c_str(), text.data(), static_cast<gssize>(text.size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, mode, &error)) {
+    g_error_free(error);
+    return false;
+  }
+  return true;
+}
+
+// The batch in progress, if any: reads and writes of its file work on this text.
+struct Batch {
+  std::string target;
+  FileText file;
+  bool existed = false;
+  bool dirty = false;
+};
+Batch* g_batch = nullptr;
+
+Batch* BatchFor(const std::string& path) {
+  return g_batch && ResolveLinks(path) == g_batch->target ? g_batch : nullptr;
+}
+
+// One write applied to a text; false when the file cannot be changed at all.
+bool Apply(FileText& file, bool& changed, std::string_view section, std::string_view key,
+           const std::optional<std::string>& value) {
+  changed = false;
+  if (!file.readable) return false;
+  std::string updated = IniWriteText(file.text, section, key, value);
+  if (file.exists ? updated == file.text : !value) return true;  // nothing to change
+  file.text = std::move(updated);
+  file.exists = true;
+  changed = true;
+  return true;
+}
+
+}  // namespace
+
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key) {
+  if (Batch* b = BatchFor(path)) return IniReadText(b->file.text, section, key);
   gchar* data = nullptr;
   gsize length = 0;
   if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return {};
@@ -267,39 +336,40 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
 
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               const std::optional<std::string>& value) {
+  bool changed = false;
+  if (Batch* b = BatchFor(path)) {
+    if (!Apply(b->file, changed, section, key, value)) return false;
+    b->dirty = b->dirty || changed;
+    return true;
+  }
   const std::string target = ResolveLinks(path);
-
-  std::string old;
-  bool exists = false;
-  gchar* data = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  if (g_file_get_contents(target.c_str(), &data, &length, &error)) {
-    old.assign(data, length);
-    g_free(data);
-    exists = true;
-  } else {
-    // A file we cannot read must not be replaced by one built without it.
-    const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-    g_error_free(error);
-    if (!missing) return false;
-  }
-
-  const std::string updated = IniWriteText(old, section, key, value);
-  if (exists ? updated == old : !value) return true;  // nothing to change
-
-  int mode = 0666;
-  struct stat st;
-  if (exists && stat(target.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
-
-  error = nullptr;
-  if (!g_file_set_contents_full(target.c_str(), updated.data(), static_cast<gssize>(updated.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, mode, &error)) {
-    g_error_free(error);
-    return false;
-  }
-  return true;
+  FileText file = ReadWhole(target);
+  const bool existed = file.exists;
+  if (!Apply(file, changed, section, key, value)) return false;
+  return !changed || ReplaceWhole(target, file.text, existed);
 }
+
+IniWriteBatch::IniWriteBatch(const std::string& path) {
+  if (g_batch) return;  // batches do not nest; the outer one carries the writes
+  auto* b = new Batch;
+  b->target = ResolveLinks(path);
+  b->file = ReadWhole(b->target);
+  b->existed = b->file.exists;
+  g_batch = b;
+  owner_ = true;
+}
+
+bool IniWriteBatch::Commit() {
+  if (!owner_ || !g_batch) return false;
+  Batch* b = g_batch;
+  g_batch = nullptr;
+  owner_ = false;
+  const bool ok = !b->dirty || ReplaceWhole(b->target, b->file.text, b->existed);
+  delete b;
+  return ok;
+}
+
+IniWriteBatch::~IniWriteBatch() { Commit(); }
 
 // The folder is locked, not the file: every write puts a new file in place, so a
 // lock on the old one would guard nothing.

@@ -25,6 +25,23 @@ std::string IniReadText(std::string_view fileText, std::string_view section, std
 std::string IniWriteText(std::string_view fileText, std::string_view section, std::string_view key,
                          const std::optional<std::string>& value);
 
+// While it lives, reads and writes of the path work on the file's text in memory, with
+// exactly the effects they would have on the file; at the end the file is replaced once,
+// atomically. A close's keys then cost one disk flush instead of one each, and nobody
+// reading the file ever sees half a save. Hold it inside an IniSaveLock.
+class IniWriteBatch {
+ public:
+  explicit IniWriteBatch(const std::string& path);
+  ~IniWriteBatch();
+  IniWriteBatch(const IniWriteBatch&) = delete;
+  IniWriteBatch& operator=(const IniWriteBatch&) = delete;
+  // Writes the file if anything changed; false when that write failed.
+  bool Commit();
+
+ private:
+  bool owner_ = false;
+};
+
 // Held for a whole save sequence, so two copies closing at once do not interleave
 // their writes. Blocks until the lock is had; a lock that cannot be taken at all
 // (unwritable folder) is simply not held.

@@ -216,6 +216,46 @@ TEST(Save, OverAHandEditedFileKeepsWhatItDoesNotWrite) {
   EXPECT_EQ(IniRead(path, "Favorites", "fav3text"), "");
 }
 
+// A close writes its keys through one batch: the file ends exactly as key-by-key writes
+// would leave it, and nothing reaches the disk before the end.
+TEST(Save, ABatchLeavesTheSameFileAsSingleWrites) {
+  for (const char* start : {"", "hand_edited.ini", "windows1252.ini"}) {
+    SCOPED_TRACE(start);
+    TempDir dir;
+    const std::string single = dir.file("single.ini"), batched = dir.file("batched.ini");
+    const std::string text = *start ? Slurp(Fixture(start)) : "";
+    if (*start) {
+      ASSERT_TRUE(g_file_set_contents(single.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
+      ASSERT_TRUE(g_file_set_contents(batched.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
+    }
+    auto slots = EmptySlots();
+    slots[0] = {"https://www.example.org/start.html", std::string("Example \xC3\xA9")};
+    slots[3] = {"https://cancelled.example/", std::nullopt};
+    const WindowGeometry window{true, 10560, 8220, 735.0f, 165.0f};
+    SaveAll(slots, window, 3240, false, true, FileWriter(single));
+    {
+      IniWriteBatch batch(batched);
+      SaveAll(slots, window, 3240, false, true, FileWriter(batched));
+      // Reads inside the batch see its writes; the disk does not, yet.
+      EXPECT_EQ(IniRead(batched, "Favorites", "fav1"), "https://www.example.org/start.html");
+      EXPECT_EQ(Slurp(batched), *start ? text : Slurp(dir.file("never-written")));
+      EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(Slurp(batched), Slurp(single));
+  }
+}
+
+// A file that is there but cannot be read is never replaced, batch or not.
+TEST(Save, ABatchNeverReplacesAFileItCouldNotRead) {
+  TempDir dir;
+  const std::string path = dir.file("config.ini");
+  ASSERT_EQ(g_mkdir(path.c_str(), 0700), 0);  // a folder where the file should be
+  IniWriteBatch batch(path);
+  EXPECT_FALSE(IniWrite(path, "Options", "TopBar", std::string("3240")));
+  EXPECT_TRUE(batch.Commit());  // nothing to write
+  EXPECT_TRUE(g_file_test(path.c_str(), G_FILE_TEST_IS_DIR));
+}
+
 TEST(Save, WhatIsSavedIsWhatStartUpReads) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
