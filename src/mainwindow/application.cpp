@@ -1,6 +1,7 @@
 #include "mainwindow/application.h"
 
 #include <glib-unix.h>
+#include <glibmm/main.h>
 #include <gtkmm/application.h>
 
 #include <memory>
@@ -19,7 +20,14 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
     if (window) return;
     window = std::make_unique<frmMain>();
     app->add_window(*window);
-    window->signal_unloaded().connect([&] { app->quit(); });
+    // The settings are kept by now: the window and its web views go at once, which
+    // tells WebKit's processes to stop, and the program ends.
+    window->signal_unloaded().connect([&] {
+      Glib::signal_idle().connect_once([&] {
+        window.reset();
+        app->quit();
+      });
+    });
     if (created) created(*window);
     window->Form_Load();
     window->present();

@@ -1,6 +1,10 @@
 #include "mainwindow/frm_main.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/image.h>
+
+#include <memory>
+#include <vector>
 
 #include "mainwindow/window_caption.h"
 #include "panes/frm_source.h"
@@ -23,6 +27,22 @@ void SetPicture(Gtk::Button& button, const std::string& resource, int size) {
   button.set_child(*image);
 }
 
+// Pictures are drawn from SVG, which takes a renderer to load: they are made when their
+// container is first shown, so a start with the strips and boxes hidden needs none.
+void PicturesWhenShown(Gtk::Widget& container, std::vector<std::pair<Gtk::Button*, std::string>> pictures,
+                       int size) {
+  auto pending = std::make_shared<std::vector<std::pair<Gtk::Button*, std::string>>>(std::move(pictures));
+  auto load = [pending, size] {
+    for (auto& [button, resource] : *pending) SetPicture(*button, resource, size);
+    pending->clear();
+  };
+  if (container.get_visible()) {
+    load();
+    return;
+  }
+  container.signal_show().connect(load);
+}
+
 }  // namespace
 
 frmMain::Steps frmMain::DefaultSteps() {
@@ -33,7 +53,8 @@ frmMain::Steps frmMain::DefaultSteps() {
 frmMain::frmMain(Steps steps) : StatusBar(kPanels), steps_(std::move(steps)) {
   LoadProgramStyle();
   set_title(kProgramTitle);
-  set_icon_name("zelvane");
+  // The icon theme is read when an icon is first named: that waits until the window is up.
+  signal_map().connect([this] { Glib::signal_idle().connect_once(sigc::track_obj([this] { set_icon_name("zelvane"); }, *this)); });
   // Closing hides the window; its owner ends the program, so the controls outlive the close.
   set_hide_on_close(true);
   // The design client area; the menu bar comes on top of it.
@@ -48,8 +69,13 @@ frmMain::frmMain(Steps steps) : StatusBar(kPanels), steps_(std::move(steps)) {
 frmMain::~frmMain() = default;
 
 void frmMain::BuildControls() {
-  menuBar = Gtk::make_managed<Gtk::PopoverMenuBar>(menus.Bar().Model());
-  frame.append(*menuBar);
+  // The menu bar's widgets are built from the menus when the window is shown, after the
+  // settings have added and captioned the favorites, so they are built only once.
+  signal_show().connect([this] {
+    if (menuBar) return;
+    menuBar = Gtk::make_managed<Gtk::PopoverMenuBar>(menus.Bar().Model());
+    frame.prepend(*menuBar);
+  });
   client.set_vexpand(true);
   client.set_hexpand(true);
   frame.append(client);
@@ -79,14 +105,16 @@ void frmMain::BuildControls() {
   for (auto [strip, buttons] : {std::pair{&TopControls, &top}, std::pair{&BottomControls, &bottom}}) {
     strip->set_cursor("default");
     strip->add_css_class("zlv-strip");
+    std::vector<std::pair<Gtk::Button*, std::string>> pictures;
     for (const StripButton& b : *buttons) {
       b.button->add_css_class("zlv-stripbutton");
       b.button->set_focus_on_click(false);
-      SetPicture(*b.button, std::string(kButtonResourceDir) + b.picture, 21);
+      pictures.push_back({b.button, std::string(kButtonResourceDir) + b.picture});
       if (*b.tooltip) b.button->set_tooltip_text(b.tooltip);
       strip->Put(*b.button, {b.left, 0, 375, 375});
     }
     strip->set_visible(false);
+    PicturesWhenShown(*strip, std::move(pictures), 21);
   }
   picSeperator.Put(TopControls, {0, 0, 2355, 435});
   picSeperator.Put(BottomControls, {4080, 0, 2355, 375});
@@ -96,15 +124,15 @@ void frmMain::BuildControls() {
   for (auto [box, text, go, close] : {std::tuple{&picTNavigateBox, &txtTNavigate, &cmdGoT, &cmdCloseNav[0]},
                                       std::tuple{&picBNavigateBox, &txtBNavigate, &cmdGoB, &cmdCloseNav[1]}}) {
     box->add_css_class("zlv-navbox");
+    box->set_visible(false);
     go->set_label("GO!");
     go->set_focus_on_click(false);
     close->set_focus_on_click(false);
     close->add_css_class("zlv-closenav");
-    SetPicture(*close, kCloseCrossResource, 11);
+    PicturesWhenShown(*box, {{close, kCloseCrossResource}}, 11);
     box->Put(*text, {0, 0, 4275, 315});
     box->Put(*go, {4260, 0, 615, 315});
     box->Put(*close, {4920, 0, 315, 315});
-    box->set_visible(false);
   }
 
   // The window's direct children, from back to front.
