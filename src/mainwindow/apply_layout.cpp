@@ -21,9 +21,6 @@ void Step(F&& f) {
   }
 }
 
-// Marks a window whose layout was skipped while it was minimized.
-constexpr char kLayoutOwed[] = "zlv-layout-owed";
-
 }  // namespace
 
 void frmMain::ApplyLayout() {
@@ -59,21 +56,7 @@ void frmMain::ApplyLayout() {
   if (minimized) {
     // Nothing moves now. The size may change while the window is away, so the layout
     // runs again when it comes back, as it would on any other change of size.
-    Step([&] {
-      const Glib::RefPtr<Gdk::Surface> surface = get_surface();
-      auto top = std::dynamic_pointer_cast<Gdk::Toplevel>(surface);
-      if (!top || surface->get_data(kLayoutOwed)) return;
-      surface->set_data(kLayoutOwed, this);
-      auto restored = std::make_shared<sigc::connection>();
-      *restored = top->property_state().signal_changed().connect(sigc::track_obj(
-          [this, restored, owner = surface.get()] {
-            if (GetWindowState(*this) == WindowState::Minimized) return;
-            owner->set_data(kLayoutOwed, nullptr);
-            restored->disconnect();
-            ApplyLayout();
-          },
-          *this));
-    });
+    layout_owed_ = true;
     return;
   }
 
@@ -100,6 +83,18 @@ void frmMain::ApplyLayout() {
     PBBottom.Move(p.left, p.top, p.width, p.height);
   });
   Step([&] { picSeperator.SetLeft(BottomControls, measure().bottomStripLeft); });
+}
+
+void frmMain::LayOutOnRestore() {
+  auto top = std::dynamic_pointer_cast<Gdk::Toplevel>(get_surface());
+  if (!top) return;
+  top->property_state().signal_changed().connect(sigc::track_obj(
+      [this] {
+        if (!layout_owed_ || GetWindowState(*this) == WindowState::Minimized) return;
+        layout_owed_ = false;
+        ApplyLayout();
+      },
+      *this));
 }
 
 }  // namespace zlv

@@ -255,6 +255,7 @@ void frmMain::ConnectEvents() {
   mnuAbout->signal_click().connect([this] { mnuAbout_Click(); });
 
   client.signal_resized().connect([this] { ApplyLayout(); });
+  signal_realize().connect([this] { LayOutOnRestore(); }, true);
   signal_map().connect([this] { OnMapped(); }, true);
   signal_close_request().connect(
       [this] {

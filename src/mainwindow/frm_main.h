@@ -143,11 +143,13 @@ class frmMain : public Gtk::Window {
   void ConnectEvents();
   void ConnectSeparatorMouse();
   void OnMapped();
+  void LayOutOnRestore();
 
   Steps steps_;
   PaneControls top_, bottom_;
   bool unloaded_once_ = false;
-  bool dragging_ = false;  // a press on the bare separator holds the pointer
+  bool dragging_ = false;
+  bool layout_owed_ = false;  // a resize came while minimized  // a press on the bare separator holds the pointer
   std::optional<ScreenPosition> wanted_position_;
   // The outer size asked for before the window was on screen. Its frame was not known
   // then; once it is, the size is asked for again so that it includes the frame, or the
