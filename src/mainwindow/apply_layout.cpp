@@ -6,23 +6,11 @@
 #include <stdexcept>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/isolated_step.h"
 #include "mainwindow/layout.h"
 #include "platform/x11_window.h"
 
 namespace zlv {
-namespace {
-
-// A step whose read or write fails is abandoned; the next one runs regardless.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-
-}  // namespace
-
 void frmMain::ApplyLayout() {
   // A change of size may come with a new frame (maximizing, a window manager's own).
   RefreshFrameExtents(*this);

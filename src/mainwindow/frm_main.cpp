@@ -138,7 +138,7 @@ void frmMain::BuildControls() {
   // The window's direct children, from back to front.
   client.Put(WB1.widget(), {0, 0, 495, 3015});
   client.Put(WB2.widget(), {0, 3720, 855, 4155});
-  client.Put(picSeperator, {60, 3240, 8055, 45});
+  client.Put(picSeperator, {60, 3240, 8055, kSeparatorThin});
   client.Put(picTNavigateBox, {1800, 2280, 5295, 375});
   client.Put(StatusBar.widget(), {0, 7890, 10440, 330});
   client.DockBottom(StatusBar.widget(), zlv::StatusBar::kHeight);

@@ -36,6 +36,10 @@ class frmMain : public Gtk::Window {
   };
   static Steps DefaultSteps();
 
+  // The separator's height with the navigation-button strips hidden and shown.
+  static constexpr float kSeparatorThin = 45;
+  static constexpr float kSeparatorWithStrips = 405;
+
   explicit frmMain(Steps steps = DefaultSteps());
   ~frmMain() override;
 

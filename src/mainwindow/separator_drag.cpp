@@ -7,19 +7,12 @@
 
 #include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/isolated_step.h"
 #include "platform/twips.h"
 #include "settings/module1.h"
 
 namespace zlv {
 namespace {
-
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 unsigned ButtonsOf(Gdk::ModifierType state) {
   unsigned b = 0;
@@ -54,8 +47,6 @@ bool PointIn(Gtk::Widget& widget, const Gdk::Event& event, double& x, double& y)
   return true;
 }
 
-constexpr float kSeparatorThin = 45;
-constexpr float kSeparatorWithStrips = 405;
 
 }  // namespace
 

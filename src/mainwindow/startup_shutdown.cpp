@@ -2,6 +2,7 @@
 #include <gtkmm/application.h>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/isolated_step.h"
 #include "panes/frm_source.h"
 #include "settings/ini_file.h"
 #include "settings/module1.h"
@@ -9,13 +10,8 @@
 namespace zlv {
 namespace {
 
-// A failing step is skipped; the later ones still run.
 void RunIsolated(const std::function<void(frmMain&)>& step, frmMain& window) {
-  if (!step) return;
-  try {
-    step(window);
-  } catch (...) {
-  }
+  if (step) Step([&] { step(window); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/isolated_step.h"
 #include "settings/favorites_rules.h"
 #include "settings/ini_file.h"
 #include "settings/module1.h"
@@ -11,19 +12,8 @@
 namespace zlv {
 namespace {
 
-constexpr float kSeparatorWithStrips = 405;
-
 IniWriter Writer() {
   return [](std::string_view s, std::string_view k, const std::optional<std::string>& v) { WriteINI(s, k, v); };
-}
-
-// One step of the load: a step that fails is skipped and the next one still runs.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
 }
 
 // The width or height read as a double, as the window takes it; nullopt (the step
