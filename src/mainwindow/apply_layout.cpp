@@ -35,7 +35,7 @@ void frmMain::ApplyLayout() {
     in.panel2Width = panel2->Width;
     in.panel4Left = panel4->Left;
     in.panel4Width = panel4->Width;
-    in.bottomStripWidth = picSeperator.Rect(BottomControls).value_or(TwipsRect{}).width;
+    in.bottomStripWidth = picSeperator.Rect(*Controls(Pane::Bottom).strip).value_or(TwipsRect{}).width;
     return ComputeLayout(in);
   };
 
@@ -48,29 +48,30 @@ void frmMain::ApplyLayout() {
     return;
   }
 
+  PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
   // The corrected size comes back as a new resize, which lays everything out again.
   Step([&] { if (auto w = measure().outerWidth) SetOuterWidth(*this, *w); });
   Step([&] { if (auto h = measure().outerHeight) SetOuterHeight(*this, *h); });
-  Step([&] { client.SetTop(WB1.widget(), measure().topPaneTop); });
-  Step([&] { client.SetLeft(WB1.widget(), measure().topPaneLeft); });
-  Step([&] { client.SetWidth(WB1.widget(), measure().topPaneWidth); });
-  Step([&] { client.SetLeft(WB2.widget(), measure().bottomPaneLeft); });
-  Step([&] { client.SetWidth(WB2.widget(), measure().bottomPaneWidth); });
+  Step([&] { client.SetTop(top.WB->widget(), measure().topPaneTop); });
+  Step([&] { client.SetLeft(top.WB->widget(), measure().topPaneLeft); });
+  Step([&] { client.SetWidth(top.WB->widget(), measure().topPaneWidth); });
+  Step([&] { client.SetLeft(bottom.WB->widget(), measure().bottomPaneLeft); });
+  Step([&] { client.SetWidth(bottom.WB->widget(), measure().bottomPaneWidth); });
   Step([&] { client.SetWidth(picSeperator, measure().separatorWidth); });
   Step([&] { client.SetLeft(picSeperator, measure().separatorLeft); });
   // A negative height is refused: the pane keeps the height it had.
-  Step([&] { client.SetHeight(WB2.widget(), measure().bottomPaneHeight); });
-  Step([&] { SetParent(PBTop, StatusBar.widget()); });
-  Step([&] { SetParent(PBBottom, StatusBar.widget()); });
+  Step([&] { client.SetHeight(bottom.WB->widget(), measure().bottomPaneHeight); });
+  Step([&] { SetParent(*top.PB, StatusBar.widget()); });
+  Step([&] { SetParent(*bottom.PB, StatusBar.widget()); });
   Step([&] {
     const TwipsRect p = measure().topProgress;
-    PBTop.Move(p.left, p.top, p.width, p.height);
+    top.PB->Move(p.left, p.top, p.width, p.height);
   });
   Step([&] {
     const TwipsRect p = measure().bottomProgress;
-    PBBottom.Move(p.left, p.top, p.width, p.height);
+    bottom.PB->Move(p.left, p.top, p.width, p.height);
   });
-  Step([&] { picSeperator.SetLeft(BottomControls, measure().bottomStripLeft); });
+  Step([&] { picSeperator.SetLeft(*bottom.strip, measure().bottomStripLeft); });
 }
 
 void frmMain::LayOutOnRestore() {

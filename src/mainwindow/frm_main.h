@@ -1,6 +1,6 @@
 #pragma once
-// The main window: every control of both panes, the separator, the status bar and the
-// menus; start-up and shut-down; the commands that concern the whole program.
+// The main window: its two panes, the separator, the status bar and the menus; start-up
+// and shut-down; the commands that concern the whole program.
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -15,6 +15,8 @@
 #include <string>
 
 #include "mainwindow/pane.h"
+#include "panes/pane_host.h"
+#include "panes/pane_view.h"
 #include "platform/menus.h"
 #include "platform/progress_bar.h"
 #include "platform/status_bar.h"
@@ -27,7 +29,10 @@ namespace zlv {
 
 class frmSource;
 
-class frmMain : public Gtk::Window {
+class frmMain : public Gtk::Window, private PaneHost {
+  // The two panes come first: the names below refer into them.
+  PaneView top_, bottom_;
+
  public:
   // The settings steps of start-up and shut-down, replaceable so their order can be
   // observed; by default they are the window's own LoadINI, SaveINI, SaveSize, SaveOptions.
@@ -51,8 +56,13 @@ class frmMain : public Gtk::Window {
   void Form_Unload();
   sigc::signal<void()>& signal_unloaded() { return unloaded_; }
 
-  // Per-pane controls.
-  PaneControls& Controls(Pane pane) { return pane == Pane::Top ? top_ : bottom_; }
+  // The panes, looked up by Pane; a browser's events find their pane through PaneOf.
+  PaneView& View(Pane pane) { return pane == Pane::Top ? top_ : bottom_; }
+  PaneControls& Controls(Pane pane) { return View(pane); }
+  Pane PaneOf(const WebBrowser& browser) const { return &browser == top_.WB ? Pane::Top : Pane::Bottom; }
+  static constexpr Pane Other(Pane pane) { return pane == Pane::Top ? Pane::Bottom : Pane::Top; }
+  // The pane that last had the keyboard focus; the top pane until another has had it.
+  Pane FocusedPane() const { return focused_; }
 
   // Settings procedures.
   void LoadINI();
@@ -74,17 +84,17 @@ class frmMain : public Gtk::Window {
   void mnuDisablePopUps_Click();
 
   // Pane commands (the strip buttons call these, nothing else).
-  void NavigateBox_Click(Pane pane);
-  void Stop_Click(Pane pane);
-  void Refresh_Click(Pane pane);
-  void Next_Click(Pane pane);
-  void Previous_Click(Pane pane);
-  void Home_Click(Pane pane);
+  void NavigateBox_Click(Pane pane) { View(pane).OpenNavigateBox(); }
+  void Stop_Click(Pane pane) { View(pane).Stop(); }
+  void Refresh_Click(Pane pane) { View(pane).Refresh(); }
+  void Next_Click(Pane pane) { View(pane).Forward(); }
+  void Previous_Click(Pane pane) { View(pane).Back(); }
+  void Home_Click(Pane pane) { View(pane).Home(); }
   void ViewSource_Click(Pane pane);
-  void Site_Click(Pane pane);
-  void Forums_Click(Pane pane);
-  void Go_Click(Pane pane);
-  void cmdCloseNav_Click(int index);
+  void Site_Click(Pane pane) { View(pane).OpenSite(); }
+  void Forums_Click(Pane pane) { View(pane).OpenForums(); }
+  void Go_Click(Pane pane) { View(pane).Go(); }
+  void cmdCloseNav_Click(int index) { View(index == 0 ? Pane::Top : Pane::Bottom).CloseNavigateBox(); }
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
 
@@ -111,16 +121,17 @@ class frmMain : public Gtk::Window {
   Gtk::Box frame{Gtk::Orientation::VERTICAL};
   Gtk::PopoverMenuBar* menuBar = nullptr;
   TwipsContainer client;
-  WebBrowser WB1, WB2;
-  TwipsContainer picSeperator, TopControls, BottomControls;
-  Gtk::Button cmdBackT, cmdForwardT, cmdStopT, cmdRefreshT, cmdHomeT, cmdNavT;
-  Gtk::Button cmdBackB, cmdForwardB, cmdStopB, cmdRefreshB, cmdHomeB, cmdNavB;
-  TwipsContainer picTNavigateBox, picBNavigateBox;
-  Gtk::Entry txtTNavigate, txtBNavigate;
-  Gtk::Button cmdGoT, cmdGoB;
-  std::array<Gtk::Button, 2> cmdCloseNav;
+  WebBrowser &WB1, &WB2;
+  TwipsContainer picSeperator;
+  TwipsContainer &TopControls, &BottomControls;
+  Gtk::Button &cmdBackT, &cmdForwardT, &cmdStopT, &cmdRefreshT, &cmdHomeT, &cmdNavT;
+  Gtk::Button &cmdBackB, &cmdForwardB, &cmdStopB, &cmdRefreshB, &cmdHomeB, &cmdNavB;
+  TwipsContainer &picTNavigateBox, &picBNavigateBox;
+  Gtk::Entry &txtTNavigate, &txtBNavigate;
+  Gtk::Button &cmdGoT, &cmdGoB;
+  PanePair<Gtk::Button> cmdCloseNav;
   zlv::StatusBar StatusBar;
-  ProgressBar PBTop, PBBottom;
+  ProgressBar &PBTop, &PBBottom;
 
   MenuTree menus;
   MenuItem *mnuFile, *mnuNewWindow, *mnuExit;
@@ -145,15 +156,24 @@ class frmMain : public Gtk::Window {
   void BuildMenus();
   void BuildPaneTable();
   void ConnectEvents();
+  void ConnectOptions();
+  // Shows or hides both button strips, the separator growing or shrinking with them.
+  void ApplyButtonStrips(bool shown);
+
+  // What the panes see of the window.
+  TwipsContainer& PaneArea() override { return client; }
+  TwipsRect SeparatorRect() const override;
+  float OuterWidthTwips() const override { return Width(); }
+  void PaneFocused(Pane pane) override;
   void ConnectSeparatorMouse();
   void OnMapped();
   void LayOutOnRestore();
 
   Steps steps_;
-  PaneControls top_, bottom_;
+  Pane focused_ = Pane::Top;
   bool unloaded_once_ = false;
-  bool dragging_ = false;
-  bool layout_owed_ = false;  // a resize came while minimized  // a press on the bare separator holds the pointer
+  bool dragging_ = false;     // a press on the bare separator holds the pointer
+  bool layout_owed_ = false;  // a resize came while minimized
   std::optional<ScreenPosition> wanted_position_;
   // The outer size asked for before the window was on screen. Its frame was not known
   // then; once it is, the size is asked for again so that it includes the frame, or the

@@ -2,13 +2,9 @@
 // The main window's layout on resize as a pure computation, in twips.
 #include <optional>
 
+#include "platform/geometry.h"
+
 namespace zlv {
-
-enum class WindowState { Normal, Minimized, Maximized };
-
-struct TwipsRect {
-  float left = 0, top = 0, width = 0, height = 0;
-};
 
 struct LayoutInput {
   WindowState windowState = WindowState::Normal;

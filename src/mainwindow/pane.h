@@ -19,7 +19,19 @@ class ProgressBar;
 enum class Pane { Top, Bottom };
 inline constexpr std::array<Pane, 2> kPanes = {Pane::Top, Pane::Bottom};
 
-// Everything a per-pane operation needs, so each is written once and given the Pane.
+// One control of each pane under one name, indexed 0 (top) and 1 (bottom).
+template <typename T>
+class PanePair {
+ public:
+  PanePair(T& top, T& bottom) : items_{&top, &bottom} {}
+  T& operator[](size_t index) const { return *items_.at(index); }
+
+ private:
+  std::array<T*, 2> items_;
+};
+
+// Everything a per-pane operation needs, so each is written once and given the Pane: the
+// pane's own controls (owned by its PaneView) and its menu entries (owned by the menus).
 struct PaneControls {
   WebBrowser* WB = nullptr;
   MenuItem* popupMenu = nullptr;

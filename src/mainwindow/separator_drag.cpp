@@ -9,7 +9,6 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/isolated_step.h"
 #include "platform/twips.h"
-#include "settings/module1.h"
 
 namespace zlv {
 namespace {
@@ -65,8 +64,9 @@ void frmMain::ApplyDrag(unsigned buttons, float mouseY) {
   in.windowOuterHeight = Height();
   in.clientHeight = ClientHeight();
   in.statusBarHeight = StatusBar.Height();
-  const TwipsRect tbox = client.Rect(picTNavigateBox).value_or(TwipsRect{});
-  const TwipsRect bbox = client.Rect(picBNavigateBox).value_or(TwipsRect{});
+  PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
+  const TwipsRect tbox = client.Rect(*top.picNavigateBox).value_or(TwipsRect{});
+  const TwipsRect bbox = client.Rect(*bottom.picNavigateBox).value_or(TwipsRect{});
   in.topBoxWidth = tbox.width;
   in.topBoxHeight = tbox.height;
   in.bottomBoxWidth = bbox.width;
@@ -75,14 +75,14 @@ void frmMain::ApplyDrag(unsigned buttons, float mouseY) {
   if (!r.acts) return;
   // Nothing is painted between the moves, so the clamped top is written once.
   Step([&] { client.SetTop(picSeperator, r.separatorTop); });
-  Step([&] { client.SetHeight(WB1.widget(), r.topPaneHeight); });
-  Step([&] { client.SetTop(WB2.widget(), r.bottomPaneTop); });
-  Step([&] { client.SetHeight(WB2.widget(), r.bottomPaneHeight); });
+  Step([&] { client.SetHeight(top.WB->widget(), r.topPaneHeight); });
+  Step([&] { client.SetTop(bottom.WB->widget(), r.bottomPaneTop); });
+  Step([&] { client.SetHeight(bottom.WB->widget(), r.bottomPaneHeight); });
   Step([&] { client.SetLeft(picSeperator, r.separatorLeft); });
-  Step([&] { client.SetTop(picTNavigateBox, r.topBoxTop); });
-  Step([&] { client.SetTop(picBNavigateBox, r.bottomBoxTop); });
-  Step([&] { client.SetLeft(picBNavigateBox, r.bottomBoxLeft); });
-  Step([&] { client.SetLeft(picTNavigateBox, r.topBoxLeft); });
+  Step([&] { client.SetTop(*top.picNavigateBox, r.topBoxTop); });
+  Step([&] { client.SetTop(*bottom.picNavigateBox, r.bottomBoxTop); });
+  Step([&] { client.SetLeft(*bottom.picNavigateBox, r.bottomBoxLeft); });
+  Step([&] { client.SetLeft(*top.picNavigateBox, r.topBoxLeft); });
   queue_draw();
 }
 
@@ -128,25 +128,21 @@ void frmMain::ConnectSeparatorMouse() {
   picSeperator.add_controller(mouse);
 }
 
-void frmMain::mnuShowButtons_Click() {
-  const bool show = !mnuShowButtons->Checked();
-  mnuShowButtons->SetChecked(show);
-  const float height = show ? kSeparatorWithStrips : kSeparatorThin;
-  Step([&] { client.SetHeight(picSeperator, height); });
+void frmMain::ApplyButtonStrips(bool shown) {
+  Gtk::Widget& bottomPage = Controls(Pane::Bottom).WB->widget();
+  Step([&] { client.SetHeight(picSeperator, shown ? kSeparatorWithStrips : kSeparatorThin); });
   Step([&] {
-    TopControls.set_visible(show);
-    BottomControls.set_visible(show);
+    for (Pane p : kPanes) Controls(p).strip->set_visible(shown);
   });
   Step([&] {
     const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetTop(WB2.widget(), sep.height + sep.top);
+    client.SetTop(bottomPage, sep.height + sep.top);
   });
-  NavButtonsShown = show;
   // Recomputed at once, so the bottom pane neither reaches under the status bar nor
   // leaves a gap above it until the next resize or drag.
   Step([&] {
     const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetHeight(WB2.widget(), ClientHeight() - (StatusBar.Height() + (sep.top + sep.height)));
+    client.SetHeight(bottomPage, ClientHeight() - (StatusBar.Height() + (sep.top + sep.height)));
   });
 }
 

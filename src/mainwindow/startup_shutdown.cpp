@@ -17,8 +17,7 @@ void RunIsolated(const std::function<void(frmMain&)>& step, frmMain& window) {
 }  // namespace
 
 void frmMain::Form_Load() {
-  WB1.GoHome();
-  WB2.GoHome();
+  for (Pane p : kPanes) View(p).Home();
   RunIsolated(steps_.LoadINI, *this);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/layout.h"
 
 namespace zlv {
 

@@ -1,34 +1,39 @@
 // The navigate box: a small address bar that floats over a pane beside the separator.
-#include "mainwindow/frm_main.h"
+#include "panes/pane_host.h"
+#include "panes/pane_view.h"
 
 namespace zlv {
 
-void frmMain::NavigateBox_Click(Pane p) {
-  PaneControls& c = Controls(p);
+void PaneView::OpenNavigateBox() {
   // Whatever was typed before gives way to the pane's address.
-  c.txtNavigate->set_text(c.WB->LocationURL());
-  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-  const TwipsRect box = client.Rect(*c.picNavigateBox).value_or(TwipsRect{});
-  if (p == Pane::Top)
-    client.SetTop(*c.picNavigateBox, sep.top - box.height);
+  address_.set_text(browser_.LocationURL());
+  TwipsContainer& area = host_.PaneArea();
+  const TwipsRect sep = host_.SeparatorRect();
+  const TwipsRect box = area.Rect(navigateBox_).value_or(TwipsRect{});
+  if (id_ == Pane::Top)
+    area.SetTop(navigateBox_, sep.top - box.height);
   else
-    client.SetTop(*c.picNavigateBox, sep.top + sep.height);
-  client.SetLeft(*c.picNavigateBox, Width() / 2 - box.width / 2);
-  c.picNavigateBox->set_visible(true);
+    area.SetTop(navigateBox_, sep.top + sep.height);
+  area.SetLeft(navigateBox_, host_.OuterWidthTwips() / 2 - box.width / 2);
+  navigateBox_.set_visible(true);
 }
 
-void frmMain::Go_Click(Pane p) {
-  PaneControls& c = Controls(p);
-  const std::string text = c.txtNavigate->get_text();
+void PaneView::EditAddress() {
+  OpenNavigateBox();
+  address_.grab_focus();
+  address_.select_region(0, -1);
+}
+
+void PaneView::Go() {
+  const std::string text = address_.get_text();
   if (text.empty()) return;
-  c.WB->Navigate(text);
-  c.picNavigateBox->set_visible(false);
+  browser_.Navigate(text);
+  navigateBox_.set_visible(false);
 }
 
-void frmMain::cmdCloseNav_Click(int index) {
-  PaneControls& c = Controls(index == 0 ? Pane::Top : Pane::Bottom);
-  c.picNavigateBox->set_visible(false);
-  c.WB->SetFocus();
+void PaneView::CloseNavigateBox() {
+  navigateBox_.set_visible(false);
+  browser_.SetFocus();
 }
 
 }  // namespace zlv

@@ -152,6 +152,7 @@ MenuItem& MenuItem::AddCheckItem(const std::string& name, const std::string& cap
   m.action_ = Gio::SimpleAction::create_bool(name, false);
   MenuItem* raw = &m;
   m.action_->signal_activate().connect([raw](const Glib::VariantBase&) { raw->click_.emit(); });
+  m.action_->property_state().signal_changed().connect([raw] { raw->checked_changed_.emit(raw->Checked()); });
   tree_->actions_->add_action(m.action_);
   m.Insert();
   return m;

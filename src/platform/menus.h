@@ -51,6 +51,8 @@ class MenuItem {
   // entry, the array's first entry raises signal_array_click with the entry's index.
   sigc::signal<void()>& signal_click() { return click_; }
   sigc::signal<void(int)>& signal_array_click() { return array_click_; }
+  // Raised whenever a check item's mark changes, whoever changed it.
+  sigc::signal<void(bool)>& signal_checked_changed() { return checked_changed_; }
   // Runs the item as a choice would.
   void Activate();
 
@@ -79,6 +81,7 @@ class MenuItem {
   Glib::RefPtr<Gio::SimpleAction> action_;
   sigc::signal<void()> click_;
   sigc::signal<void(int)> array_click_;
+  sigc::signal<void(bool)> checked_changed_;
 };
 
 // Owns the actions of all menus of one window under the prefix "win.".

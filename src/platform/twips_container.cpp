@@ -23,6 +23,13 @@ void TwipsContainer::Put(Gtk::Widget& child, const TwipsRect& rect) {
   Changed();
 }
 
+void TwipsContainer::PutOver(Gtk::Widget& child, const Gtk::Widget& under, OverPlace place) {
+  if (Holds(child)) return;
+  children_.push_back({&child, {}, false, &under, place});
+  child.set_parent(*this);
+  Changed();
+}
+
 void TwipsContainer::Remove(Gtk::Widget& child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&](const Entry& e) { return e.widget == &child; });
@@ -119,6 +126,10 @@ void TwipsContainer::size_allocate_vfunc(int width, int height, int) {
 void TwipsContainer::PlaceChildren() {
   for (auto& e : children_) {
     if (!e.widget->get_visible()) continue;
+    if (e.over) {
+      PlaceOver(e);
+      continue;
+    }
     // Round the edges, not the sizes, so children that touch in twips touch on screen.
     const int x0 = TwipsToPixels(e.rect.left), x1 = TwipsToPixels(e.rect.left + e.rect.width);
     const int y0 = TwipsToPixels(e.rect.top), y1 = TwipsToPixels(e.rect.top + e.rect.height);
@@ -130,6 +141,27 @@ void TwipsContainer::PlaceChildren() {
     Gtk::Allocation a(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     e.widget->size_allocate(a, -1);
   }
+}
+
+void TwipsContainer::PlaceOver(Entry& e) {
+  int min_w, nat_w, min_h, nat_h, b1, b2;
+  e.widget->measure(Gtk::Orientation::HORIZONTAL, -1, min_w, nat_w, b1, b2);
+  e.widget->measure(Gtk::Orientation::VERTICAL, -1, min_h, nat_h, b1, b2);
+  const Entry* under = Find(*e.over);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (under && under->widget->get_visible()) {
+    x0 = TwipsToPixels(under->rect.left), x1 = TwipsToPixels(under->rect.left + under->rect.width);
+    y0 = TwipsToPixels(under->rect.top), y1 = TwipsToPixels(under->rect.top + under->rect.height);
+  }
+  const int room_w = std::max(x1 - x0, 0), room_h = std::max(y1 - y0, 0);
+  const bool edge = e.place == OverPlace::TopEdge || e.place == OverPlace::BottomEdge;
+  const int w = edge ? room_w : std::min(nat_w, room_w), h = std::min(nat_h, room_h);
+  const bool right = e.place == OverPlace::TopRight || e.place == OverPlace::BottomRight;
+  const bool bottom =
+      e.place == OverPlace::BottomEdge || e.place == OverPlace::BottomLeft || e.place == OverPlace::BottomRight;
+  const int x = right ? x1 - w : x0, y = bottom ? y1 - h : y0;
+  e.rect = {PixelsToTwipsF(x), PixelsToTwipsF(y), PixelsToTwipsF(w), PixelsToTwipsF(h)};
+  e.widget->size_allocate(Gtk::Allocation(x, y, w, h), -1);
 }
 
 }  // namespace zlv

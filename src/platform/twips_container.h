@@ -7,9 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "mainwindow/layout.h"  // TwipsRect
+#include "platform/geometry.h"
 
 namespace zlv {
+
+// Where a child put over another one sits: along a whole edge (as tall as it asks), or
+// in a corner (as large as it asks).
+enum class OverPlace { TopEdge, BottomEdge, TopLeft, TopRight, BottomLeft, BottomRight };
 
 class TwipsContainer : public Gtk::Widget {
  public:
@@ -18,6 +22,9 @@ class TwipsContainer : public Gtk::Widget {
 
   // Puts the child in front of every child put before it.
   void Put(Gtk::Widget& child, const TwipsRect& rect);
+  // Puts the child in front of every child put before it, over `under` (a child of this
+  // container), which it then follows wherever it is moved; never larger than `under`.
+  void PutOver(Gtk::Widget& child, const Gtk::Widget& under, OverPlace place);
   void Remove(Gtk::Widget& child);
   bool Holds(const Gtk::Widget& child) const;
 
@@ -51,11 +58,14 @@ class TwipsContainer : public Gtk::Widget {
     Gtk::Widget* widget;
     TwipsRect rect;
     bool docked_bottom = false;
+    const Gtk::Widget* over = nullptr;  // placed over this child, as `place` says
+    OverPlace place = OverPlace::TopLeft;
   };
   static float PixelsToTwipsF(int px) { return static_cast<float>(px) * 15.0f; }
   Entry* Find(const Gtk::Widget& child);
   const Entry* Find(const Gtk::Widget& child) const;
   void PlaceChildren();
+  void PlaceOver(Entry& e);
   void Changed();
 
   std::vector<Entry> children_;

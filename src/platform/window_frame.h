@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "mainwindow/layout.h"  // WindowState
+#include "platform/geometry.h"
 
 namespace zlv {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/layout.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
 

@@ -1,4 +1,5 @@
-// Loading the settings at start-up and saving them at shut-down.
+// The main window's settings procedures: loading the settings at start-up and saving
+// them at shut-down.
 #include <cmath>
 #include <limits>
 
@@ -56,11 +57,13 @@ void frmMain::LoadINI() {
   });
   Step([&] {
     const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetTop(WB2.widget(), sep.top + sep.height);
+    client.SetTop(Controls(Pane::Bottom).WB->widget(), sep.top + sep.height);
   });
-  Step([&] { client.SetHeight(WB1.widget(), client.Rect(picSeperator).value_or(TwipsRect{}).top); });
-  Step([&] { if (s.disablePopUps) PopUpsDisabled = *s.disablePopUps; });
-  Step([&] { if (PopUpsDisabled) mnuDisablePopUps->SetChecked(true); });
+  Step([&] {
+    client.SetHeight(Controls(Pane::Top).WB->widget(), client.Rect(picSeperator).value_or(TwipsRect{}).top);
+  });
+  // An option's check mark is its setting: what follows from it follows from setting it.
+  Step([&] { if (s.disablePopUps) mnuDisablePopUps->SetChecked(*s.disablePopUps); });
   Step([&] {
     const PaneControls& top = Controls(Pane::Top);
     for (int i = 0; i < kFavoriteCount && i < static_cast<int>(top.fav.size()); ++i) {
@@ -70,16 +73,7 @@ void frmMain::LoadINI() {
       }
     }
   });
-  Step([&] { if (s.showNavButtons) NavButtonsShown = *s.showNavButtons; });
-  Step([&] {
-    if (!NavButtonsShown) return;
-    mnuShowButtons->SetChecked(true);
-    client.SetHeight(picSeperator, kSeparatorWithStrips);
-    TopControls.set_visible(true);
-    BottomControls.set_visible(true);
-    const TwipsRect now = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetTop(WB2.widget(), now.top + now.height);
-  });
+  Step([&] { if (s.showNavButtons) mnuShowButtons->SetChecked(*s.showNavButtons); });
 }
 
 void frmMain::SaveINI() { WriteFavorites(Favorites, Writer()); }
@@ -94,6 +88,6 @@ void frmMain::SaveSize() {
   WriteSize(g, client.Rect(picSeperator).value_or(TwipsRect{}).top, Writer());
 }
 
-void frmMain::SaveOptions() { WriteOptions(PopUpsDisabled, NavButtonsShown, Writer()); }
+void frmMain::SaveOptions() { WriteOptions(mnuDisablePopUps->Checked(), mnuShowButtons->Checked(), Writer()); }
 
 }  // namespace zlv

@@ -1,7 +1,6 @@
 // What the panes report: titles, back/forward availability, progress, new windows;
-// the status bar click that opens a pane's menu; the pop-up option.
+// the status bar click that opens a pane's menu.
 #include "mainwindow/frm_main.h"
-#include "settings/module1.h"
 
 namespace zlv {
 namespace {
@@ -44,7 +43,7 @@ void frmMain::ProgressChange(Pane p, int progress, int progressMax) {
 
 void frmMain::NewWindow2(Pane, bool& cancel) {
   // Both panes: a user who turns pop-ups off expects none from either pane.
-  if (PopUpsDisabled) cancel = true;
+  if (mnuDisablePopUps->Checked()) cancel = true;
 }
 
 void frmMain::StatusBar_PanelClick(int index) {
@@ -58,13 +57,6 @@ void frmMain::StatusBar_PanelClick(int index) {
       return;
     }
   }
-}
-
-void frmMain::mnuDisablePopUps_Click() {
-  // The check mark decides, not the variable.
-  const bool on = !mnuDisablePopUps->Checked();
-  mnuDisablePopUps->SetChecked(on);
-  PopUpsDisabled = on;
 }
 
 }  // namespace zlv

@@ -1,0 +1,124 @@
+#include "panes/pane_view.h"
+
+#include <gtkmm/eventcontrollerfocus.h>
+#include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/image.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "panes/pane_host.h"
+#include "platform/resources.h"
+
+namespace zlv {
+namespace {
+
+void SetPicture(Gtk::Button& button, const std::string& resource, int size) {
+  auto* image = Gtk::make_managed<Gtk::Image>();
+  image->set_from_resource(resource);
+  image->set_pixel_size(size);
+  button.set_child(*image);
+}
+
+// Pictures are drawn from SVG, which takes a renderer to load: they are made when their
+// container is first shown, so a start with the strips and boxes hidden needs none.
+void PicturesWhenShown(Gtk::Widget& container, std::vector<std::pair<Gtk::Button*, std::string>> pictures,
+                       int size) {
+  auto pending = std::make_shared<std::vector<std::pair<Gtk::Button*, std::string>>>(std::move(pictures));
+  auto load = [pending, size] {
+    for (auto& [button, resource] : *pending) SetPicture(*button, resource, size);
+    pending->clear();
+  };
+  if (container.get_visible()) {
+    load();
+    return;
+  }
+  container.signal_show().connect(load);
+}
+
+}  // namespace
+
+PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
+  WB = &browser_;
+  picNavigateBox = &navigateBox_;
+  txtNavigate = &address_;
+  cmdGo = &go_;
+  closeNavIndex = id == Pane::Top ? 0 : 1;
+  strip = &strip_;
+  cmdBack = &back_;
+  cmdForward = &forward_;
+  cmdStop = &stop_;
+  cmdRefresh = &refresh_;
+  cmdHome = &home_;
+  cmdNav = &nav_;
+  titlePanel = id == Pane::Top ? 1 : 3;
+  marker = id == Pane::Top ? "?" : "\u00BF";
+  PB = &progress_;
+  progressPanel = id == Pane::Top ? 2 : 4;
+  BuildStrip();
+  BuildNavigateBox();
+  WatchFocus(browser_.widget());
+  WatchFocus(address_);
+  focusMark_.add_css_class("zlv-focus-mark");
+  focusMark_.set_can_target(false);
+  focusMark_.set_visible(false);
+}
+
+void PaneView::BuildStrip() {
+  struct StripButton {
+    Gtk::Button* button;
+    const char* picture;
+    float left;
+    const char* tooltip;
+  };
+  const std::array<StripButton, 6> buttons = {{{&back_, "back.svg", 0, "Back"},
+                                              {&forward_, "forward.svg", 360, "Forward"},
+                                              {&stop_, "stop.svg", 840, "Stop"},
+                                              {&refresh_, "refresh.svg", 1200, "Refresh"},
+                                              {&home_, "home.svg", 1560, "Home"},
+                                              {&nav_, "nav.svg", 1920, ""}}};
+  strip_.set_cursor("default");
+  strip_.add_css_class("zlv-strip");
+  std::vector<std::pair<Gtk::Button*, std::string>> pictures;
+  for (const StripButton& b : buttons) {
+    b.button->add_css_class("zlv-stripbutton");
+    b.button->set_focus_on_click(false);
+    pictures.push_back({b.button, std::string(kButtonResourceDir) + b.picture});
+    if (*b.tooltip) b.button->set_tooltip_text(b.tooltip);
+    strip_.Put(*b.button, {b.left, 0, 375, 375});
+  }
+  strip_.set_visible(false);
+  PicturesWhenShown(strip_, std::move(pictures), 21);
+}
+
+// The close button lies in front of the Go button, which overlaps the text box by one
+// pixel.
+void PaneView::BuildNavigateBox() {
+  navigateBox_.add_css_class("zlv-navbox");
+  navigateBox_.set_visible(false);
+  go_.set_label("GO!");
+  go_.set_focus_on_click(false);
+  closeNav_.set_focus_on_click(false);
+  closeNav_.add_css_class("zlv-closenav");
+  PicturesWhenShown(navigateBox_, {{&closeNav_, kCloseCrossResource}}, 11);
+  navigateBox_.Put(address_, {0, 0, 4275, 315});
+  navigateBox_.Put(go_, {4260, 0, 615, 315});
+  navigateBox_.Put(closeNav_, {4920, 0, 315, 315});
+}
+
+void PaneView::WatchFocus(Gtk::Widget& widget) {
+  auto focus = Gtk::EventControllerFocus::create();
+  focus->signal_enter().connect([this] { host_.PaneFocused(id_); });
+  widget.add_controller(focus);
+}
+
+void PaneView::PutOverPage(Gtk::Widget& widget, OverPlace place) {
+  host_.PaneArea().PutOver(widget, browser_.widget(), place);
+}
+
+void PaneView::PutFocusMark() {
+  PutOverPage(focusMark_, id_ == Pane::Top ? OverPlace::BottomEdge : OverPlace::TopEdge);
+}
+
+}  // namespace zlv

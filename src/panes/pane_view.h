@@ -1,0 +1,77 @@
+#pragma once
+// One browser pane as an object: its browser control, navigate box, button strip and
+// progress bar, and the place for what is shown over its page. The window owns two and
+// looks them up by Pane; their controls keep the names the rest of the program knows
+// through the PaneControls table.
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+
+#include <memory>
+#include <string>
+
+#include "mainwindow/pane.h"
+#include "platform/progress_bar.h"
+#include "platform/twips_container.h"
+#include "platform/web_browser.h"
+
+namespace zlv {
+
+class PaneHost;
+
+class PaneView : public PaneControls {
+ public:
+  PaneView(Pane id, PaneHost& host);
+  PaneView(const PaneView&) = delete;
+  PaneView& operator=(const PaneView&) = delete;
+
+  Pane Id() const { return id_; }
+
+  // The pane's commands.
+  void Stop() { browser_.Stop(); }
+  void Refresh() { browser_.Refresh(); }
+  void Forward() { browser_.GoForward(); }
+  void Back() { browser_.GoBack(); }
+  void Home() { browser_.GoHome(); }
+  void OpenSite();
+  void OpenForums();
+
+  // The navigate box: opened beside the separator with the pane's address in it.
+  void OpenNavigateBox();
+  // Opened as OpenNavigateBox does, with the address selected and the focus in it.
+  void EditAddress();
+  void Go();
+  void CloseNavigateBox();
+
+  // Puts a widget over the page at an edge or corner; it follows the page wherever the
+  // layout moves it. For what is built when first needed: the find bar, the hover label.
+  void PutOverPage(Gtk::Widget& widget, OverPlace place);
+  // Slots for those widgets, empty until first needed.
+  std::unique_ptr<Gtk::Widget> findBar, linkHover;
+
+  // The mark of the focused pane: a thin line along the page's edge by the separator.
+  void PutFocusMark();
+  void ShowFocusMark(bool shown) { focusMark_.set_visible(shown); }
+  bool FocusMarkShown() const { return focusMark_.get_visible(); }
+
+  // The navigate box's close button, for the window's cmdCloseNav names.
+  Gtk::Button& CloseNavButton() { return closeNav_; }
+
+ private:
+  void BuildStrip();
+  void BuildNavigateBox();
+  void WatchFocus(Gtk::Widget& widget);
+
+  const Pane id_;
+  PaneHost& host_;
+  WebBrowser browser_;
+  TwipsContainer strip_;
+  Gtk::Button back_, forward_, stop_, refresh_, home_, nav_;
+  TwipsContainer navigateBox_;
+  Gtk::Entry address_;
+  Gtk::Button go_, closeNav_;
+  ProgressBar progress_;
+  Gtk::Box focusMark_;
+};
+
+}  // namespace zlv
