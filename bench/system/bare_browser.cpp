@@ -27,7 +27,7 @@ void OnActivate(GtkApplication* app, gpointer) {
   gtk_window_set_default_size(GTK_WINDOW(window), 704, 572);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   for (int i = 0; i < 2; ++i) {
-    GtkWidget* view = webkit_web_view_new();
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", zlv::ProgramWebContext(), nullptr));
     gtk_widget_set_vexpand(view, TRUE);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     gtk_box_append(GTK_BOX(box), view);

@@ -4,6 +4,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/application.h>
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "mainwindow/frm_main.h"
@@ -27,6 +29,10 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
         window.reset();
         app->quit();
       });
+      // A dialog running a loop of its own (one a page opened, say) would keep the
+      // program from getting back to its main loop and ending: the settings are kept
+      // by now, so the process ends regardless.
+      g_timeout_add_seconds(3, [](gpointer) -> gboolean { _exit(0); }, nullptr);
     });
     if (created) created(*window);
     window->Form_Load();

@@ -1,12 +1,14 @@
 // The navigate box: a small address bar that floats over a pane beside the separator.
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
+#include "panes/security_mark.h"
 
 namespace zlv {
 
 void PaneView::OpenNavigateBox() {
   // Whatever was typed before gives way to the pane's address.
   address_.set_text(browser_.LocationURL());
+  ShowSecurityMark(address_, browser_);
   TwipsContainer& area = host_.PaneArea();
   const TwipsRect sep = host_.SeparatorRect();
   const TwipsRect box = area.Rect(navigateBox_).value_or(TwipsRect{});

@@ -1,14 +1,34 @@
 #pragma once
-// Completes what a user typed into an address, the way an address bar does.
+// Completes what a user typed into an address, the way an address bar does, and reads
+// the parts of an address the browser shows or asks about.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zlv {
 
 // An absolute URI stays as it is; an existing local path becomes a file:// URI; any
-// other text is taken as a host (and path) and gets "https://". Surrounding blanks are
-// ignored; a text of blanks alone gives "about:blank".
+// other text is taken as a host (and path): a host on this machine or the private
+// network gets "http://", any other "https://". Surrounding blanks are ignored; a text of
+// blanks alone gives "about:blank".
 std::string CompleteAddress(const std::string& typed,
                             const std::function<bool(const std::string&)>& path_exists);
+
+// localhost, loopback, private and link-local addresses: no certificate can vouch for them.
+bool IsLocalHost(const std::string& host);
+
+// The plain http:// form of an https:// address, for a typed address whose host offers no
+// secure connection at all; nullopt for any other address.
+std::optional<std::string> PlainHttpForm(const std::string& uri);
+
+struct AddressParts {
+  std::string scheme, user, host;
+  bool hasPassword = false;
+};
+// nullopt when the text is no absolute URI.
+std::optional<AddressParts> SplitAddress(const std::string& uri);
+
+// The address with any password taken out of it ("http://user@host/"), for showing.
+std::string WithoutPassword(const std::string& uri);
 
 }  // namespace zlv

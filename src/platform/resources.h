@@ -5,6 +5,7 @@ namespace zlv {
 inline constexpr const char* kResourcePrefix = "/org/example/Zelvane";
 inline constexpr const char* kIconResource = "/org/example/Zelvane/icons/zelvane.svg";
 inline constexpr const char* kSourceIconResource = "/org/example/Zelvane/icons/source.svg";
+inline constexpr const char* kNotSecureResource = "/org/example/Zelvane/icons/not-secure.svg";
 inline constexpr const char* kBannerResource = "/org/example/Zelvane/banner.svg";
 inline constexpr const char* kCloseCrossResource = "/org/example/Zelvane/buttons/close.svg";
 inline constexpr const char* kButtonResourceDir = "/org/example/Zelvane/buttons/";

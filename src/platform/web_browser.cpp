@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/address.h"
+#include "platform/downloads.h"
+#include "platform/page_guard.h"
 #include "platform/popup_window.h"
 #include "platform/web_session.h"
 
@@ -25,19 +27,29 @@ struct SourceRead {
   GCancellable* reads;
 };
 
+// How long a page may keep a user's command from reaching it before its web process is
+// ended, and how long an unresponsive process is given before it is.
+constexpr guint kCommandGraceMs = 2000;
+constexpr guint kUnresponsiveGraceMs = 3000;
+
 }  // namespace
 
 WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   PrepareWebContext();
+  static const bool downloads_handled = (HandleDownloads(SharedNetworkSession()), true);
+  (void)downloads_handled;
+  WebKitWebView* view = nullptr;
   if (related) {
-    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, nullptr));
+    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, nullptr));
+  } else {
+    WebKitSettings* settings = webkit_settings_new();
+    // A page opens a window only from a user's click; the panes then decide whether it may.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProgramWebContext(), "network-session",
+                                        SharedNetworkSession(), "settings", settings, nullptr));
+    g_object_unref(settings);
   }
-  WebKitSettings* settings = webkit_settings_new();
-  // Scripts may ask for new windows; whether they get one is the panes' decision.
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", SharedNetworkSession(),
-                                            "settings", settings, nullptr));
-  g_object_unref(settings);
+  GuardPage(view);
   return view;
 }
 
@@ -53,52 +65,144 @@ WebBrowser::WebBrowser() {
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(OnProgress), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsFailed), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(OnHistoryChanged), this);
 }
 
 WebBrowser::~WebBrowser() {
+  *alive_ = false;
+  alive_.reset();
   g_cancellable_cancel(Reads(view_));
+  for (guint timer : {probe_timer_, unresponsive_timer_})
+    if (timer) g_source_remove(timer);
+  if (exemption_.certificate) g_object_unref(exemption_.certificate);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   g_object_unref(view_);
 }
 
 void WebBrowser::GoHome() {
-  stopped_uri_.clear();
-  webkit_web_view_load_uri(view_, kHomeURI);
+  Command([this] { LoadUserAddress(kHomeURI); });
 }
 
 // Going nowhere is not an error worth more than doing nothing.
 void WebBrowser::GoBack() {
-  stopped_uri_.clear();
-  if (webkit_web_view_can_go_back(view_)) webkit_web_view_go_back(view_);
+  Command([this] {
+    stopped_uri_.clear();
+    if (webkit_web_view_can_go_back(view_)) webkit_web_view_go_back(view_);
+  });
 }
 void WebBrowser::GoForward() {
-  stopped_uri_.clear();
-  if (webkit_web_view_can_go_forward(view_)) webkit_web_view_go_forward(view_);
+  Command([this] {
+    stopped_uri_.clear();
+    if (webkit_web_view_can_go_forward(view_)) webkit_web_view_go_forward(view_);
+  });
 }
 void WebBrowser::Refresh() {
-  // After a crash the view shows our notice; refreshing means the page that was lost.
-  if (!stopped_uri_.empty()) {
-    const std::string uri = stopped_uri_;
-    stopped_uri_.clear();
-    webkit_web_view_load_uri(view_, uri.c_str());
-    return;
-  }
-  webkit_web_view_reload(view_);
+  Command([this] {
+    // After a crash the view shows our notice; refreshing means the page that was lost.
+    if (!stopped_uri_.empty()) {
+      LoadUserAddress(std::string(stopped_uri_));
+      return;
+    }
+    user_load_pending_ = true;
+    webkit_web_view_reload(view_);
+  });
 }
-void WebBrowser::Stop() { webkit_web_view_stop_loading(view_); }
+void WebBrowser::Stop() {
+  Command([this] {
+    // A page that had to be ended to be stopped says so.
+    if (ended_for_command_)
+      ShowStopped("it did not respond");
+    else
+      webkit_web_view_stop_loading(view_);
+  });
+}
 
 void WebBrowser::Navigate(const std::string& text) {
-  stopped_uri_.clear();
   const std::string uri =
       CompleteAddress(text, [](const std::string& p) { return g_file_test(p.c_str(), G_FILE_TEST_EXISTS); });
+  const std::string trimmed = text.substr(text.find_first_not_of(" \t\r\n") == std::string::npos
+                                              ? 0
+                                              : text.find_first_not_of(" \t\r\n"));
+  // Only a host typed without a scheme may be tried again over plain http.
+  const bool typedWithoutScheme = uri.rfind("https://", 0) == 0 && trimmed.rfind("https://", 0) != 0;
+  Command([this, uri, typedWithoutScheme] {
+    LoadUserAddress(uri);
+    if (typedWithoutScheme) https_first_ = uri;
+  });
+}
+
+void WebBrowser::LoadUserAddress(const std::string& uri) {
+  stopped_uri_.clear();
+  https_first_.clear();
+  user_load_pending_ = true;
+  NoteUserAsked(view_, uri);
   webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+void WebBrowser::Command(std::function<void()> act) {
+  if (ending_) {  // the stuck process is on its way out: this command replaces the last
+    after_end_ = std::move(act);
+    return;
+  }
+  act();
+  pending_command_ = std::move(act);
+  if (probe_timer_) g_source_remove(probe_timer_);
+  probe_timer_ = g_timeout_add(
+      kCommandGraceMs,
+      [](gpointer self) -> gboolean {
+        auto* b = static_cast<WebBrowser*>(self);
+        b->probe_timer_ = 0;
+        b->EndWebProcess(std::move(b->pending_command_));
+        return G_SOURCE_REMOVE;
+      },
+      this);
+  // Any answer from the page's process shows that it still listens.
+  struct Probe {
+    WebBrowser* browser;
+    unsigned serial;
+    GCancellable* reads;
+  };
+  auto* probe = new Probe{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(Reads(view_)))};
+  webkit_web_view_evaluate_javascript(
+      view_, "0", -1, "zelvane-probe", nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Probe> p(static_cast<Probe*>(data));
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (value) g_object_unref(value);
+        const bool gone = g_cancellable_is_cancelled(p->reads);
+        g_object_unref(p->reads);
+        WebBrowser* b = p->browser;
+        if (gone || p->serial != b->probe_serial_ || !b->probe_timer_) return;
+        g_source_remove(b->probe_timer_);
+        b->probe_timer_ = 0;
+        b->pending_command_ = nullptr;
+      },
+      probe);
+}
+
+void WebBrowser::EndWebProcess(std::function<void()> then) {
+  if (ending_) return;
+  ending_ = true;
+  after_end_ = std::move(then);
+  webkit_web_view_terminate_web_process(view_);
 }
 
 std::string WebBrowser::LocationURL() const {
   const char* uri = webkit_web_view_get_uri(view_);
-  return uri ? uri : "";
+  return uri ? WithoutPassword(uri) : "";
+}
+
+bool WebBrowser::IsNotSecure() const {
+  const std::string uri = LocationURL();
+  if (uri.rfind("http://", 0) == 0) return true;
+  if (uri.rfind("https://", 0) != 0) return false;
+  GTlsCertificateFlags errors = static_cast<GTlsCertificateFlags>(0);
+  return !webkit_web_view_get_tls_info(view_, nullptr, &errors) || errors != 0;
 }
 
 std::string WebBrowser::LocationName() const {
@@ -164,26 +268,78 @@ void WebBrowser::ReportCommandState() {
 }
 
 void WebBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* b = static_cast<WebBrowser*>(self);
+  if (b->unresponsive_timer_) {
+    g_source_remove(b->unresponsive_timer_);
+    b->unresponsive_timer_ = 0;
+  }
+  if (b->probe_timer_) {
+    g_source_remove(b->probe_timer_);
+    b->probe_timer_ = 0;
+  }
+  if (b->ending_) {
+    // Ended by us so a user's command could get through: it now runs on a new process.
+    b->ending_ = false;
+    auto then = std::move(b->after_end_);
+    b->after_end_ = nullptr;
+    if (then) {
+      const char* uri = webkit_web_view_get_uri(b->view_);
+      b->stopped_uri_ = uri ? uri : "";
+      b->ended_for_command_ = true;
+      then();
+      b->ended_for_command_ = false;
+      return;
+    }
+    b->ShowStopped("it stopped responding");
+    return;
+  }
+  b->ShowStopped(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
+                                                                   : "its web process ended unexpectedly");
+}
+
+void WebBrowser::ShowStopped(const std::string& why) {
   // The page's process is gone and the view would stay blank: say so in the pane, and
   // keep the address so Refresh brings the page back. The program itself goes on.
-  auto* b = static_cast<WebBrowser*>(self);
-  const std::string uri = b->LocationURL();
-  b->stopped_uri_ = uri;
-  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
-                                                                      : "its web process ended unexpectedly";
-  gchar* escaped = g_markup_escape_text(uri.c_str(), -1);
+  const char* raw = webkit_web_view_get_uri(view_);
+  const std::string uri = raw ? raw : "";
+  stopped_uri_ = uri;
+  gchar* escaped = g_markup_escape_text(WithoutPassword(uri).c_str(), -1);
+  gchar* reason = g_markup_escape_text(why.c_str(), -1);
   gchar* html = g_strdup_printf(
       "<!DOCTYPE html><html><head><title>Page stopped</title></head>"
       "<body style=\"font-family:sans-serif;margin:2em;color:#333\"><h2>This page stopped</h2>"
       "<p>The page <b>%s</b> stopped because %s.</p><p>Choose Refresh in this pane's menu to load it again.</p>"
       "</body></html>",
-      escaped, why);
-  webkit_web_view_load_alternate_html(b->view_, html, uri.empty() ? "about:blank" : uri.c_str(), nullptr);
+      escaped, reason);
+  webkit_web_view_load_alternate_html(view_, html, uri.empty() ? "about:blank" : uri.c_str(), nullptr);
   g_free(html);
+  g_free(reason);
   g_free(escaped);
 }
 
-GtkWidget* WebBrowser::OnCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer self) {
+void WebBrowser::OnResponsiveChanged(GObject*, GParamSpec*, gpointer self) {
+  auto* b = static_cast<WebBrowser*>(self);
+  const bool responsive = webkit_web_view_get_is_web_process_responsive(b->view_);
+  if (responsive) {
+    if (b->unresponsive_timer_) g_source_remove(b->unresponsive_timer_);
+    b->unresponsive_timer_ = 0;
+    return;
+  }
+  if (b->unresponsive_timer_) return;
+  b->unresponsive_timer_ = g_timeout_add(
+      kUnresponsiveGraceMs,
+      [](gpointer self) -> gboolean {
+        auto* b = static_cast<WebBrowser*>(self);
+        b->unresponsive_timer_ = 0;
+        if (!webkit_web_view_get_is_web_process_responsive(b->view_)) b->EndWebProcess(nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      b);
+}
+
+GtkWidget* WebBrowser::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) {
+  // A pop-up without a user's click never opens, whatever the option says.
+  if (!webkit_navigation_action_is_user_gesture(action)) return nullptr;
   auto* b = static_cast<WebBrowser*>(self);
   bool cancel = false;
   b->new_window2_.emit(cancel);

@@ -4,6 +4,7 @@
 #include <webkit/webkit.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,12 +24,15 @@ class WebBrowser {
   void Stop();
   // The text is completed into an address as an address bar would; never run by a shell.
   void Navigate(const std::string& text);
-  std::string LocationURL() const;   // "" before the first page
+  std::string LocationURL() const;   // "" before the first page; never shows a password
   std::string LocationName() const;  // the page title, "" when it has none
   // The markup inside the document's root element, read in a script world of its own so
   // the page cannot fake it; nullopt when there is no document to read.
   void ReadSource(std::function<void(std::optional<std::string>)> done);
   void SetFocus();
+  // The page arrived over plain http, or over https the user let through despite its
+  // certificate.
+  bool IsNotSecure() const;
 
   // Events.
   sigc::signal<void(int, int)>& signal_progress_change() { return progress_change_; }
@@ -50,10 +54,34 @@ class WebBrowser {
   static void OnHistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
+  static gboolean OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   void ReportCommandState();
+  void LoadUserAddress(const std::string& uri);
+  // Runs a user's command; a page that does not let it through (a script dialog up, a
+  // script that never ends) has its web process ended and the command is run again.
+  void Command(std::function<void()> act);
+  void EndWebProcess(std::function<void()> then);
+  void ShowStopped(const std::string& why);
+  bool AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri);
 
   WebKitWebView* view_ = nullptr;
   std::string stopped_uri_;  // the page whose web process ended, until it loads again
+  std::string https_first_;  // a typed address tried over https, which may fall back to http
+  std::string approved_credentials_;  // the address with a password the user let through
+  bool user_load_pending_ = false;    // the next navigation is one the user asked for
+  struct Exemption {  // a certificate the user may let through for this run
+    std::string token, uri, host;
+    GTlsCertificate* certificate = nullptr;
+  } exemption_;
+  std::function<void()> pending_command_;  // the last command, until the page answers
+  std::function<void()> after_end_;        // what to run once the ended process is gone
+  bool ending_ = false, ended_for_command_ = false;
+  guint probe_timer_ = 0, unresponsive_timer_ = 0;
+  unsigned probe_serial_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for answers that come later
   Gtk::Widget* widget_ = nullptr;
   sigc::signal<void(int, int)> progress_change_;
   sigc::signal<void(int, bool)> command_state_change_;

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/resources.h"
@@ -13,6 +14,26 @@ namespace zlv {
 namespace {
 
 bool g_ephemeral = false;
+unsigned g_memory_limit_mib = 0;  // 0: from the machine's memory
+double g_memory_poll_seconds = 0;
+
+unsigned DefaultMemoryLimitMiB() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  const unsigned long long total_mib = pages > 0 && page > 0 ? (1ULL * pages * page) >> 20 : 4096;
+  return static_cast<unsigned>(std::min<unsigned long long>(total_mib / 4, 4096));
+}
+
+WebKitWebContext* MakeContext() {
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(memory, g_memory_limit_mib ? g_memory_limit_mib
+                                                                              : DefaultMemoryLimitMiB());
+  // Past the limit the page's process is ended; the pane then says so.
+  webkit_memory_pressure_settings_set_kill_threshold(memory, 1.0);
+  if (g_memory_poll_seconds > 0) webkit_memory_pressure_settings_set_poll_interval(memory, g_memory_poll_seconds);
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
+  return context;
+}
 
 std::string FolderIn(const char* base) {
   gchar* p = g_build_filename(base, "zelvane", nullptr);
@@ -63,11 +84,21 @@ void PrepareWebContext() {
   if (done) return;
   done = true;
   RegisterResources();
-  WebKitWebContext* context = webkit_web_context_get_default();
+  WebKitWebContext* context = ProgramWebContext();
   webkit_web_context_register_uri_scheme(context, "zelvane", ServeBuiltIn, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "zelvane");
   webkit_security_manager_register_uri_scheme_as_local(security, "zelvane");
+}
+
+WebKitWebContext* ProgramWebContext() {
+  static WebKitWebContext* context = MakeContext();
+  return context;
+}
+
+void SetWebProcessMemoryLimit(unsigned mib, double poll_seconds) {
+  g_memory_limit_mib = mib;
+  g_memory_poll_seconds = poll_seconds;
 }
 
 WebKitNetworkSession* SharedNetworkSession() {

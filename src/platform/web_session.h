@@ -1,6 +1,6 @@
 #pragma once
 // What both panes (and the windows they open) share: one web context with the
-// program's own URI scheme, and one persistent network session.
+// program's own URI scheme and a memory limit, and one persistent network session.
 #include <webkit/webkit.h>
 
 #include <string>
@@ -15,5 +15,10 @@ WebKitNetworkSession* SharedNetworkSession();
 bool SessionIsEphemeral();
 // Registers the built-in pages' scheme; idempotent, called before the first view.
 void PrepareWebContext();
+// The context every view of the program is made in: its web processes have a memory
+// limit (a quarter of the machine's memory, at most 4 GiB) past which they are ended.
+WebKitWebContext* ProgramWebContext();
+// For tests: a smaller limit in MiB, checked at the given interval; only before the first view.
+void SetWebProcessMemoryLimit(unsigned mib, double poll_seconds);
 
 }  // namespace zlv

@@ -307,7 +307,8 @@ TEST(PaneEvents, DisablePopUpsFollowsTheCheckMarkAndRefusesBothPanes) {
       WebBrowser& wb = *w.C(p).WB;
       ASSERT_TRUE(Load(f, p, "a.html", "Page A"));
       const size_t windows = Gtk::Window::list_toplevels().size();
-      wb.Navigate(FixtureURI("popup.html"));
+      ASSERT_TRUE(Load(f, p, "popup.html", "ready"));
+      ASSERT_TRUE(PointerClick(f, wb.widget(), 20, 20));  // a page opens windows only from a click
       ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "refused" || wb.LocationName() == "opened"; }));
       EXPECT_EQ(wb.LocationName(), c.title);
       if (c.disabled) {

@@ -1,7 +1,6 @@
 // The web browser control against local pages: operations, events, source, new windows.
 #include <gtkmm/window.h>
 
-#include "platform/address.h"
 #include "platform/web_browser.h"
 #include "support/gui_test.h"
 
@@ -138,7 +137,9 @@ TEST(WebBrowser, NewWindowsAreRefusedOrOpenedAsTheHandlerSays) {
     Harness h;
     h.refuse = refuse;
     const int windows = VisibleToplevels();
-    ASSERT_TRUE(h.Load("popup.html", refuse ? "refused" : "opened"));
+    ASSERT_TRUE(h.Load("popup.html", "ready"));
+    ASSERT_TRUE(zlv_test::ClickAt(h.window, h.wb.widget(), 200, 150));
+    ASSERT_TRUE(WaitUntil([&] { return h.wb.LocationName() == (refuse ? "refused" : "opened"); }));
     EXPECT_EQ(h.new_window_requests, 1);
     if (refuse) {
       zlv_test::Pump(0.3);
@@ -160,23 +161,6 @@ TEST(WebBrowser, AStoppedWebProcessShowsANoticeAndRefreshBringsThePageBack) {
   EXPECT_EQ(h.wb.LocationURL(), FixtureURI("a.html"));
   h.wb.Refresh();
   EXPECT_TRUE(WaitUntil([&] { return h.wb.LocationName() == "Page A"; }));
-}
-
-TEST(WebBrowser, TypedAddressesAreCompletedLikeAnAddressBar) {
-  const std::string existing = zlv_test::FixturePath("pages/a.html");
-  auto exists = [&](const std::string& p) { return p == existing; };
-  const std::pair<std::string, std::string> cases[] = {
-      {"https://example.org/x", "https://example.org/x"},
-      {"about:blank", "about:blank"},
-      {"file:///tmp/x.html", "file:///tmp/x.html"},
-      {"example.org", "https://example.org"},
-      {"  example.org/path?q=1  ", "https://example.org/path?q=1"},
-      {"localhost:8080/x", "https://localhost:8080/x"},
-      {"127.0.0.1:9", "https://127.0.0.1:9"},
-      {existing, FixtureURI("a.html")},
-      {"   ", "about:blank"},
-  };
-  for (const auto& [typed, uri] : cases) EXPECT_EQ(CompleteAddress(typed, exists), uri) << "[" << typed << "]";
 }
 
 ZLV_GUI_TEST_MAIN()

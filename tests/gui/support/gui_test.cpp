@@ -109,4 +109,12 @@ bool Xdo(const std::vector<std::string>& args) {
   return RunProgram(argv) == 0;
 }
 
+bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
+  Pump(0.1);  // a widget just moved is placed at the next layout
+  graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y)), out;
+  if (!gtk_widget_compute_point(widget.gobj(), GTK_WIDGET(window.gobj()), &in, &out)) return false;
+  return Xdo({"mousemove", "--window", std::to_string(XWindowOf(window)), std::to_string(static_cast<int>(out.x)),
+              std::to_string(static_cast<int>(out.y)), "click", "1"});
+}
+
 }  // namespace zlv_test

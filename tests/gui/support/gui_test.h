@@ -35,6 +35,9 @@ int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr)
 unsigned long XWindowOf(const Gtk::Window& window);
 // Runs xdotool with the arguments.
 bool Xdo(const std::vector<std::string>& args);
+// Clicks a point of a widget (in its own pixels) with the real pointer, through the X
+// server, as a user would: pages see a user's click.
+bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y);
 
 }  // namespace zlv_test
 

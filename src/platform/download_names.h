@@ -1,0 +1,20 @@
+#pragma once
+// Where a download goes and under what name: pure rules, so no page can choose a path.
+#include <string>
+
+namespace zlv {
+
+// The server's name made safe to create in one folder: its last path part, without
+// control characters, leading dots or blanks; valid UTF-8 of at most 200 bytes with its
+// extension kept; "download" when nothing is left.
+std::string SafeFileName(const std::string& suggested);
+
+// "name.ext" for 0, then "name (1).ext", "name (2).ext"... A leading dot never starts
+// the extension; ".tar.gz" and the like stay together.
+std::string NumberedName(const std::string& name, int n);
+
+// The user's download folder: the configured one, unless none is set (or it is the home
+// folder itself, the XDG fallback), then "Downloads" in the home folder.
+std::string ChooseDownloadFolder(const std::string& configured, const std::string& home);
+
+}  // namespace zlv

@@ -1,0 +1,105 @@
+#include "platform/downloads.h"
+
+#include <fcntl.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "platform/download_names.h"
+#include "platform/downloads_window.h"
+#include "platform/page_guard.h"
+#include "platform/page_prompt.h"
+
+namespace zlv {
+namespace {
+
+constexpr const char kAskedKey[] = "zelvane-user-asked";
+constexpr int kMaxNumbered = 10000;
+
+std::set<std::string>* AskedOf(WebKitWebView* view) {
+  auto* asked = static_cast<std::set<std::string>*>(g_object_get_data(G_OBJECT(view), kAskedKey));
+  if (!asked) {
+    asked = new std::set<std::string>();
+    g_object_set_data_full(G_OBJECT(view), kAskedKey, asked,
+                           [](gpointer p) { delete static_cast<std::set<std::string>*>(p); });
+  }
+  return asked;
+}
+
+bool WasAsked(WebKitDownload* download) {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  if (!view) return false;
+  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  return uri && AskedOf(view)->count(uri) > 0;
+}
+
+// Reserves a name nobody has in the folder by creating the file ourselves: the engine
+// then writes over our empty file and nothing else, even if another file of that name
+// appears in the meantime.
+std::string ReserveName(const std::string& folder, const std::string& name) {
+  for (int n = 0; n < kMaxNumbered; ++n) {
+    const std::string path = folder + "/" + NumberedName(name, n);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+void Place(WebKitDownload* download, const std::string& name) {
+  const std::string path = ReserveName(DownloadFolder(), name);
+  DownloadsWindow::Get().Add(download, name);
+  if (path.empty()) {
+    DownloadsWindow::Get().SetFailed(download, "No file could be made in " + DownloadFolder());
+    webkit_download_cancel(download);
+    return;
+  }
+  webkit_download_set_allow_overwrite(download, TRUE);
+  webkit_download_set_destination(download, path.c_str());
+}
+
+gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
+  const std::string name = SafeFileName(suggested ? suggested : "");
+  if (WasAsked(download)) {
+    Place(download, name);
+    return TRUE;
+  }
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  std::string host = view ? PageHost(view) : "";
+  if (host.empty()) host = "A page";
+  g_object_ref(download);
+  AskForPage(view ? Glib::wrap(GTK_WIDGET(view)) : nullptr, "Download", host + " wants to download " + name,
+             "Save", "Cancel", [download, name](bool save) {
+               if (save)
+                 Place(download, name);
+               else
+                 webkit_download_cancel(download);
+               g_object_unref(download);
+             });
+  return TRUE;  // the destination is set once the user answers
+}
+
+void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), nullptr);
+}
+
+}  // namespace
+
+std::string DownloadFolder() {
+  const char* xdg = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  const std::string folder = ChooseDownloadFolder(xdg ? xdg : "", g_get_home_dir());
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  return folder;
+}
+
+void NoteUserAsked(WebKitWebView* view, const std::string& uri) { AskedOf(view)->insert(uri); }
+
+void HandleDownloads(WebKitNetworkSession* session) {
+  g_signal_connect(session, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+}
+
+}  // namespace zlv

@@ -1,0 +1,144 @@
+#include "platform/downloads_window.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/progressbar.h>
+#include <gtkmm/separator.h>
+
+#include "platform/downloads.h"
+
+namespace zlv {
+
+struct DownloadsWindow::Row {
+  Gtk::Box box{Gtk::Orientation::VERTICAL, 4};
+  Gtk::Label name, status;
+  Gtk::ProgressBar progress;
+  Gtk::Box buttons{Gtk::Orientation::HORIZONTAL, 6};
+  Gtk::Button cancel{"Cancel"}, folder{"Open Folder"};
+  std::string destination;
+  bool done = false;
+};
+
+namespace {
+
+std::string Size(guint64 bytes) {
+  gchar* s = g_format_size(bytes);
+  std::string out = s;
+  g_free(s);
+  return out;
+}
+
+std::string FolderOf(const std::string& path) {
+  gchar* dir = g_path_get_dirname(path.c_str());
+  std::string out = dir;
+  g_free(dir);
+  return out;
+}
+
+}  // namespace
+
+DownloadsWindow& DownloadsWindow::Get() {
+  static DownloadsWindow* window = new DownloadsWindow();  // lives as long as the program
+  return *window;
+}
+
+DownloadsWindow::DownloadsWindow() {
+  set_name("Downloads");
+  set_title("Downloads");
+  set_icon_name("zelvane");
+  set_default_size(460, 320);
+  set_hide_on_close(true);
+  list_.set_margin(10);
+  list_.set_spacing(8);
+  scroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+  scroll_.set_child(list_);
+  set_child(scroll_);
+}
+
+void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
+  if (rows_.count(download)) return;
+  auto* row = new Row();
+  g_object_ref(download);
+  rows_[download] = row;
+  row->name.set_text(name);
+  row->name.set_xalign(0);
+  row->name.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+  row->name.add_css_class("heading");
+  row->status.set_xalign(0);
+  row->status.add_css_class("dim-label");
+  row->status.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+  row->status.set_text("Starting\u2026");
+  row->buttons.set_halign(Gtk::Align::END);
+  row->buttons.append(row->cancel);
+  row->buttons.append(row->folder);
+  row->folder.set_sensitive(false);
+  row->box.append(row->name);
+  row->box.append(row->progress);
+  row->box.append(row->status);
+  row->box.append(row->buttons);
+  if (list_.get_first_child()) list_.append(*Gtk::make_managed<Gtk::Separator>());
+  list_.append(row->box);
+
+  row->cancel.signal_clicked().connect([download] { webkit_download_cancel(download); });
+  row->folder.signal_clicked().connect([this, row] {
+    const std::string folder = row->destination.empty() ? DownloadFolder() : FolderOf(row->destination);
+    gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
+    if (uri) g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, nullptr, nullptr);
+    g_free(uri);
+  });
+  g_signal_connect(download, "notify::estimated-progress", G_CALLBACK(OnProgress), this);
+  g_signal_connect(download, "created-destination", G_CALLBACK(OnCreated), this);
+  g_signal_connect(download, "finished", G_CALLBACK(OnFinished), this);
+  g_signal_connect(download, "failed", G_CALLBACK(OnFailed), this);
+  present();
+}
+
+std::string DownloadsWindow::StatusOf(WebKitDownload* download) const {
+  auto it = rows_.find(download);
+  return it == rows_.end() ? "" : std::string(it->second->status.get_text());
+}
+
+void DownloadsWindow::OnCreated(WebKitDownload* download, gchar* destination, gpointer self) {
+  auto* w = static_cast<DownloadsWindow*>(self);
+  Row* row = w->rows_.at(download);
+  row->destination = destination ? destination : "";
+  row->folder.set_sensitive(true);
+  row->status.set_text("Saving to " + FolderOf(row->destination));
+}
+
+void DownloadsWindow::OnProgress(GObject* object, GParamSpec*, gpointer self) {
+  auto* download = WEBKIT_DOWNLOAD(object);
+  Row* row = static_cast<DownloadsWindow*>(self)->rows_.at(download);
+  if (row->done) return;
+  row->progress.set_fraction(webkit_download_get_estimated_progress(download));
+  row->status.set_text(Size(webkit_download_get_received_data_length(download)) + " \u2014 saving to " +
+                       FolderOf(row->destination));
+}
+
+void DownloadsWindow::OnFinished(WebKitDownload* download, gpointer self) {
+  Row* row = static_cast<DownloadsWindow*>(self)->rows_.at(download);
+  if (row->done) return;  // a failure is followed by "finished" too
+  row->done = true;
+  row->progress.set_fraction(1.0);
+  row->status.set_text("Done, " + Size(webkit_download_get_received_data_length(download)) + " \u2014 " +
+                       row->destination);
+  row->cancel.set_sensitive(false);
+}
+
+void DownloadsWindow::OnFailed(WebKitDownload* download, GError* error, gpointer self) {
+  const bool cancelled = g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER);
+  static_cast<DownloadsWindow*>(self)->SetFailed(download, cancelled ? "Cancelled" : std::string("Failed: ") +
+                                                                                       error->message);
+}
+
+void DownloadsWindow::SetFailed(WebKitDownload* download, const std::string& why) {
+  auto it = rows_.find(download);
+  if (it == rows_.end() || it->second->done) return;
+  Row* row = it->second;
+  row->done = true;
+  row->status.set_text(why);
+  row->progress.set_fraction(0);
+  row->cancel.set_sensitive(false);
+}
+
+}  // namespace zlv

@@ -1,0 +1,38 @@
+#pragma once
+// The "Downloads" window: each download with its progress, its result and its place;
+// one can be cancelled, and the folder it went to opened.
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+#include <webkit/webkit.h>
+
+#include <map>
+#include <string>
+
+namespace zlv {
+
+class DownloadsWindow : public Gtk::Window {
+ public:
+  static DownloadsWindow& Get();
+  // A download with its destination chosen: listed, and the window shown.
+  void Add(WebKitDownload* download, const std::string& name);
+  void SetFailed(WebKitDownload* download, const std::string& why);
+
+  struct Row;
+  // The rows, newest last, for whoever wants to read them (tests do).
+  const std::map<WebKitDownload*, Row*>& Rows() const { return rows_; }
+  std::string StatusOf(WebKitDownload* download) const;
+
+ private:
+  DownloadsWindow();
+  static void OnProgress(GObject*, GParamSpec*, gpointer self);
+  static void OnFinished(WebKitDownload*, gpointer self);
+  static void OnFailed(WebKitDownload*, GError*, gpointer self);
+  static void OnCreated(WebKitDownload*, gchar*, gpointer self);
+
+  Gtk::ScrolledWindow scroll_;
+  Gtk::Box list_{Gtk::Orientation::VERTICAL};
+  std::map<WebKitDownload*, Row*> rows_;
+};
+
+}  // namespace zlv

@@ -1,0 +1,160 @@
+#include "platform/page_guard.h"
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/address.h"
+#include "platform/downloads.h"
+#include "platform/page_prompt.h"
+
+namespace zlv {
+namespace {
+
+constexpr const char kLastInputKey[] = "zelvane-last-user-input";
+constexpr gint64 kGestureWindowUs = 2 * G_USEC_PER_SEC;
+
+void NoteInput(GtkEventController* controller) {
+  GtkWidget* view = gtk_event_controller_get_widget(controller);
+  auto* when = new gint64(g_get_monotonic_time());
+  g_object_set_data_full(G_OBJECT(view), kLastInputKey, when, [](gpointer p) { delete static_cast<gint64*>(p); });
+}
+
+void WatchUserInput(WebKitWebView* view) {
+  GtkGesture* click = gtk_gesture_click_new();
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), 0);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(click), GTK_PHASE_CAPTURE);
+  g_signal_connect(click, "pressed", G_CALLBACK(+[](GtkGestureClick* g, int, double, double) {
+                     NoteInput(GTK_EVENT_CONTROLLER(g));
+                   }),
+                   nullptr);
+  gtk_widget_add_controller(GTK_WIDGET(view), GTK_EVENT_CONTROLLER(click));
+  GtkEventController* keys = gtk_event_controller_key_new();
+  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(+[](GtkEventControllerKey* k, guint, guint, GdkModifierType) {
+                     NoteInput(GTK_EVENT_CONTROLLER(k));
+                     return FALSE;
+                   }),
+                   nullptr);
+  gtk_widget_add_controller(GTK_WIDGET(view), keys);
+}
+
+// A print dialog that leaves the program's own loop running: it never holds the
+// program open, and it goes with the main window like every other window.
+gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
+  if (!UserJustActedIn(view)) return TRUE;  // a page printing by itself gets nothing
+  auto* root = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view)));
+  GtkWidget* dialog = gtk_print_unix_dialog_new("Print", root);
+  gtk_widget_set_name(dialog, "PrintDialog");
+  if (GtkPrintSettings* s = webkit_print_operation_get_print_settings(operation))
+    gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dialog), s);
+  gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
+  g_object_ref(operation);
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer data) {
+                     auto* op = static_cast<WebKitPrintOperation*>(data);
+                     auto* printDialog = GTK_PRINT_UNIX_DIALOG(d);
+                     if (response == GTK_RESPONSE_OK) {
+                       GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(printDialog);
+                       if (GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(printDialog))
+                         gtk_print_settings_set_printer(settings, gtk_printer_get_name(printer));
+                       webkit_print_operation_set_print_settings(op, settings);
+                       webkit_print_operation_set_page_setup(op, gtk_print_unix_dialog_get_page_setup(printDialog));
+                       webkit_print_operation_print(op);
+                       g_object_unref(settings);
+                     }
+                     g_object_unref(op);
+                     gtk_window_destroy(GTK_WINDOW(d));
+                   }),
+                   operation);
+  // Hidden with the main window: answered as a cancel.
+  g_signal_connect(dialog, "notify::visible", G_CALLBACK(+[](GObject* d, GParamSpec*, gpointer) {
+                     if (!gtk_widget_get_visible(GTK_WIDGET(d))) gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
+                   }),
+                   nullptr);
+  gtk_window_present(GTK_WINDOW(dialog));
+  return TRUE;
+}
+
+// What a permission lets the page do, as the prompt says it; nullptr for requests no
+// page is ever given.
+const char* PermissionWording(WebKitPermissionRequest* request) {
+  if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) return "know your location";
+  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) return "show notifications";
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request)) return "read your clipboard";
+  if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+    const bool audio = webkit_user_media_permission_is_for_audio_device(media);
+    const bool video = webkit_user_media_permission_is_for_video_device(media);
+    if (webkit_user_media_permission_is_for_display_device(media)) return "see your screen";
+    if (audio && video) return "use your camera and microphone";
+    if (video) return "use your camera";
+    if (audio) return "use your microphone";
+  }
+  return nullptr;
+}
+
+// Answers given in this run, by host and what was asked; never written anywhere.
+std::map<std::pair<std::string, std::string>, bool>& Answers() {
+  static std::map<std::pair<std::string, std::string>, bool> answers;
+  return answers;
+}
+
+gboolean OnPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  const char* what = PermissionWording(request);
+  const std::string host = PageHost(view);
+  if (!what || host.empty()) {
+    webkit_permission_request_deny(request);
+    return TRUE;
+  }
+  const auto key = std::make_pair(host, std::string(what));
+  if (auto it = Answers().find(key); it != Answers().end()) {
+    it->second ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
+    return TRUE;
+  }
+  g_object_ref(request);
+  AskForPage(Glib::wrap(GTK_WIDGET(view)), "Permission", host + " wants to " + what + ".", "Allow", "Don't Allow",
+             [request, key](bool allow) {
+               Answers()[key] = allow;
+               allow ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
+               g_object_unref(request);
+             });
+  return TRUE;
+}
+
+// What a user's click loads is what the user asked for, a download included.
+gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  if (webkit_navigation_action_is_user_gesture(action))
+    NoteUserAsked(view, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+  return FALSE;
+}
+
+}  // namespace
+
+void GuardPage(WebKitWebView* view) {
+  g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+  WatchUserInput(view);
+  g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
+  g_signal_connect(view, "permission-request", G_CALLBACK(OnPermission), nullptr);
+}
+
+bool UserJustActedIn(WebKitWebView* view) {
+  auto* when = static_cast<gint64*>(g_object_get_data(G_OBJECT(view), kLastInputKey));
+  return when && g_get_monotonic_time() - *when < kGestureWindowUs;
+}
+
+std::string PageHost(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri) return "";
+  auto parts = SplitAddress(uri);
+  if (!parts) return "";
+  if (!parts->host.empty()) return parts->host;
+  return parts->scheme == "file" ? "A local file" : "";
+}
+
+}  // namespace zlv

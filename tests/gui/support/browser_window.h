@@ -1,0 +1,93 @@
+#pragma once
+// One web browser control in a window of its own, for tests of what pages can do.
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <string>
+
+#include "platform/web_browser.h"
+#include "support/gui_test.h"
+
+namespace zlv_test {
+
+struct BrowserWindow {
+  Gtk::Window window;
+  zlv::WebBrowser wb;
+
+  BrowserWindow() {
+    window.set_default_size(500, 360);
+    window.set_child(wb.widget());
+    window.present();
+    WaitUntil([&] { return window.get_mapped(); });
+  }
+  ~BrowserWindow() { window.unset_child(); }
+
+  bool Idle() { return !webkit_web_view_is_loading(wb.view()); }
+  bool WaitForTitle(const std::string& title, double seconds = 10) {
+    return WaitUntil([&] { return wb.LocationName() == title && Idle(); }, seconds);
+  }
+  // Runs a script in the page and waits for its text result ("" when it gave none).
+  std::string Eval(const std::string& script) {
+    std::string out;
+    bool done = false;
+    struct Call {
+      std::string* out;
+      bool* done;
+    };
+    webkit_web_view_evaluate_javascript(
+        wb.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* call = static_cast<Call*>(data);
+          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+          if (value) {
+            gchar* s = jsc_value_to_string(value);
+            *call->out = s ? s : "";
+            g_free(s);
+            g_object_unref(value);
+          }
+          *call->done = true;
+          delete call;
+        },
+        new Call{&out, &done});
+    WaitUntil([&] { return done; }, 10);
+    return out;
+  }
+  bool Click() { return ClickAt(window, wb.widget(), 40, 40); }
+};
+
+// The shown window of the program with that name, if any.
+inline Gtk::Window* ShownWindowNamed(const std::string& name) {
+  for (Gtk::Window* w : Gtk::Window::list_toplevels())
+    if (w->get_visible() && std::string(w->get_name()) == name) return w;
+  return nullptr;
+}
+
+// The widget of that name inside a window, depth first.
+inline Gtk::Widget* FindNamed(Gtk::Widget* w, const std::string& name) {
+  if (!w) return nullptr;
+  if (std::string(w->get_name()) == name) return w;
+  for (Gtk::Widget* c = w->get_first_child(); c; c = c->get_next_sibling())
+    if (Gtk::Widget* found = FindNamed(c, name)) return found;
+  return nullptr;
+}
+
+// Waits for the page prompt and presses its "PagePromptYes" or "PagePromptNo" button.
+inline bool PressPromptButton(const std::string& button) {
+  Gtk::Window* prompt = nullptr;
+  if (!WaitUntil([&] { return (prompt = ShownWindowNamed("PagePrompt")) != nullptr; })) return false;
+  auto* b = dynamic_cast<Gtk::Button*>(FindNamed(prompt, button));
+  if (!b) return false;
+  b->activate();
+  return true;
+}
+
+// The question of the shown page prompt, "" when none is shown.
+inline std::string PromptText() {
+  Gtk::Window* prompt = ShownWindowNamed("PagePrompt");
+  if (!prompt) return "";
+  auto* label = dynamic_cast<Gtk::Label*>(prompt->get_child()->get_first_child());
+  return label ? std::string(label->get_text()) : "";
+}
+
+}  // namespace zlv_test

@@ -1,0 +1,114 @@
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+#include "support/gui_test.h"
+
+namespace zlv_test {
+namespace {
+
+// One certificate for 127.0.0.1 per test run, made with openssl; nothing trusts it.
+GTlsCertificate* SelfSignedCertificate() {
+  static GTlsCertificate* certificate = [] {
+    const std::string dir = MakeTempFolder("tls");
+    const std::string key = dir + "/key.pem", cert = dir + "/cert.pem";
+    RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-days",
+                "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    GError* error = nullptr;
+    GTlsCertificate* c = g_tls_certificate_new_from_files(cert.c_str(), key.c_str(), &error);
+    if (!c) ADD_FAILURE() << "no test certificate: " << (error ? error->message : "");
+    g_clear_error(&error);
+    return c;
+  }();
+  return certificate;
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(Kind kind) : kind_(kind) {
+  if (kind_ == Kind::Https) certificate_ = SelfSignedCertificate();
+  service_ = g_threaded_socket_service_new(8);
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* want = g_inet_socket_address_new(loopback, 0);
+  GSocketAddress* got = nullptr;
+  if (g_socket_listener_add_address(G_SOCKET_LISTENER(service_), want, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
+                                    nullptr, &got, nullptr)) {
+    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(got));
+    g_object_unref(got);
+  }
+  g_object_unref(want);
+  g_object_unref(loopback);
+  g_signal_connect(service_, "run", G_CALLBACK(OnRun), this);
+  g_socket_service_start(service_);
+}
+
+LoopbackServer::~LoopbackServer() {
+  Close();
+  g_object_unref(service_);
+}
+
+void LoopbackServer::Close() {
+  g_socket_service_stop(service_);
+  g_socket_listener_close(G_SOCKET_LISTENER(service_));
+}
+
+void LoopbackServer::Serve(const std::string& path, Answer answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_[path] = std::move(answer);
+}
+
+std::string LoopbackServer::URI(const std::string& path) const {
+  return std::string(kind_ == Kind::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int LoopbackServer::Requests(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = requests_.find(path);
+  return it == requests_.end() ? 0 : it->second;
+}
+
+gboolean LoopbackServer::OnRun(GThreadedSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
+  auto* server = static_cast<LoopbackServer*>(self);
+  if (server->kind_ == Kind::Http) {
+    server->Handle(G_IO_STREAM(connection));
+    return TRUE;
+  }
+  GIOStream* tls = g_tls_server_connection_new(G_IO_STREAM(connection), server->certificate_, nullptr);
+  if (!tls) return TRUE;
+  if (g_tls_connection_handshake(G_TLS_CONNECTION(tls), nullptr, nullptr)) server->Handle(tls);
+  g_io_stream_close(tls, nullptr, nullptr);
+  g_object_unref(tls);
+  return TRUE;
+}
+
+// Reads one request (line and headers) and writes its answer; the connection then closes.
+void LoopbackServer::Handle(GIOStream* stream) {
+  GInputStream* in = g_io_stream_get_input_stream(stream);
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    const gssize n = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
+    if (n <= 0) return;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+  const size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
+  if (sp1 == std::string::npos || sp2 == std::string::npos) return;
+  std::string path = request.substr(sp1 + 1, sp2 - sp1 - 1);
+  path = path.substr(0, path.find('?'));
+  Answer answer{"<!DOCTYPE html><title>Not found</title>Not found", "text/html", {}, 404};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++requests_[path];
+    if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;
+  }
+  std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " Answer\r\nContent-Type: " + answer.type +
+                     "\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+  for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
+  head += "\r\n";
+  GOutputStream* out = g_io_stream_get_output_stream(stream);
+  g_output_stream_write_all(out, head.data(), head.size(), nullptr, nullptr, nullptr);
+  g_output_stream_write_all(out, answer.body.data(), answer.body.size(), nullptr, nullptr, nullptr);
+  g_output_stream_flush(out, nullptr, nullptr);
+}
+
+}  // namespace zlv_test
