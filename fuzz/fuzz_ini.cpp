@@ -1,5 +1,6 @@
 // Arbitrary bytes as a config.ini: the start-up reads, then a close's save over the
-// same text. Nothing may crash, and every key the save writes must read back as written.
+// same text. Nothing may crash, and every key the save writes must read back as written
+// (whatever the file's encoding, and a quoted value too).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -11,6 +11,8 @@
 
 #include <glib.h>
 
+#include "settings/ini_encoding.h"
+
 namespace zlv {
 namespace {
 
@@ -86,30 +88,30 @@ Parsed Classify(std::string_view text, bool firstLine) {
   return {Kind::Entry, key, Trim(t.substr(eq + 1))};
 }
 
-// Where a key stands in the file, as both reading and writing see it: the first
-// matching entry of any block headed by the section counts.
+// Where a key stands in the file, as both reading and writing see it. Only the first
+// block headed by the section counts, as with the Windows profile functions: a block
+// of the same name further down is neither read nor written.
 struct Located {
   std::vector<Line> lines;
   std::optional<size_t> entry;             // first matching entry
-  std::vector<size_t> allEntries;          // every matching entry, in order
-  std::optional<size_t> sectionLastEntry;  // last entry (or the header) of the first matching block
+  std::vector<size_t> allEntries;          // every matching entry of the block, in order
+  std::optional<size_t> sectionLastEntry;  // last entry (or the header) of the block
   std::string_view value;                  // of the first matching entry
 };
 
 Located Locate(std::string_view text, std::string_view section, std::string_view key) {
   Located loc;
   loc.lines = SplitLines(text);
-  bool inSection = false;
-  bool inFirstBlock = false;
+  bool inBlock = false;
   for (size_t i = 0; i < loc.lines.size(); ++i) {
     const Line& line = loc.lines[i];
     const Parsed p = Classify(text.substr(line.begin, line.textEnd - line.begin), i == 0);
     if (p.kind == Kind::Section) {
-      inSection = SameNameNoCase(p.name, section);
-      inFirstBlock = inSection && !loc.sectionLastEntry;
-      if (inFirstBlock) loc.sectionLastEntry = i;
-    } else if (p.kind == Kind::Entry && inSection) {
-      if (inFirstBlock) loc.sectionLastEntry = i;
+      if (inBlock) break;  // the block is over; nothing after it counts
+      inBlock = SameNameNoCase(p.name, section);
+      if (inBlock) loc.sectionLastEntry = i;
+    } else if (p.kind == Kind::Entry && inBlock) {
+      loc.sectionLastEntry = i;
       if (SameNameNoCase(p.name, key)) {
         if (!loc.entry) {
           loc.entry = i;
@@ -122,53 +124,12 @@ Located Locate(std::string_view text, std::string_view section, std::string_view
   return loc;
 }
 
-// Valid UTF-8, allowing NUL bytes (which g_utf8_validate refuses).
-bool IsUtf8(std::string_view s) {
-  size_t pos = 0;
-  while (pos <= s.size()) {
-    size_t nul = s.find('\0', pos);
-    if (nul == std::string_view::npos) nul = s.size();
-    if (!g_utf8_validate(s.data() + pos, static_cast<gssize>(nul - pos), nullptr)) return false;
-    pos = nul + 1;
-  }
-  return true;
+// One pair of matching outer quotes is not part of the value, as the Windows profile
+// functions read it: Width="10560" is 10560.
+bool Quoted(std::string_view v) {
+  return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
 }
-
-// Files saved by older tools hold the Windows code page. Its upper half, converted
-// once; the five bytes it leaves undefined become the control characters of the
-// same number, so no byte is lost.
-const std::array<std::string, 128>& Windows1252Table() {
-  static const std::array<std::string, 128> table = [] {
-    std::array<std::string, 128> t;
-    for (int i = 0; i < 128; ++i) {
-      const char byte = static_cast<char>(0x80 + i);
-      gsize written = 0;
-      if (gchar* out = g_convert(&byte, 1, "UTF-8", "WINDOWS-1252", nullptr, &written, nullptr)) {
-        t[i].assign(out, written);
-        g_free(out);
-      } else {
-        char buf[6];
-        t[i].assign(buf, static_cast<size_t>(g_unichar_to_utf8(0x80 + i, buf)));
-      }
-    }
-    return t;
-  }();
-  return table;
-}
-
-std::string FromWindows1252(std::string_view s) {
-  const auto& table = Windows1252Table();
-  std::string out;
-  out.reserve(s.size() + s.size() / 2);
-  for (const char ch : s) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80)
-      out.push_back(ch);
-    else
-      out += table[byte - 0x80];
-  }
-  return out;
-}
+std::string_view Unquoted(std::string_view v) { return Quoted(v) ? v.substr(1, v.size() - 2) : v; }
 
 // A value may not end its line early, or it could add or change another key.
 std::string OneLine(std::string_view value) {
@@ -176,6 +137,16 @@ std::string OneLine(std::string_view value) {
   for (char& c : out)
     if (c == '\r' || c == '\n') c = ' ';
   return out;
+}
+
+// The text after "=" that reads back as the value: one line, in UTF-8 (a value that is
+// not is taken as the Windows code page, as reading it from a file would), and a value
+// that is itself quoted gets one more pair, which reading takes off again.
+std::string StoredForm(std::string_view value) {
+  std::string v = OneLine(ToUtf8Text(value));
+  const std::string_view t = Trim(v);
+  if (Quoted(t)) v = "\"" + std::string(t) + "\"";
+  return v;
 }
 
 // Follows symbolic links so the link itself stays and its target is rewritten.
@@ -202,14 +173,15 @@ std::string ResolveLinks(const std::string& path) {
 
 }  // namespace
 
-std::string IniReadText(std::string_view fileText, std::string_view section, std::string_view key) {
-  const Located loc = Locate(fileText, section, key);
+namespace {
+
+std::string ReadDecoded(std::string_view text, std::string_view section, std::string_view key) {
+  const Located loc = Locate(text, section, key);
   if (!loc.entry) return {};
-  if (IsUtf8(loc.value)) return std::string(loc.value);
-  return FromWindows1252(loc.value);
+  return std::string(Unquoted(loc.value));
 }
 
-std::string IniWriteText(std::string_view fileText, std::string_view section, std::string_view key,
+std::string WriteDecoded(std::string_view fileText, std::string_view section, std::string_view key,
                          const std::optional<std::string>& value) {
   const Located loc = Locate(fileText, section, key);
   std::string out;
@@ -226,7 +198,7 @@ std::string IniWriteText(std::string_view fileText, std::string_view section, st
     return out;
   }
 
-  const std::string entry = std::string(key) + "=" + OneLine(*value);
+  const std::string entry = std::string(key) + "=" + StoredForm(*value);
   const std::string_view eol = LineEndingOf(fileText);
   out.reserve(fileText.size() + entry.size() + section.size() + 8);
 
@@ -256,39 +228,80 @@ std::string IniWriteText(std::string_view fileText, std::string_view section, st
   return out;
 }
 
+}  // namespace
+
+std::string IniReadText(std::string_view fileText, std::string_view section, std::string_view key) {
+  return ReadDecoded(DecodeIniFile(fileText).text, section, key);
+}
+
+std::string IniWriteText(std::string_view fileText, std::string_view section, std::string_view key,
+                         const std::optional<std::string>& value) {
+  const IniDecoded d = DecodeIniFile(fileText);
+  return EncodeIniFile(WriteDecoded(d.text, section, key, value), d.encoding);
+}
+
 namespace {
 
-// The file's text as a write finds it: `readable` is false when a file is there but
-// cannot be read, which must never be replaced by one built without it.
+// The file's text as a write finds it, decoded: `readable` is false when a file is
+// there but cannot be read, which must never be replaced by one built without it.
 struct FileText {
-  std::string text;
+  IniDecoded decoded;
   bool exists = false;
   bool readable = true;
 };
 
+// Only a regular file of a sensible size is read: a FIFO would block the start and a
+// link to a device could feed it without end.
 FileText ReadWhole(const std::string& target) {
   FileText f;
-  gchar* data = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  if (g_file_get_contents(target.c_str(), &data, &length, &error)) {
-    f.text.assign(data, length);
-    g_free(data);
-    f.exists = true;
-  } else {
-    f.readable = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-    g_error_free(error);
+  const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    f.readable = errno == ENOENT;
+    return f;
   }
+  struct stat st;
+  f.readable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kIniMaxBytes);
+  std::string bytes;
+  if (f.readable) {
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);  // one more, to see a file that grew meanwhile
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) f.readable = false;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got > kIniMaxBytes) f.readable = false;
+    bytes.resize(got);
+  }
+  close(fd);
+  if (!f.readable) return f;
+  f.exists = true;
+  f.decoded = DecodeIniFile(bytes);
   return f;
 }
 
+// A file the user may not write is left as it is, as a plain write would have left
+// it; the atomic replacement alone would not stop at it. No write bit at all counts
+// as read-only even for the superuser.
+bool MayReplace(const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0) return errno == ENOENT;
+  return (st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 // Replaces the file atomically, keeping its permissions.
-bool ReplaceWhole(const std::string& target, const std::string& text, bool existed) {
+bool ReplaceWhole(const std::string& target, const IniDecoded& file, bool existed) {
   int mode = 0666;
   struct stat st;
-  if (existed && stat(target.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
+  if (existed) {
+    if (!MayReplace(target)) return false;
+    if (stat(target.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
+  }
+  const std::string bytes = EncodeIniFile(file.text, file.encoding);
   GError* error = nullptr;
-  if (!g_file_set_contents_full(target.c_str(), text.data(), static_cast<gssize>(text.size()),
+  if (!g_file_set_contents_full(target.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, mode, &error)) {
     g_error_free(error);
     return false;
@@ -314,24 +327,49 @@ bool Apply(FileText& file, bool& changed, std::string_view section, std::string_
            const std::optional<std::string>& value) {
   changed = false;
   if (!file.readable) return false;
-  std::string updated = IniWriteText(file.text, section, key, value);
-  if (file.exists ? updated == file.text : !value) return true;  // nothing to change
-  file.text = std::move(updated);
+  std::string updated = WriteDecoded(file.decoded.text, section, key, value);
+  if (file.exists ? updated == file.decoded.text : !value) return true;  // nothing to change
+  file.decoded.text = std::move(updated);
   file.exists = true;
   changed = true;
   return true;
 }
 
+// The names of the temporary files that replacing `target` makes: the name, a dot
+// and six letters or digits.
+bool IsOurTempName(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + 7 || name.substr(0, base.size()) != base || name[base.size()] != '.')
+    return false;
+  for (const char c : name.substr(base.size() + 1))
+    if (!g_ascii_isalnum(c)) return false;
+  return true;
+}
+
+// What a copy killed during its write left beside the file. Only regular files of
+// that exact form and of this user are taken; the caller holds the save lock, so no
+// copy of the program is writing one now.
+void RemoveStaleTempFiles(const std::string& target) {
+  gchar* dir = g_path_get_dirname(target.c_str());
+  gchar* base = g_path_get_basename(target.c_str());
+  if (GDir* d = g_dir_open(dir, 0, nullptr)) {
+    while (const gchar* name = g_dir_read_name(d)) {
+      if (!IsOurTempName(name, base)) continue;
+      const std::string path = std::string(dir) + "/" + name;
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(path.c_str());
+    }
+    g_dir_close(d);
+  }
+  g_free(base);
+  g_free(dir);
+}
+
 }  // namespace
 
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key) {
-  if (Batch* b = BatchFor(path)) return IniReadText(b->file.text, section, key);
-  gchar* data = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return {};
-  std::string result = IniReadText(std::string_view(data, length), section, key);
-  g_free(data);
-  return result;
+  if (Batch* b = BatchFor(path)) return ReadDecoded(b->file.decoded.text, section, key);
+  const FileText file = ReadWhole(path);
+  return ReadDecoded(file.decoded.text, section, key);
 }
 
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
@@ -346,7 +384,7 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
   FileText file = ReadWhole(target);
   const bool existed = file.exists;
   if (!Apply(file, changed, section, key, value)) return false;
-  return !changed || ReplaceWhole(target, file.text, existed);
+  return !changed || ReplaceWhole(target, file.decoded, existed);
 }
 
 IniWriteBatch::IniWriteBatch(const std::string& path) {
@@ -364,7 +402,7 @@ bool IniWriteBatch::Commit() {
   Batch* b = g_batch;
   g_batch = nullptr;
   owner_ = false;
-  const bool ok = !b->dirty || ReplaceWhole(b->target, b->file.text, b->existed);
+  const bool ok = !b->dirty || ReplaceWhole(b->target, b->file.decoded, b->existed);
   delete b;
   return ok;
 }
@@ -385,7 +423,9 @@ IniSaveLock::IniSaveLock(const std::string& path) {
   if (rc != 0) {
     close(fd_);
     fd_ = -1;
+    return;
   }
+  RemoveStaleTempFiles(ResolveLinks(path));
 }
 
 IniSaveLock::~IniSaveLock() {

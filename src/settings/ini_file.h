@@ -1,22 +1,31 @@
 #pragma once
 // A private-profile (INI) file engine of our own: one key read or written per call,
 // each call on the whole file, nothing cached.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zlv {
 
+// A file larger than this is no settings file: it reads as missing and is never
+// replaced. Only a regular file is read at all.
+inline constexpr size_t kIniMaxBytes = 16 * 1024 * 1024;
+
 // The value of one key; the empty text when the file, the section or the key is
 // missing or the entry has nothing after "=". Section and key match without regard
-// to letter case. Values are read whole; a value that is not valid UTF-8 is taken
-// as Windows-1252 and converted to UTF-8.
+// to letter case; only the first block of a section counts, and one pair of matching
+// outer quotes ('...' or "...") is taken off the value, as the Windows profile
+// functions read it. Values are read whole. A UTF-16 file is read by its byte-order
+// mark; otherwise text that is not valid UTF-8 is taken as Windows-1252.
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key);
 
 // Writes one key (nullopt removes the key's entry). An existing entry is rewritten in
 // place, a new key goes at the end of its section, a new section at the end of the
-// file. The file is replaced atomically. Returns false when nothing could be written;
-// the previous file is then left whole.
+// file. The file is replaced atomically, whole in one encoding: UTF-16 stays UTF-16
+// in its byte order, anything else becomes UTF-8. Returns false when nothing could be
+// written (a file that cannot be read, or that the user may not write, included); the
+// previous file is then left whole.
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               const std::optional<std::string>& value);
 
@@ -44,7 +53,8 @@ class IniWriteBatch {
 
 // Held for a whole save sequence, so two copies closing at once do not interleave
 // their writes. Blocks until the lock is had; a lock that cannot be taken at all
-// (unwritable folder) is simply not held.
+// (unwritable folder) is simply not held. Once held, it removes the temporary files
+// that a copy killed during its write left beside the file.
 class IniSaveLock {
  public:
   explicit IniSaveLock(const std::string& path);

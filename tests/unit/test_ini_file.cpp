@@ -1,5 +1,6 @@
 // The config.ini engine: what a read returns and exactly what a write does to the file.
 #include "settings/ini_file.h"
+#include "settings/ini_encoding.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -137,9 +138,14 @@ const std::vector<WriteCase>& WriteCases() {
        "Width=1\n[Options]\nWidth=5\n"},
       {"the same key in another section is left alone", "[Other]\nWidth=1\n[Options]\nWidth=2\n", "Options",
        "Width", "5", "[Other]\nWidth=1\n[Options]\nWidth=5\n"},
-      {"a key under a repeated section is replaced where reading finds it",
+      {"a key only under a repeated section is written in the first block",
        "[Options]\nA=1\n[Other]\n[Options]\nWidth=2\n", "Options", "Width", "5",
-       "[Options]\nA=1\n[Other]\n[Options]\nWidth=5\n"},
+       "[Options]\nA=1\nWidth=5\n[Other]\n[Options]\nWidth=2\n"},
+      {"a repeated section in other letter case is left alone",
+       "[Options]\nWidth=1\n[options]\nWidth=2\n", "Options", "Width", "5",
+       "[Options]\nWidth=5\n[options]\nWidth=2\n"},
+      {"removing a key leaves a repeated section alone", "[Options]\nB=1\n[OPTIONS]\nB=2\n", "Options", "B",
+       std::nullopt, "[Options]\n[OPTIONS]\nB=2\n"},
       {"a new key under a repeated section goes in its first block",
        "[Options]\nA=1\n[Other]\n[Options]\nC=2\n", "Options", "B", "9",
        "[Options]\nA=1\nB=9\n[Other]\n[Options]\nC=2\n"},
@@ -148,6 +154,13 @@ const std::vector<WriteCase>& WriteCases() {
       {"a byte-order mark stays and does not hide the first section", "\xEF\xBB\xBF[Options]\nA=1\n", "Options",
        "A", "2", "\xEF\xBB\xBF[Options]\nA=2\n"},
       {"value holding = and [", "[Options]\nA=1\n", "Options", "A", "b=[c]", "[Options]\nA=b=[c]\n"},
+      {"a quoted value is rewritten plain", "[Options]\nWidth=\"1\"\n", "Options", "Width", "5",
+       "[Options]\nWidth=5\n"},
+      {"a value in quotes gets one more pair, so it reads back whole", "[F]\n", "F", "t", "\"quoted\"",
+       "[F]\nt=\"\"quoted\"\"\n"},
+      {"so does one in single quotes", "[F]\n", "F", "t", "'it'", "[F]\nt=\"'it'\"\n"},
+      {"a lone quote is written as it is", "[F]\n", "F", "t", "\"", "[F]\nt=\"\n"},
+      {"a value that is not UTF-8 is stored as UTF-8", "[F]\n", "F", "t", "caf\xE9", "[F]\nt=caf\xC3\xA9\n"},
   };
   return cases;
 }
@@ -168,7 +181,7 @@ TEST(IniWrite, FileEffectsOnDisk) {
     Spit(path, c.start);
     ASSERT_TRUE(IniWrite(path, c.section, c.key, c.value));
     EXPECT_EQ(Slurp(path), c.expected);
-    std::string expectedRead = c.value.value_or("");
+    std::string expectedRead = c.value ? zlv::ToUtf8Text(*c.value) : "";
     for (char& ch : expectedRead)
       if (ch == '\r' || ch == '\n') ch = ' ';
     EXPECT_EQ(IniRead(path, c.section, c.key), expectedRead);
@@ -184,6 +197,13 @@ struct ReadCase {
   const char* key;
   std::string expected;
 };
+
+void ExpectReads(const std::vector<ReadCase>& cases) {
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IniReadText(c.text, c.section, c.key), c.expected);
+  }
+}
 
 TEST(IniReadText, Values) {
   const std::vector<ReadCase> cases = {
@@ -202,7 +222,8 @@ TEST(IniReadText, Values) {
       {"entry before any section", "Width=1\n[Options]\n", "Options", "Width", ""},
       {"key of another section", "[Other]\nWidth=1\n[Options]\nHeight=2\n", "Options", "Width", ""},
       {"first of duplicate keys", "[Options]\nWidth=1\nWidth=2\n", "Options", "Width", "1"},
-      {"repeated section", "[Options]\nA=1\n[Other]\nWidth=0\n[Options]\nWidth=2\n", "Options", "Width", "2"},
+      {"only the first block of a repeated section counts",
+       "[Options]\nA=1\n[Other]\nWidth=0\n[Options]\nWidth=2\n", "Options", "Width", ""},
       {"junk lines are skipped", "[Options]\n\x01\x02 junk\n[unclosed\nWidth=3\n", "Options", "Width", "3"},
       {"byte-order mark before the first section", "\xEF\xBB\xBF[Options]\nWidth=4\n", "Options", "Width", "4"},
       {"UTF-8 kept as is", "[F]\nt=Caf\xC3\xA9 \xE2\x82\xAC\n", "F", "t", "Caf\xC3\xA9 \xE2\x82\xAC"},
@@ -211,10 +232,35 @@ TEST(IniReadText, Values) {
       {"byte undefined in Windows-1252 kept as a control character", "[F]\nt=a\x81z\n", "F", "t", "a\xC2\x81z"},
       {"NUL inside a UTF-8 value", std::string("[F]\nt=a\0b\n", 9), "F", "t", std::string("a\0b", 3)},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(IniReadText(c.text, c.section, c.key), c.expected);
-  }
+  ExpectReads(cases);
+}
+
+// Where the format leaves a choice, a value reads as the Windows profile functions
+// read it: one pair of matching outer quotes goes, and only the first block of a
+// section (any letter case) counts.
+TEST(IniReadText, AsTheWindowsProfileFunctionsRead) {
+  const std::vector<ReadCase> cases = {
+      {"double quotes", "[Options]\nWidth=\"10560\"\n", "Options", "Width", "10560"},
+      {"single quotes", "[Options]\nDisablePopUps='True'\n", "Options", "DisablePopUps", "True"},
+      {"quotes with blanks outside", "[Options]\nWidth =  \"10560\"  \n", "Options", "Width", "10560"},
+      {"blanks inside quotes stay", "[F]\nt=\" padded \"\n", "F", "t", " padded "},
+      {"empty quotes", "[F]\nt=\"\"\n", "F", "t", ""},
+      {"a lone quote", "[F]\nt=\"\n", "F", "t", "\""},
+      {"quotes that do not match", "[F]\nt='mixed\"\n", "F", "t", "'mixed\""},
+      {"an opening quote only", "[F]\nt=\"open\n", "F", "t", "\"open"},
+      {"a closing quote only", "[F]\nt=close\"\n", "F", "t", "close\""},
+      {"only one pair goes", "[F]\nt=\"\"twice\"\"\n", "F", "t", "\"twice\""},
+      {"quotes inside stay", "[F]\nt=\"a\"b\"\n", "F", "t", "a\"b"},
+      {"quotes not at the start stay", "[F]\nt=a \"b\"\n", "F", "t", "a \"b\""},
+      {"a key in a second block of the same name", "[Options]\nA=1\n[options]\nWidth=2\n", "Options", "Width",
+       ""},
+      {"the first block in any letter case", "[options]\nWidth=1\n[Options]\nWidth=2\n", "Options", "Width",
+       "1"},
+      {"a key in both blocks", "[Options]\nWidth=1\n[Other]\n[OPTIONS]\nWidth=2\n", "Options", "Width", "1"},
+      {"another section between is still its own", "[Options]\n[Other]\nWidth=3\n[Options]\n", "Other",
+       "Width", "3"},
+  };
+  ExpectReads(cases);
 }
 
 TEST(IniRead, MissingFileReadsEmpty) {
@@ -232,6 +278,162 @@ TEST(IniRead, Windows1252FixtureReadsAsUtf8) {
   // Each value is judged on its own: one already in UTF-8 is left as it is.
   EXPECT_EQ(IniRead(path, "Favorites", "fav3text"), "\xC3\x9Cnic\xC3\xB6" "de already");
   EXPECT_EQ(IniRead(path, "Favorites", "fav4text"), "odd \xC2\x81 byte");
+}
+
+// ---- Encodings --------------------------------------------------------------------------
+
+// UTF-16 with its byte-order mark, as a test builds it: code points below U+10000, or
+// a pair for the one above.
+std::string Utf16(const std::u32string& text, bool bigEndian) {
+  std::string out;
+  auto put = [&](char32_t w) {
+    const char hi = static_cast<char>(w >> 8), lo = static_cast<char>(w & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  };
+  put(0xFEFF);
+  for (const char32_t c : text) {
+    if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+  return out;
+}
+
+TEST(IniEncoding, Utf16FilesAreReadAndStayUtf16) {
+  TempDir dir;
+  const std::string path = dir.file("config.ini");
+  const std::u32string start = U"[Favorites]\r\nfav1text=Caf\u00E9 \U0001F422\r\n[Options]\r\nWidth=12000\r\n";
+  const std::u32string want = U"[Favorites]\r\nfav1text=Caf\u00E9 \U0001F422\r\nfav1=https://x.example/\r\n"
+                              U"[Options]\r\nWidth=\u00C5\r\nHeight=9000\r\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    Spit(path, Utf16(start, bigEndian));
+    EXPECT_EQ(IniRead(path, "Options", "Width"), "12000");
+    EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
+    ASSERT_TRUE(IniWrite(path, "Favorites", "fav1", "https://x.example/"));
+    ASSERT_TRUE(IniWrite(path, "Options", "Width", "\xC3\x85"));
+    ASSERT_TRUE(IniWrite(path, "Options", "Height", "9000"));
+    EXPECT_EQ(Slurp(path), Utf16(want, bigEndian)) << "the whole file stays UTF-16 in its byte order";
+    EXPECT_EQ(IniRead(path, "Options", "Width"), "\xC3\x85");
+    EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
+  }
+}
+
+TEST(IniEncoding, BrokenUtf16IsReadWithoutHarm) {
+  const std::string loneSurrogate = Utf16(U"[F]\nt=a", false) + std::string("\x00\xD8", 2) +
+                                    Utf16(U"b\n", false).substr(2) + "\x41";  // and half a unit at the end
+  EXPECT_EQ(IniReadText(loneSurrogate, "F", "t"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(IniReadText(Utf16(U"", true), "F", "t"), "");
+}
+
+// A file in the Windows code page is converted whole at its first write, so that no
+// file ever holds two encodings; every value, written or not, reads back the same.
+TEST(IniEncoding, AFileInTheWindowsCodePageBecomesUtf8Whole) {
+  TempDir dir;
+  const std::string path = dir.file("config.ini");
+  Spit(path, "[Favorites]\r\nfav1text=Caf\xE9\r\nfav2text=cr\xE8me \x80\r\n[Options]\r\nWidth=1\r\n");
+  ASSERT_TRUE(IniWrite(path, "Options", "Width", "2"));
+  EXPECT_EQ(Slurp(path),
+            "[Favorites]\r\nfav1text=Caf\xC3\xA9\r\nfav2text=cr\xC3\xA8me \xE2\x82\xAC\r\n[Options]\r\nWidth=2\r\n");
+
+  // A file that older versions left half in one, half in the other.
+  const std::vector<std::pair<const char*, const char*>> keys = {
+      {"Favorites", "fav1"}, {"Favorites", "fav1text"}, {"Favorites", "fav2text"},
+      {"Favorites", "fav3text"}, {"Favorites", "fav4text"}};
+  std::vector<std::string> before;
+  for (const auto& [section, key] : keys) before.push_back(IniRead(Fixture("windows1252.ini"), section, key));
+  Spit(path, Slurp(Fixture("windows1252.ini")));
+  ASSERT_TRUE(IniWrite(path, "Options", "Width", "3"));
+  const std::string after = Slurp(path);
+  EXPECT_TRUE(g_utf8_validate(after.data(), static_cast<gssize>(after.size()), nullptr));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(keys[i].second);
+    EXPECT_EQ(IniRead(path, keys[i].first, keys[i].second), before[i]);
+  }
+}
+
+// ---- Files that are no settings file -----------------------------------------------------
+
+// Reading never waits on a FIFO nor reads a device without end; neither is replaced.
+TEST(IniFile, OnlyARegularFileIsRead) {
+  TempDir dir;
+  const std::string fifo = dir.file("config.ini");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = dir.file("zero.ini");
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  alarm(20);  // a read that blocks fails the test instead of hanging it
+  for (const std::string& path : {fifo, zero}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(IniRead(path, "Options", "Width"), "");
+    EXPECT_FALSE(IniWrite(path, "Options", "Width", "1"));
+    zlv::IniWriteBatch batch(path);
+    EXPECT_FALSE(IniWrite(path, "Options", "Width", "1"));
+  }
+  alarm(0);
+  EXPECT_TRUE(g_file_test(zero.c_str(), G_FILE_TEST_IS_SYMLINK));
+  struct stat st;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"config.ini", "zero.ini"}));
+}
+
+TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
+  TempDir dir;
+  const std::string path = dir.file("config.ini");
+  for (const size_t size : {zlv::kIniMaxBytes, zlv::kIniMaxBytes + 1}) {
+    SCOPED_TRACE(size);
+    Spit(path, "[Options]\nWidth=1\n;");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);  // a comment of NULs up to the size
+    const bool readable = size <= zlv::kIniMaxBytes;
+    EXPECT_EQ(IniRead(path, "Options", "Width"), readable ? "1" : "");
+    EXPECT_EQ(IniWrite(path, "Options", "Height", "2"), readable);
+    GStatBuf st;
+    ASSERT_EQ(g_stat(path.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<size_t>(st.st_size), readable ? size + 9 : size);
+  }
+}
+
+// The replacement of the file would go through a read-only mark; it must not.
+TEST(IniWrite, AReadOnlyFileIsLeftAlone) {
+  TempDir dir;
+  const std::string path = dir.file("config.ini");
+  const std::string old = "[Options]\nWidth=1\n";
+  Spit(path, old);
+  ASSERT_EQ(g_chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(IniWrite(path, "Options", "Width", "2"));
+  {
+    IniSaveLock lock(path);
+    zlv::IniWriteBatch batch(path);
+    IniWrite(path, "Options", "Width", "3");
+    EXPECT_FALSE(batch.Commit());
+  }
+  EXPECT_EQ(Slurp(path), old);
+  GStatBuf st;
+  ASSERT_EQ(g_stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"config.ini"});
+}
+
+// What a copy killed during its write left is removed at the next save; nothing else.
+TEST(IniSaveLock, RemovesOnlyOurOwnStaleTemporaryFiles) {
+  TempDir dir;
+  const std::string path = dir.file("config.ini");
+  Spit(path, "[Options]\nWidth=1\n");
+  for (const char* name : {"config.ini.Ab3dE9", "config.ini.ZZZZZZ", "config.ini.abc", "config.ini.ABCDEFG",
+                           "config.ini.AB-DEF", "config.ini.bak", "other.ini.ABCDEF", "Config.ini.ABCDEF",
+                           "config.ini.ABCDEF~"})
+    Spit(dir.file(name), "scrap");
+  ASSERT_EQ(g_mkdir(dir.file("config.ini.DIR123").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("config.ini", dir.file("config.ini.LINK12").c_str()), 0);
+  { IniSaveLock lock(path); }
+  EXPECT_EQ(Names(dir.path()),
+            (std::set<std::string>{"config.ini", "config.ini.abc", "config.ini.ABCDEFG", "config.ini.AB-DEF",
+                                   "config.ini.bak", "other.ini.ABCDEF", "Config.ini.ABCDEF", "config.ini.ABCDEF~",
+                                   "config.ini.DIR123", "config.ini.LINK12"}));
+  EXPECT_EQ(Slurp(path), "[Options]\nWidth=1\n");
 }
 
 // ---- Round trips ------------------------------------------------------------------------

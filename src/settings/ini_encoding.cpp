@@ -1,0 +1,181 @@
+#include "settings/ini_encoding.h"
+
+#include <array>
+#include <cstdint>
+
+#include <glib.h>
+
+namespace zlv {
+namespace {
+
+// Valid UTF-8, allowing NUL bytes (which g_utf8_validate refuses).
+bool IsUtf8(std::string_view s) {
+  size_t pos = 0;
+  while (pos <= s.size()) {
+    size_t nul = s.find('\0', pos);
+    if (nul == std::string_view::npos) nul = s.size();
+    if (!g_utf8_validate(s.data() + pos, static_cast<gssize>(nul - pos), nullptr)) return false;
+    pos = nul + 1;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  char buf[6];
+  out.append(buf, static_cast<size_t>(g_unichar_to_utf8(cp, buf)));
+}
+
+// The Windows code page's upper half, converted once; the five bytes it leaves
+// undefined become the control characters of the same number, so no byte is lost.
+const std::array<std::string, 128>& Windows1252Table() {
+  static const std::array<std::string, 128> table = [] {
+    std::array<std::string, 128> t;
+    for (int i = 0; i < 128; ++i) {
+      const char byte = static_cast<char>(0x80 + i);
+      gsize written = 0;
+      if (gchar* out = g_convert(&byte, 1, "UTF-8", "WINDOWS-1252", nullptr, &written, nullptr)) {
+        t[i].assign(out, written);
+        g_free(out);
+      } else {
+        AppendUtf8(t[i], static_cast<uint32_t>(0x80 + i));
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+void AppendAsUtf8(std::string& out, std::string_view s) {
+  if (IsUtf8(s)) {
+    out.append(s);
+    return;
+  }
+  const auto& table = Windows1252Table();
+  for (const char ch : s) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x80)
+      out.push_back(ch);
+    else
+      out += table[byte - 0x80];
+  }
+}
+
+constexpr uint32_t kReplacement = 0xFFFD;
+
+std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto unit = [&](size_t i) -> uint32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  const size_t units = bytes.size() / 2;
+  for (size_t u = 0; u < units; ++u) {
+    const uint32_t w = unit(2 * u);
+    if (w >= 0xD800 && w <= 0xDBFF && u + 1 < units) {
+      const uint32_t low = unit(2 * (u + 1));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((w - 0xD800) << 10) + (low - 0xDC00));
+        ++u;
+        continue;
+      }
+    }
+    AppendUtf8(out, (w >= 0xD800 && w <= 0xDFFF) ? kReplacement : w);
+  }
+  if (bytes.size() % 2) AppendUtf8(out, kReplacement);  // a last half unit
+  return out;
+}
+
+std::string ToUtf16(std::string_view utf8, bool bigEndian) {
+  std::string out;
+  out.reserve(2 * utf8.size() + 2);
+  auto put = [&](uint32_t w) {
+    const char hi = static_cast<char>(w >> 8), lo = static_cast<char>(w & 0xFF);
+    if (bigEndian) {
+      out.push_back(hi);
+      out.push_back(lo);
+    } else {
+      out.push_back(lo);
+      out.push_back(hi);
+    }
+  };
+  put(0xFEFF);
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const char* p = utf8.data() + i;
+    uint32_t cp = kReplacement;
+    size_t len = 1;
+    if (*p == '\0') {
+      cp = 0;
+    } else {
+      const gunichar c = g_utf8_get_char_validated(p, static_cast<gssize>(utf8.size() - i));
+      if (c < 0x110000) {
+        cp = c;
+        len = static_cast<size_t>(g_utf8_next_char(p) - p);
+      }
+    }
+    i += len;
+    if (cp >= 0x10000) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ToUtf8Text(std::string_view s) {
+  if (IsUtf8(s)) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + s.size() / 2);
+  AppendAsUtf8(out, s);
+  return out;
+}
+
+IniDecoded DecodeIniFile(std::string_view bytes) {
+  IniDecoded d;
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    d.encoding = IniEncoding::Utf16LE;
+    d.text = FromUtf16(bytes.substr(2), false);
+    return d;
+  }
+  if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
+    d.encoding = IniEncoding::Utf16BE;
+    d.text = FromUtf16(bytes.substr(2), true);
+    return d;
+  }
+  if (IsUtf8(bytes)) {
+    d.text.assign(bytes);
+    return d;
+  }
+  d.text.reserve(bytes.size() + bytes.size() / 8);
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    end = end == std::string_view::npos ? bytes.size() : end + 1;
+    const std::string_view line = bytes.substr(pos, end - pos);
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      AppendAsUtf8(d.text, line);
+    } else {
+      AppendAsUtf8(d.text, line.substr(0, eq + 1));
+      AppendAsUtf8(d.text, line.substr(eq + 1));
+    }
+    pos = end;
+  }
+  return d;
+}
+
+std::string EncodeIniFile(std::string_view utf8, IniEncoding encoding) {
+  switch (encoding) {
+    case IniEncoding::Utf16LE: return ToUtf16(utf8, false);
+    case IniEncoding::Utf16BE: return ToUtf16(utf8, true);
+    case IniEncoding::Utf8: break;
+  }
+  return std::string(utf8);
+}
+
+}  // namespace zlv
