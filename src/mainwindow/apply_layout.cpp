@@ -49,6 +49,7 @@ void frmMain::ApplyLayout() {
   }
 
   PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
+  Step([&] { HoldLoadedSeparator(); });
   // The corrected size comes back as a new resize, which lays everything out again.
   Step([&] { if (auto w = measure().outerWidth) SetOuterWidth(*this, *w); });
   Step([&] { if (auto h = measure().outerHeight) SetOuterHeight(*this, *h); });

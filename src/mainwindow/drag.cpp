@@ -11,12 +11,9 @@ DragResult ComputeDrag(const DragInput& in) {
   out.acts = true;
 
   // Double precision: DragStartY can be larger than a float holds exactly.
-  double t = static_cast<double>(in.separatorTop) -
-             (static_cast<double>(in.dragStartY) - static_cast<double>(in.mouseY));
-  if (t < kMinSeparatorTop) t = kMinSeparatorTop;
-  // Checked second so that, on a window too short for both, the bottom margin wins.
-  const double upper = static_cast<double>(in.windowOuterHeight) - kSeparatorBottomMargin;
-  if (upper < t) t = upper;
+  const double t = SeparatorTopWithinLimits(
+      static_cast<double>(in.separatorTop) - (static_cast<double>(in.dragStartY) - static_cast<double>(in.mouseY)),
+      in.windowOuterHeight);
 
   const double sepHeight = in.separatorHeight;
   out.separatorTop = static_cast<float>(t);
@@ -32,6 +29,14 @@ DragResult ComputeDrag(const DragInput& in) {
   out.bottomBoxLeft = static_cast<float>(halfOuter - static_cast<double>(in.bottomBoxWidth) / 2);
   out.topBoxLeft = static_cast<float>(halfOuter - static_cast<double>(in.topBoxWidth) / 2);
   return out;
+}
+
+double SeparatorTopWithinLimits(double top, float windowOuterHeight) {
+  if (std::isnan(top) || top < kMinSeparatorTop) top = kMinSeparatorTop;
+  // Checked second so that, on a window too short for both, the bottom margin wins.
+  const double upper = static_cast<double>(windowOuterHeight) - kSeparatorBottomMargin;
+  if (upper < top) top = upper;
+  return top;
 }
 
 int32_t RoundDragStart(double mouseY) {

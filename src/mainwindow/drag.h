@@ -33,6 +33,10 @@ inline constexpr float kSeparatorBottomMargin = 2000;
 
 DragResult ComputeDrag(const DragInput& in);
 
+// The separator's top held within the drag's limits for a window of this outer
+// height; on a window too short for both, the bottom margin wins.
+double SeparatorTopWithinLimits(double top, float windowOuterHeight);
+
 // The press position kept as DragStartY: nearest whole twip, halves to even.
 int32_t RoundDragStart(double mouseY);
 

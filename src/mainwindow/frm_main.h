@@ -168,6 +168,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ConnectSeparatorMouse();
   void OnMapped();
   void LayOutOnRestore();
+  void HoldLoadedSeparator();
 
   Steps steps_;
   Pane focused_ = Pane::Top;
@@ -175,6 +176,9 @@ class frmMain : public Gtk::Window, private PaneHost {
   bool dragging_ = false;     // a press on the bare separator holds the pointer
   bool layout_owed_ = false;  // a resize came while minimized
   std::optional<ScreenPosition> wanted_position_;
+  // The separator's top as config.ini gave it, held within the drag's limits at every
+  // layout until the user drags it: the window's real height is known only once shown.
+  std::optional<float> loaded_separator_top_;
   // The outer size asked for before the window was on screen. Its frame was not known
   // then; once it is, the size is asked for again so that it includes the frame, or the
   // window would grow by the frame at every start.

@@ -73,6 +73,7 @@ void frmMain::ApplyDrag(unsigned buttons, float mouseY) {
   in.bottomBoxHeight = bbox.height;
   const DragResult r = ComputeDrag(in);
   if (!r.acts) return;
+  loaded_separator_top_.reset();  // the user's place from now on
   // Nothing is painted between the moves, so the clamped top is written once.
   Step([&] { client.SetTop(picSeperator, r.separatorTop); });
   Step([&] { client.SetHeight(top.WB->widget(), r.topPaneHeight); });
@@ -126,6 +127,16 @@ void frmMain::ConnectSeparatorMouse() {
       },
       false);
   picSeperator.add_controller(mouse);
+}
+
+void frmMain::HoldLoadedSeparator() {
+  if (!loaded_separator_top_) return;
+  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+  const auto top = static_cast<float>(SeparatorTopWithinLimits(*loaded_separator_top_, Height()));
+  if (top == sep.top) return;
+  client.SetTop(picSeperator, top);
+  client.SetHeight(Controls(Pane::Top).WB->widget(), top);
+  client.SetTop(Controls(Pane::Bottom).WB->widget(), top + sep.height);
 }
 
 void frmMain::ApplyButtonStrips(bool shown) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/isolated_step.h"
 #include "settings/favorites_rules.h"
@@ -30,7 +31,13 @@ void frmMain::LoadINI() {
   StoredSettings s;
   Step([&] { s = ReadStoredSettings([](std::string_view sec, std::string_view key) { return ReadINI(sec, key); }); });
   // Each step applies only what converted; a failed step leaves its setting as it was.
-  Step([&] { if (s.topBar) client.SetTop(picSeperator, *s.topBar); });
+  // Within the drag's limits, or a stored value could hide a pane or ask for a page
+  // larger than the toolkit can draw; the layout holds it there once the size is known.
+  Step([&] {
+    if (!s.topBar) return;
+    loaded_separator_top_ = *s.topBar;
+    client.SetTop(picSeperator, static_cast<float>(SeparatorTopWithinLimits(*s.topBar, Height())));
+  });
   Step([&] { if (s.top) SetTop(*s.top); });
   Step([&] { if (s.left) SetLeft(*s.left); });
   Step([&] { if (s.width) IniWidth = *s.width; });

@@ -155,9 +155,17 @@ TEST_F(SettingsTest, EachEntryAppliesOnItsOwn) {
       {"DisablePopUps=1", geometry + "DisablePopUps=1\n", 3240, 45, true, false, 735, 165, 12000, 9000},
       {"DisablePopUps=yes", geometry + "DisablePopUps=yes\n", 3240, 45, false, false, 735, 165, 12000, 9000},
       {"ShowNavButtons=True", geometry + "ShowNavButtons=True\n", 3240, 405, false, true, 735, 165, 12000, 9000},
-      {"TopBar far above the drag range", geometry + "TopBar=-500\n", -500, 45, false, false, 735, 165, 12000, 9000},
-      {"TopBar far below the drag range", geometry + "TopBar=99999\nShowNavButtons=1\n", 99999, 405, false, true, 735,
-       165, 12000, 9000},
+      // A separator outside the drag's limits (1500 .. outer height - 2000) comes within them.
+      {"TopBar above the drag range", geometry + "TopBar=-500\n", 1500, 45, false, false, 735, 165, 12000, 9000},
+      {"TopBar far above the drag range", geometry + "TopBar=-99999999\n", 1500, 45, false, false, 735, 165, 12000,
+       9000},
+      {"TopBar below the window", geometry + "TopBar=99999\nShowNavButtons=1\n", 7000, 405, false, true, 735, 165,
+       12000, 9000},
+      {"TopBar far below the window", geometry + "TopBar=600000\n", 7000, 45, false, false, 735, 165, 12000, 9000},
+      {"TopBar within the window, below the drag range", geometry + "TopBar=8000\n", 7000, 45, false, false, 735, 165,
+       12000, 9000},
+      {"TopBar held to the size the window gets only when shown", "Width=0\nHeight=0\nTopBar=5000\n", 3670, 45,
+       false, false, std::nullopt, std::nullopt, kMinOuterWidth, kMinOuterHeight},
       {"TopBar with a fraction", geometry + "TopBar=2000.5\n", 2000.5f, 45, false, false, 735, 165, 12000, 9000},
       // Sizes: missing or 0 gives the minimum; one the window cannot take leaves it as designed.
       {"Width and Height missing", "Top=735\nLeft=165\n", 3240, 45, false, false, 735, 165, kMinOuterWidth,
@@ -185,14 +193,14 @@ TEST_F(SettingsTest, EachEntryAppliesOnItsOwn) {
     EXPECT_EQ(f.TopControls.get_visible(), c.buttons);
     EXPECT_EQ(f.BottomControls.get_visible(), c.buttons);
     Show(f);
-    const TwipsRect sep = RectOf(f, f.picSeperator);
-    EXPECT_EQ(sep.top, c.separatorTop) << "applied as stored, not clamped";
-    EXPECT_EQ(sep.height, c.separatorHeight);
-    EXPECT_EQ(RectOf(f, f.WB2.widget()).top, c.separatorTop + c.separatorHeight);
-    // A negative height is refused: the top pane keeps its designed height then.
-    EXPECT_EQ(RectOf(f, f.WB1.widget()).height, c.separatorTop >= 0 ? c.separatorTop : 3015);
     // A window manager's frame may still be on its way: give the size a moment.
     WaitUntil([&] { return f.Width() == c.width && (c.height == kDesignHeight || f.Height() == c.height); }, 3);
+    WaitUntil([&] { return RectOf(f, f.picSeperator).top == c.separatorTop; }, 3);
+    const TwipsRect sep = RectOf(f, f.picSeperator);
+    EXPECT_EQ(sep.top, c.separatorTop);
+    EXPECT_EQ(sep.height, c.separatorHeight);
+    EXPECT_EQ(RectOf(f, f.WB2.widget()).top, c.separatorTop + c.separatorHeight);
+    EXPECT_EQ(RectOf(f, f.WB1.widget()).height, c.separatorTop);
     EXPECT_EQ(f.Width(), c.width);
     if (c.height == kDesignHeight) {
       EXPECT_EQ(f.ClientHeight(), kDesignClientHeight);

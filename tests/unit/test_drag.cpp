@@ -77,6 +77,23 @@ TEST(ComputeDrag, MoveTable) {
   }
 }
 
+// What start-up does with a stored separator place: the drag's own limits.
+TEST(SeparatorTopWithinLimits, StoredPlacesComeWithinTheDragLimits) {
+  const struct {
+    double top;
+    float outerHeight;
+    double want;
+  } cases[] = {
+      {2000, 8910, 2000},       {1500, 8910, 1500},        {6910, 8910, 6910},
+      {600000, 8910, 6910},     {-600000, 8910, 1500},     {-99999999, 8910, 1500},
+      {99999, 5670, 3670},      {1e38, 8910, 6910},        {std::nan(""), 8910, 1500},
+      {3000, 3400, 1400},       {-500, 3400, 1400},        {2000.5, 8910, 2000.5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SeparatorTopWithinLimits(c.top, c.outerHeight), c.want) << c.top << " in " << c.outerHeight;
+  }
+}
+
 TEST(RoundDragStart, NearestHalvesToEvenSaturating) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
