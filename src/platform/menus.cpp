@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "platform/caption_text.h"
 #include "platform/twips.h"
 #include "platform/twips_container.h"
 
@@ -189,7 +190,8 @@ MenuItem& MenuItem::AddArrayEntry(MenuItem& first, int index) {
 }
 
 Glib::RefPtr<Gio::MenuItem> MenuItem::MakeGioItem() const {
-  const std::string label = caption_.empty() ? std::string() : MnemonicLabel(caption_);
+  // A caption may be a favorite's description of any length: the menu shows its start.
+  const std::string label = caption_.empty() ? std::string() : MnemonicLabel(ShownCaption(caption_));
   if (submenu_) return Gio::MenuItem::create(label, submenu_);
   Glib::RefPtr<Gio::MenuItem> item;
   if (array_first_) {

@@ -89,6 +89,22 @@ std::vector<std::string> Captions(frmMain& f, Pane p) {
   return out;
 }
 
+// The labels a menu model shows, sections opened, in order.
+std::vector<std::string> Labels(GMenuModel* model) {
+  std::vector<std::string> out;
+  for (int i = 0; i < g_menu_model_get_n_items(model); ++i) {
+    if (GMenuModel* section = g_menu_model_get_item_link(model, i, G_MENU_LINK_SECTION)) {
+      for (const std::string& l : Labels(section)) out.push_back(l);
+      g_object_unref(section);
+      continue;
+    }
+    gchar* label = nullptr;
+    if (g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_LABEL, "s", &label)) out.push_back(label);
+    g_free(label);
+  }
+  return out;
+}
+
 class FavoritesTest : public ::testing::Test {
  protected:
   void SetUp() override { g_remove(ConfigPath().c_str()); }
@@ -239,6 +255,35 @@ TEST_F(FavoritesTest, EachAnswerThroughSaveAndRestart) {
       EXPECT_NE(later.find("fav10text=\nfav5text=\n[Options]"), std::string::npos) << later;
     }
   }
+}
+
+// A description of any length is kept whole; both menus show only its start. Whether a
+// slot is free goes by the whole description, not by what the menu shows.
+TEST_F(FavoritesTest, AHugeDescriptionShowsShortAndIsKeptWhole) {
+  const std::string huge = "Huge " + std::string(10 * 1000 * 1000, 'd');
+  const std::string looksFree = "(none)" + std::string(100, 'x');
+  frmMain& f = Start("[Favorites]\nfav1=" + Page("a.html", 1) + "\nfav1text=" + huge + "\nfav2=" +
+                     Page("a.html", 2) + "\nfav2text=" + looksFree + "\n");
+  const std::string shown = "Huge " + std::string(74, 'd') + "\u2026";
+  const std::string shownLooksFree = "(none)" + std::string(73, 'x') + "\u2026";
+  for (Pane p : kPanes) {
+    EXPECT_EQ(f.Controls(p).fav[0]->Caption(), huge);
+    const std::vector<std::string> labels = Labels(G_MENU_MODEL(f.Controls(p).favMenu->Model()->gobj()));
+    ASSERT_EQ(labels.size(), 11u);  // Add to Favorites and the ten entries
+    EXPECT_EQ(labels[1], shown);
+    EXPECT_EQ(labels[2], shownLooksFree);
+    EXPECT_EQ(labels[3], "(none)");
+  }
+  Open(f.WB1, "b.html");
+  Add(f, Pane::Top, "third");
+  EXPECT_EQ(f.Favorites[2].URL, FixtureURI("b.html")) << "slot 2 is taken, though its start reads (none)";
+  bool unloaded = false;
+  f.signal_unloaded().connect([&] { unloaded = true; });
+  f.close();
+  ASSERT_TRUE(WaitUntil([&] { return unloaded; }));
+  EXPECT_EQ(ReadINI("Favorites", "fav1text"), huge);
+  EXPECT_EQ(ReadINI("Favorites", "fav2text"), looksFree);
+  EXPECT_EQ(ReadINI("Favorites", "fav3text"), "third");
 }
 
 TEST_F(FavoritesTest, AddressesShorterThanEightCharactersAreNotAdded) {

@@ -1,0 +1,49 @@
+// What a menu shows of a long caption.
+#include "platform/caption_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zlv {
+namespace {
+
+std::string Times(const std::string& s, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(ShownCaption, LongCaptionsEndInAnEllipsisBetweenCharacters) {
+  const std::string e = "\xC3\xA9";               // two bytes
+  const std::string turtle = "\xF0\x9F\x90\xA2";  // four bytes
+  const std::string dots = "\xE2\x80\xA6";
+  const struct {
+    const char* what;
+    std::string caption, shown;
+  } cases[] = {
+      {"empty", "", ""},
+      {"short", "Example start page", "Example start page"},
+      {"80 characters stay whole", Times("a", 80), Times("a", 80)},
+      {"81 characters: 79 and the ellipsis", Times("a", 81), Times("a", 79) + dots},
+      {"80 two-byte characters stay whole", Times(e, 80), Times(e, 80)},
+      {"81 two-byte characters", Times(e, 81), Times(e, 79) + dots},
+      {"four-byte characters are not split", "a" + Times(turtle, 100), "a" + Times(turtle, 78) + dots},
+      {"a byte that is no character counts as one", Times("\xFF", 81), Times("\xFF", 79) + dots},
+      {"a character cut short at the end counts as one", Times("a", 80) + "\xE2\x80", Times("a", 79) + dots},
+      {"a NUL counts as one", std::string(81, '\0'), std::string(79, '\0') + dots},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ShownCaption(c.caption), c.shown);
+  }
+}
+
+TEST(ShownCaption, AHugeCaptionShowsOnlyItsStart) {
+  const std::string huge(10 * 1000 * 1000, 'x');
+  EXPECT_EQ(ShownCaption(huge), std::string(79, 'x') + "\xE2\x80\xA6");
+  EXPECT_EQ(ShownCaption("abcdef", 4), "abc\xE2\x80\xA6");
+}
+
+}  // namespace
+}  // namespace zlv
