@@ -179,6 +179,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   // The separator's top as config.ini gave it, held within the drag's limits at every
   // layout until the user drags it: the window's real height is known only once shown.
   std::optional<float> loaded_separator_top_;
+  // The favorites as start-up read them, to tell at close what this copy changed.
+  std::array<FavoriteSlot, kFavoriteCount> loaded_favorites_;
   // The outer size asked for before the window was on screen. Its frame was not known
   // then; once it is, the size is asked for again so that it includes the frame, or the
   // window would grow by the frame at every start.

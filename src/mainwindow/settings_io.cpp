@@ -6,6 +6,7 @@
 #include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/isolated_step.h"
+#include "settings/favorites_merge.h"
 #include "settings/favorites_rules.h"
 #include "settings/ini_file.h"
 #include "settings/module1.h"
@@ -13,6 +14,10 @@
 
 namespace zlv {
 namespace {
+
+IniReader Reader() {
+  return [](std::string_view s, std::string_view k) { return ReadINI(s, k); };
+}
 
 IniWriter Writer() {
   return [](std::string_view s, std::string_view k, const std::optional<std::string>& v) { WriteINI(s, k, v); };
@@ -29,7 +34,7 @@ std::optional<float> Narrowed(double v) {
 
 void frmMain::LoadINI() {
   StoredSettings s;
-  Step([&] { s = ReadStoredSettings([](std::string_view sec, std::string_view key) { return ReadINI(sec, key); }); });
+  Step([&] { s = ReadStoredSettings(Reader()); });
   // Each step applies only what converted; a failed step leaves its setting as it was.
   // Within the drag's limits, or a stored value could hide a pane or ask for a page
   // larger than the toolkit can draw; the layout holds it there once the size is known.
@@ -57,6 +62,7 @@ void frmMain::LoadINI() {
     for (int k = 0; k < kFavoriteCount; ++k) {
       Favorites[k].Description = s.favText[k];
       Favorites[k].URL = s.favURL[k];
+      loaded_favorites_[k] = Favorites[k];
       for (Pane p : kPanes) {
         if (k < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[k]->SetCaption(*Favorites[k].Description);
       }
@@ -83,7 +89,11 @@ void frmMain::LoadINI() {
   Step([&] { if (s.showNavButtons) mnuShowButtons->SetChecked(*s.showNavButtons); });
 }
 
-void frmMain::SaveINI() { WriteFavorites(Favorites, Writer()); }
+// Another copy of the program may have written its favorites since this one loaded:
+// the file is read again (the close holds the save lock), and its new favorites stay.
+void frmMain::SaveINI() {
+  WriteFavorites(MergeFavorites(loaded_favorites_, Favorites, ReadFavorites(Reader())), Writer());
+}
 
 void frmMain::SaveSize() {
   WindowGeometry g;

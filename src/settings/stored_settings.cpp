@@ -26,6 +26,15 @@ StoredSettings ReadStoredSettings(const IniReader& read) {
   return s;
 }
 
+std::array<FavoriteSlot, kFavoriteCount> ReadFavorites(const IniReader& read) {
+  std::array<FavoriteSlot, kFavoriteCount> slots;
+  for (int k = 0; k < kFavoriteCount; ++k) {
+    slots[k].URL = read(kFavoritesSection, FavKey(k));
+    slots[k].Description = read(kFavoritesSection, FavTextKey(k));
+  }
+  return slots;
+}
+
 void WriteFavorites(const std::array<FavoriteSlot, kFavoriteCount>& slots, const IniWriter& write) {
   for (int k = 0; k < kFavoriteCount; ++k) {
     write(kFavoritesSection, FavKey(k), slots[k].URL);
