@@ -1,0 +1,71 @@
+#pragma once
+// The built program run as a user runs it: copied into a folder of its own with a
+// config.ini, started as its own process on a display, and ended from outside; and a
+// private X server with a window manager that frames windows.
+#include <sys/types.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glib.h>
+
+typedef struct _XDisplay Display;
+
+namespace zlv_test {
+
+// The display the test itself runs on.
+std::string TestDisplay();
+
+// xdotool on the given display; its output when out is given.
+bool XdoOn(const std::string& display, std::vector<std::string> args, std::string* out = nullptr);
+
+// A folder holding a copy of the built program and the given config.ini.
+std::string ProgramFolderWith(const std::string& ini);
+
+// The value of the first entry `key=` in a file's text, "<missing>" when there is none.
+std::string EntryValue(const std::string& file, const std::string& key);
+
+// One running copy of the program, killed at the end if it is still running.
+class ProgramCopy {
+ public:
+  ProgramCopy(const std::string& folder, const std::string& display);
+  ~ProgramCopy();
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+  // The main window's X id, once shown; "" when none showed in time.
+  std::string Window(double seconds = 30);
+  void Signal(int sig);
+  // Waits for the program to end; its exit status, or -1 when it did not end in time.
+  int Wait(double seconds = 30);
+  GPid pid() const { return pid_; }
+
+ private:
+  std::string display_;
+  GPid pid_ = 0;
+  bool exited_ = false;
+};
+
+// A private X server with openbox on it, for what only a framing window manager shows.
+class FramedDisplay {
+ public:
+  FramedDisplay();
+  ~FramedDisplay();
+  FramedDisplay(const FramedDisplay&) = delete;
+  FramedDisplay& operator=(const FramedDisplay&) = delete;
+  bool ready() const { return ready_; }
+  const std::string& name() const { return name_; }
+  // The frame around a client window, in pixels: left, top, width, height.
+  std::array<int, 4> Frame(const std::string& client);
+  // Asks the window manager to maximize the window, as a title bar button would.
+  void Maximize(const std::string& client);
+
+ private:
+  GPid Spawn(const std::vector<std::string>& args, bool onDisplay);
+  std::string name_;
+  GPid server_ = 0, wm_ = 0;
+  ::Display* dpy_ = nullptr;
+  bool ready_ = false;
+};
+
+}  // namespace zlv_test

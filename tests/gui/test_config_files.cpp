@@ -1,0 +1,225 @@
+// Hand-made and odd config.ini files, each met by the real program: started in a
+// folder of its own, closed, and the file it leaves behind looked at byte by byte.
+// And two copies that add favorites to the one file.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/gui_test.h"
+#include "support/program_copy.h"
+
+using zlv_test::ProgramCopy;
+using zlv_test::ProgramFolderWith;
+using zlv_test::ReadFile;
+using zlv_test::TestDisplay;
+using zlv_test::WaitUntil;
+using zlv_test::XdoOn;
+
+namespace {
+
+// A file in the form the program writes, so that a close that changes nothing leaves
+// it byte for byte; the window then opens at 12000 x 9000 twips, where the separator
+// may go from 1500 to 7000.
+std::string Stable(const std::string& fav1text, const std::string& topBar, const std::string& popUps,
+                   const std::string& eol = "\n") {
+  std::string s = "[Favorites]" + eol + "fav1=https://www.example.org/start.html" + eol + "fav1text=" + fav1text + eol;
+  for (int k = 2; k <= 10; ++k) s += "fav" + std::to_string(k) + "=" + eol + "fav" + std::to_string(k) + "text=" + eol;
+  return s + "[Options]" + eol + "Width=12000" + eol + "Height=9000" + eol + "Top=1500" + eol + "Left=3000" + eol +
+         "TopBar=" + topBar + eol + "DisablePopUps=" + popUps + eol + "ShowNavButtons=False" + eol;
+}
+
+// UTF-16 with its byte-order mark, made by the system's converter.
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+  gsize written = 0;
+  gchar* out = g_convert(utf8.data(), static_cast<gssize>(utf8.size()), bigEndian ? "UTF-16BE" : "UTF-16LE",
+                         "UTF-8", nullptr, &written, nullptr);
+  EXPECT_NE(out, nullptr);
+  std::string s = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  if (out) s.append(out, written);
+  g_free(out);
+  return s;
+}
+
+std::set<std::string> Names(const std::string& dir) {
+  std::set<std::string> names;
+  if (GDir* d = g_dir_open(dir.c_str(), 0, nullptr)) {
+    while (const gchar* n = g_dir_read_name(d)) names.insert(n);
+    g_dir_close(d);
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st.st_mode;
+}
+
+// One run of the program over a folder: it must show its window, close on SIGTERM
+// with status 0, and leave nothing beside its file.
+void StartAndClose(const std::string& folder) {
+  ProgramCopy zlv(folder, TestDisplay());
+  ASSERT_FALSE(zlv.Window().empty()) << "the main window did not show";
+  g_usleep(500000);  // the first layouts, as a user's first look would see
+  zlv.Signal(SIGTERM);
+  EXPECT_EQ(zlv.Wait(), 0) << "the program did not end normally";
+}
+
+struct FileCase {
+  const char* name;
+  std::string start;                                 // config.ini as the case writes it
+  std::optional<std::string> after;                  // the file after the close; nullopt: checked by `check`
+  std::function<void(const std::string&)> prepare;   // makes the folder special, when given
+  std::function<void(const std::string&)> check;     // further checks of the folder
+  std::set<std::string> othersLeft;                  // files besides ZLV and config.ini afterwards
+};
+
+}  // namespace
+
+TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
+  const std::string cafe = "Caf\xC3\xA9 \xF0\x9F\x90\xA2";
+  const std::string huge = "Huge " + std::string(10 * 1000 * 1000, 'd');
+  const std::string bigFile = Stable("x", "2500", "1") + ";" + std::string(16 * 1024 * 1024, 'p') + "\n";
+  const FileCase cases[] = {
+      {"UTF-16 little-endian: read, and written back whole in UTF-16",
+       Utf16(Stable(cafe, "2500", "1", "\r\n"), false), Utf16(Stable(cafe, "2500", "True", "\r\n"), false)},
+      {"UTF-16 big-endian", Utf16(Stable(cafe, "2500", "1", "\r\n"), true),
+       Utf16(Stable(cafe, "2500", "True", "\r\n"), true)},
+      {"Windows-1252 with accented values, one the program does not know: all UTF-8 after",
+       Stable("Caf\xE9 cr\xE8me", "2500", "1") + "[Extra]\nNote=d\xE9j\xE0 vu\n",
+       Stable("Caf\xC3\xA9 cr\xC3\xA8me", "2500", "True") + "[Extra]\nNote=d\xC3\xA9j\xC3\xA0 vu\n"},
+      {"TopBar huge", Stable("x", "600000", "False"), Stable("x", "7000", "False")},
+      {"TopBar beyond the window", Stable("x", "99999", "False"), Stable("x", "7000", "False")},
+      {"TopBar negative", Stable("x", "-600000", "False"), Stable("x", "1500", "False")},
+      {"TopBar very negative", Stable("x", "-99999999", "False"), Stable("x", "1500", "False")},
+      {"TopBar within the limits stays", Stable("x", "6999", "False"), Stable("x", "6999", "False")},
+      {"quoted values and a section written twice, read as Windows reads them",
+       Stable("x", "2500", "'1'") + "[OPTIONS]\nTopBar=5000\nShowNavButtons=True\n",
+       Stable("x", "2500", "True") + "[OPTIONS]\nTopBar=5000\nShowNavButtons=True\n"},
+      {"a 10 MB description is written back whole", Stable(huge, "2500", "1"), Stable(huge, "2500", "True")},
+      {"read-only: left alone", Stable("x", "2500", "1"), Stable("x", "2500", "1"),
+       [](const std::string& folder) { g_chmod((folder + "/config.ini").c_str(), 0444); },
+       [](const std::string& folder) { EXPECT_EQ(ModeOf(folder + "/config.ini") & 0777, 0444u); }},
+      {"over 16 MiB: not a settings file, left alone", bigFile, bigFile},
+      {"a FIFO: the start does not wait on it, and it stays", "", std::nullopt,
+       [](const std::string& folder) {
+         g_unlink((folder + "/config.ini").c_str());
+         ASSERT_EQ(mkfifo((folder + "/config.ini").c_str(), 0600), 0);
+       },
+       [](const std::string& folder) { EXPECT_TRUE(S_ISFIFO(ModeOf(folder + "/config.ini"))); }},
+      {"a link to /dev/zero: not read, and it stays", "", std::nullopt,
+       [](const std::string& folder) {
+         g_unlink((folder + "/config.ini").c_str());
+         ASSERT_EQ(symlink("/dev/zero", (folder + "/config.ini").c_str()), 0);
+       },
+       [](const std::string& folder) {
+         gchar* target = g_file_read_link((folder + "/config.ini").c_str(), nullptr);
+         EXPECT_STREQ(target, "/dev/zero");
+         g_free(target);
+       }},
+      {"stale temporary files of an earlier write go, other files stay", Stable("x", "2500", "1"),
+       Stable("x", "2500", "True"),
+       [](const std::string& folder) {
+         zlv_test::WriteFile(folder + "/config.ini.Ab12Cd", std::string(100000, 's'));
+         zlv_test::WriteFile(folder + "/config.ini.bak", "mine");
+       },
+       nullptr, {"config.ini.bak"}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = ProgramFolderWith(c.start);
+    if (c.prepare) c.prepare(folder);
+    StartAndClose(folder);
+    if (c.after) {
+      const std::string left = ReadFile(folder + "/config.ini");
+      EXPECT_EQ(left.size(), c.after->size());
+      EXPECT_TRUE(left == *c.after) << left.substr(0, 2000);
+    }
+    if (c.check) c.check(folder);
+    std::set<std::string> want = {"ZLV", "config.ini"};
+    want.insert(c.othersLeft.begin(), c.othersLeft.end());
+    EXPECT_EQ(Names(folder), want);
+    g_chmod((folder + "/config.ini").c_str(), 0644);
+  }
+}
+
+// ------------------------------------------------ two copies, one file
+
+namespace {
+
+// Adds the copy's current page as a favorite with this description, through the
+// shortcut and the description prompt, as a user would.
+void AddFavorite(const std::string& display, ProgramCopy& copy, const std::string& window,
+                 const std::string& description) {
+  std::string box;
+  // The page may still be on its way; until it has an address the shortcut adds nothing.
+  ASSERT_TRUE(WaitUntil([&] {
+    XdoOn(display, {"windowactivate", "--sync", window});
+    XdoOn(display, {"key", "--clearmodifiers", "ctrl+t"});
+    return WaitUntil([&] {
+      std::string out;
+      if (!XdoOn(display, {"search", "--all", "--onlyvisible", "--pid", std::to_string(copy.pid()), "--name",
+                           "^Site Description$"}, &out) || out.empty())
+        return false;
+      box = out.substr(0, out.find('\n'));
+      return true;
+    }, 2);
+  }, 30)) << "no description prompt";
+  ASSERT_TRUE(XdoOn(display, {"windowactivate", "--sync", box}));
+  ASSERT_TRUE(XdoOn(display, {"key", "--clearmodifiers", "ctrl+a"}));
+  ASSERT_TRUE(XdoOn(display, {"type", "--delay", "20", description}));
+  ASSERT_TRUE(XdoOn(display, {"key", "--clearmodifiers", "Return"}));
+  EXPECT_TRUE(WaitUntil([&] {
+    std::string out;
+    return !XdoOn(display, {"search", "--all", "--onlyvisible", "--pid", std::to_string(copy.pid()), "--name",
+                            "^Site Description$"}, &out) || out.empty();
+  }, 10)) << "the prompt did not close";
+}
+
+}  // namespace
+
+// Each copy adds a favorite into the same free slot; whichever closes first, the
+// second close keeps the first one's favorite and puts its own into the next slot.
+// Under a window manager, which gives the prompt the keyboard as a desktop does.
+TEST(ConfigFiles, TwoCopiesAddingFavoritesLoseNone) {
+  zlv_test::FramedDisplay x;
+  if (!x.ready()) GTEST_SKIP() << "needs Xvfb and openbox (Debian package openbox)";
+  const std::string start = "[Favorites]\nfav1=https://www.example.org/\nfav1text=Kept\n";
+  for (const bool firstClosesFirst : {true, false}) {
+    SCOPED_TRACE(firstClosesFirst ? "the first copy closes first" : "the second copy closes first");
+    const std::string folder = ProgramFolderWith(start);
+    ProgramCopy first(folder, x.name());
+    const std::string w1 = first.Window();
+    ASSERT_FALSE(w1.empty());
+    ProgramCopy second(folder, x.name());
+    const std::string w2 = second.Window();
+    ASSERT_FALSE(w2.empty());
+    AddFavorite(x.name(), first, w1, "from the first");
+    AddFavorite(x.name(), second, w2, "from the second");
+    ProgramCopy& early = firstClosesFirst ? first : second;
+    ProgramCopy& late = firstClosesFirst ? second : first;
+    early.Signal(SIGTERM);
+    EXPECT_EQ(early.Wait(), 0);
+    late.Signal(SIGTERM);
+    EXPECT_EQ(late.Wait(), 0);
+    const std::string file = ReadFile(folder + "/config.ini");
+    const std::string earlyText = firstClosesFirst ? "from the first" : "from the second";
+    const std::string lateText = firstClosesFirst ? "from the second" : "from the first";
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav1text"), "Kept") << file;
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav2text"), earlyText) << file;
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav3text"), lateText) << file;
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav2"), "zelvane://start/");
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav3"), "zelvane://start/");
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav4text"), "");
+  }
+}
+
+ZLV_GUI_TEST_MAIN()
