@@ -7,6 +7,10 @@
 #include "platform/web_session.h"
 #include "ready_report.h"
 
+// A driver linked in (bench/system/bare_soak.cpp) takes the window once it is built; the
+// bare program alone has none, and does nothing more.
+extern "C" void zlv_bare_created(GtkWidget* window, WebKitWebView* top, WebKitWebView* bottom) __attribute__((weak));
+
 namespace {
 
 int g_committed = 0;
@@ -26,14 +30,16 @@ void OnActivate(GtkApplication* app, gpointer) {
   // so both draw the same area.
   gtk_window_set_default_size(GTK_WINDOW(window), 704, 572);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  GtkWidget* views[2];
   for (int i = 0; i < 2; ++i) {
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", zlv::ProgramWebContext(), nullptr));
+    GtkWidget* view = views[i] = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", zlv::ProgramWebContext(), nullptr));
     gtk_widget_set_vexpand(view, TRUE);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     gtk_box_append(GTK_BOX(box), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), zlv::kHomeURI);
   }
   gtk_window_set_child(GTK_WINDOW(window), box);
+  if (zlv_bare_created) zlv_bare_created(window, WEBKIT_WEB_VIEW(views[0]), WEBKIT_WEB_VIEW(views[1]));
   gtk_window_present(GTK_WINDOW(window));
 }
 

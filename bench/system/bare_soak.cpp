@@ -1,0 +1,21 @@
+// The bare program (bare_browser.cpp, unchanged in what it does) driven through the same
+// navigations as the program by bench/system/soak_driver.h. It has nothing else to drive.
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include "platform/web_session.h"
+#include "soak_driver.h"
+
+extern "C" void zlv_bare_created(GtkWidget* window, WebKitWebView* top, WebKitWebView* bottom) {
+  if (!zlv_bench::DriveRequested()) return;
+  zlv_bench::DriveSide side;
+  side.window = window;
+  side.views[0] = top;
+  side.views[1] = bottom;
+  side.navigate = [top, bottom](int p, const std::string& uri) {
+    webkit_web_view_load_uri(p == 0 ? top : bottom, uri.c_str());
+  };
+  side.goHome = [top, bottom](int p) { webkit_web_view_load_uri(p == 0 ? top : bottom, zlv::kHomeURI); };
+  side.finish = [window] { gtk_window_destroy(GTK_WINDOW(window)); };
+  zlv_bench::StartDrive(std::move(side));
+}
