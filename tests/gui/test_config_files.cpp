@@ -151,6 +151,28 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
   }
 }
 
+// A file from a larger screen: the window manager gives the window less height than
+// stored, and the separator comes within the drag's limits of the height it really has.
+TEST(ConfigFiles, ASeparatorFromALargerScreenComesWithinTheWindow) {
+  zlv_test::FramedDisplay x;
+  if (!x.ready()) GTEST_SKIP() << "needs Xvfb and openbox (Debian package openbox)";
+  const std::string folder =
+      ProgramFolderWith("[Options]\nWidth=12000\nHeight=30000\nTop=0\nLeft=0\nTopBar=25000\n");
+  {
+    ProgramCopy zlv(folder, x.name());
+    const std::string w = zlv.Window();
+    ASSERT_FALSE(w.empty());
+    ASSERT_TRUE(WaitUntil([&] { return x.Frame(w)[3] > 0 && x.Frame(w)[3] <= 1250; }, 10)) << x.Frame(w)[3];
+    g_usleep(500000);
+    zlv.Signal(SIGTERM);
+    EXPECT_EQ(zlv.Wait(), 0);
+  }
+  const std::string file = ReadFile(folder + "/config.ini");
+  const int height = std::stoi(zlv_test::EntryValue(file, "Height"));
+  EXPECT_LE(height, 1250 * 15) << "the screen is 1200 pixels high";
+  EXPECT_EQ(zlv_test::EntryValue(file, "TopBar"), std::to_string(height - 2000)) << file;
+}
+
 // ------------------------------------------------ two copies, one file
 
 namespace {
