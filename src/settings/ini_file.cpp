@@ -336,18 +336,25 @@ bool Apply(FileText& file, bool& changed, std::string_view section, std::string_
 }
 
 // The names of the temporary files that replacing `target` makes: the name, a dot
-// and six letters or digits.
+// and six random letters or digits. Six letters that read as a word ("backup",
+// "BACKUP", "Backup") are taken for a name a user gave a copy, and left alone.
 bool IsOurTempName(std::string_view name, std::string_view base) {
   if (name.size() != base.size() + 7 || name.substr(0, base.size()) != base || name[base.size()] != '.')
     return false;
-  for (const char c : name.substr(base.size() + 1))
+  const std::string_view tail = name.substr(base.size() + 1);
+  int lower = 0, upper = 0;
+  for (const char c : tail) {
     if (!g_ascii_isalnum(c)) return false;
-  return true;
+    lower += g_ascii_islower(c) ? 1 : 0;
+    upper += g_ascii_isupper(c) ? 1 : 0;
+  }
+  const bool word = lower == 6 || upper == 6 || (lower == 5 && g_ascii_isupper(tail[0]));
+  return !word;
 }
 
 // What a copy killed during its write left beside the file. Only regular files of
-// that exact form and of this user are taken; the caller holds the save lock, so no
-// copy of the program is writing one now.
+// that exact form, of this user and with no other name are taken; the caller holds
+// the save lock, so no copy of the program is writing one now.
 void RemoveStaleTempFiles(const std::string& target) {
   gchar* dir = g_path_get_dirname(target.c_str());
   gchar* base = g_path_get_basename(target.c_str());
@@ -356,7 +363,8 @@ void RemoveStaleTempFiles(const std::string& target) {
       if (!IsOurTempName(name, base)) continue;
       const std::string path = std::string(dir) + "/" + name;
       struct stat st;
-      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(path.c_str());
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid())
+        unlink(path.c_str());
     }
     g_dir_close(d);
   }

@@ -422,16 +422,18 @@ TEST(IniSaveLock, RemovesOnlyOurOwnStaleTemporaryFiles) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
   Spit(path, "[Options]\nWidth=1\n");
-  for (const char* name : {"config.ini.Ab3dE9", "config.ini.ZZZZZZ", "config.ini.abc", "config.ini.ABCDEFG",
-                           "config.ini.AB-DEF", "config.ini.bak", "other.ini.ABCDEF", "Config.ini.ABCDEF",
-                           "config.ini.ABCDEF~"})
+  for (const char* name : {"config.ini.Ab3dE9", "config.ini.x9QZ0a", "config.ini.123456", "config.ini.abc",
+                           "config.ini.ABCDEFG", "config.ini.AB-DEF", "config.ini.bak", "other.ini.Ab3dE9",
+                           "Config.ini.Ab3dE9", "config.ini.Ab3dE9~", "config.ini.backup", "config.ini.BACKUP",
+                           "config.ini.Backup"})
     Spit(dir.file(name), "scrap");
   ASSERT_EQ(g_mkdir(dir.file("config.ini.DIR123").c_str(), 0700), 0);
   ASSERT_EQ(symlink("config.ini", dir.file("config.ini.LINK12").c_str()), 0);
   { IniSaveLock lock(path); }
   EXPECT_EQ(Names(dir.path()),
             (std::set<std::string>{"config.ini", "config.ini.abc", "config.ini.ABCDEFG", "config.ini.AB-DEF",
-                                   "config.ini.bak", "other.ini.ABCDEF", "Config.ini.ABCDEF", "config.ini.ABCDEF~",
+                                   "config.ini.bak", "other.ini.Ab3dE9", "Config.ini.Ab3dE9", "config.ini.Ab3dE9~",
+                                   "config.ini.backup", "config.ini.BACKUP", "config.ini.Backup",
                                    "config.ini.DIR123", "config.ini.LINK12"}));
   EXPECT_EQ(Slurp(path), "[Options]\nWidth=1\n");
 }
