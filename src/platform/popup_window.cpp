@@ -1,6 +1,7 @@
 #include "platform/popup_window.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
 #include "platform/web_browser.h"
@@ -26,17 +27,29 @@ void OnTitle(GObject* view, GParamSpec*, gpointer data) {
 
 }  // namespace
 
-WebKitWebView* OpenPopupWindow(WebKitWebView* opener) {
+WebKitWebView* OpenPopupWindow(WebKitWebView* opener, const std::vector<LinkCommand>& linkCommands) {
   WebKitWebView* view = NewProgramWebView(opener);
+  if (!linkCommands.empty()) AddLinkCommands(view, linkCommands, false);
   auto* window = new Gtk::Window();
   window->set_default_size(640, 480);
   window->set_icon_name("zelvane");
   window->set_title("Zelvane");
   window->set_hide_on_close(true);
   window->set_child(*Glib::wrap(GTK_WIDGET(view)));
+  // Ahead of the page, so no page keeps its window from closing by key.
+  auto keys = Gtk::ShortcutController::create();
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string("<Control>w"),
+                                           Gtk::CallbackAction::create([window](Gtk::Widget&, const Glib::VariantBase&) {
+                                             window->close();
+                                             return true;
+                                           })));
+  window->add_controller(keys);
   window->signal_close_request().connect(
-      [window] {
-        Glib::signal_idle().connect_once([window] { delete window; });
+      [window, closing = false]() mutable {
+        // A second close before the window is gone (a page's own and Ctrl+W) is the same close.
+        if (!closing) Glib::signal_idle().connect_once([window] { delete window; });
+        closing = true;
         return false;
       },
       false);

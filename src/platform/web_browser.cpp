@@ -1,6 +1,8 @@
 #include "platform/web_browser.h"
 
 #include <glib.h>
+#include <gtkmm/eventcontrollermotion.h>
+#include <gtkmm/eventcontrollerscroll.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -70,6 +72,25 @@ WebBrowser::WebBrowser() {
   g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsFailed), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(OnHistoryChanged), this);
+  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(OnMouseTarget), this);
+  // The engine reports no target once the pointer has left the view.
+  auto motion = Gtk::EventControllerMotion::create();
+  motion->signal_leave().connect([this] { ReportHover(""); });
+  widget_->add_controller(motion);
+  // Ahead of the page, which would scroll instead.
+  auto scroll = Gtk::EventControllerScroll::create();
+  scroll->set_flags(Gtk::EventControllerScroll::Flags::VERTICAL);
+  scroll->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  scroll->signal_scroll().connect(
+      [this, s = scroll.get()](double, double dy) {
+        if ((s->get_current_event_state() & Gdk::ModifierType::CONTROL_MASK) != Gdk::ModifierType::CONTROL_MASK) {
+          scroll_sum_ = 0;
+          return false;
+        }
+        return OnScroll(dy);
+      },
+      false);
+  widget_->add_controller(scroll);
 }
 
 WebBrowser::~WebBrowser() {
@@ -239,6 +260,54 @@ void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done
 
 void WebBrowser::SetFocus() { widget_->grab_focus(); }
 
+double WebBrowser::Zoom() const { return webkit_web_view_get_zoom_level(view_); }
+void WebBrowser::SetZoom(double level) {
+  if (level > 0 && level != Zoom()) webkit_web_view_set_zoom_level(view_, level);
+}
+
+std::vector<LinkCommand> WebBrowser::Guarded(std::vector<LinkCommand> commands) const {
+  for (LinkCommand& c : commands) {
+    c.run = [alive = std::weak_ptr<bool>(alive_), run = std::move(c.run)](const std::string& uri) {
+      const auto living = alive.lock();
+      if (living && *living && run) run(uri);
+    };
+  }
+  return commands;
+}
+
+void WebBrowser::SetLinkCommands(std::vector<LinkCommand> commands) {
+  AddLinkCommands(view_, Guarded(std::move(commands)), true);
+}
+
+void WebBrowser::SetNewWindowLinkCommands(std::vector<LinkCommand> commands) {
+  new_window_commands_ = Guarded(std::move(commands));
+}
+
+void WebBrowser::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
+  const char* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+  static_cast<WebBrowser*>(self)->ReportHover(link ? link : "");
+}
+
+void WebBrowser::ReportHover(const std::string& uri) {
+  if (uri == hovered_) return;
+  hovered_ = uri;
+  link_hover_.emit(uri);
+}
+
+bool WebBrowser::OnScroll(double dy) {
+  // A wheel click is one step; a touchpad's small moves add up to one.
+  scroll_sum_ += dy;
+  while (scroll_sum_ <= -1) {
+    scroll_sum_ += 1;
+    zoom_scroll_.emit(+1);
+  }
+  while (scroll_sum_ >= 1) {
+    scroll_sum_ -= 1;
+    zoom_scroll_.emit(-1);
+  }
+  return true;
+}
+
 void WebBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* b = static_cast<WebBrowser*>(self);
   if (event == WEBKIT_LOAD_COMMITTED) b->navigate_complete2_.emit();
@@ -344,7 +413,7 @@ GtkWidget* WebBrowser::OnCreate(WebKitWebView* view, WebKitNavigationAction* act
   bool cancel = false;
   b->new_window2_.emit(cancel);
   if (cancel) return nullptr;  // window.open() then returns null to the page
-  return GTK_WIDGET(OpenPopupWindow(view));
+  return GTK_WIDGET(OpenPopupWindow(view, b->new_window_commands_));
 }
 
 }  // namespace zlv

@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/link_commands.h"
 
 namespace zlv {
 
@@ -34,12 +37,25 @@ class WebBrowser {
   // certificate.
   bool IsNotSecure() const;
 
+  // The page's zoom, 1 for its own size.
+  double Zoom() const;
+  void SetZoom(double level);
+
+  // Commands on the page's links: in its context menu, the first also on a middle click
+  // or Ctrl+click. Those for new windows go into the windows its pages open.
+  void SetLinkCommands(std::vector<LinkCommand> commands);
+  void SetNewWindowLinkCommands(std::vector<LinkCommand> commands);
+
   // Events.
   sigc::signal<void(int, int)>& signal_progress_change() { return progress_change_; }
   sigc::signal<void(int, bool)>& signal_command_state_change() { return command_state_change_; }
   sigc::signal<void()>& signal_navigate_complete2() { return navigate_complete2_; }
   // A handler that sets the flag refuses the new window.
   sigc::signal<void(bool&)>& signal_new_window2() { return new_window2_; }
+  // The address of the link under the pointer, "" when it leaves the link.
+  sigc::signal<void(const std::string&)>& signal_link_hover() { return link_hover_; }
+  // Ctrl with the scroll wheel: +1 a step up (zoom in), -1 a step down.
+  sigc::signal<void(int)>& signal_zoom_scroll() { return zoom_scroll_; }
 
   Gtk::Widget& widget() { return *widget_; }
   WebKitWebView* view() const { return view_; }
@@ -66,6 +82,11 @@ class WebBrowser {
   void EndWebProcess(std::function<void()> then);
   void ShowStopped(const std::string& why);
   bool AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri);
+  static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult*, guint, gpointer self);
+  void ReportHover(const std::string& uri);
+  bool OnScroll(double dy);
+  // Commands that reach no further than this browser's life.
+  std::vector<LinkCommand> Guarded(std::vector<LinkCommand> commands) const;
 
   WebKitWebView* view_ = nullptr;
   std::string stopped_uri_;  // the page whose web process ended, until it loads again
@@ -87,6 +108,11 @@ class WebBrowser {
   sigc::signal<void(int, bool)> command_state_change_;
   sigc::signal<void()> navigate_complete2_;
   sigc::signal<void(bool&)> new_window2_;
+  sigc::signal<void(const std::string&)> link_hover_;
+  sigc::signal<void(int)> zoom_scroll_;
+  std::string hovered_;
+  double scroll_sum_ = 0;  // smooth scrolling, gathered into whole steps
+  std::vector<LinkCommand> new_window_commands_;
 };
 
 // Creates a web view that shares the program's session and settings.

@@ -99,8 +99,12 @@ int RunProgram(const std::vector<std::string>& argv, std::string* out) {
 
 unsigned long XWindowOf(const Gtk::Window& window) {
   auto surface = const_cast<Gtk::Window&>(window).get_surface();
-  if (!surface || !GDK_IS_X11_SURFACE(surface->gobj())) return 0;
-  return gdk_x11_surface_get_xid(surface->gobj());
+  return surface ? XWindowOf(surface->gobj()) : 0;
+}
+
+unsigned long XWindowOf(GdkSurface* surface) {
+  if (!surface || !GDK_IS_X11_SURFACE(surface)) return 0;
+  return gdk_x11_surface_get_xid(surface);
 }
 
 bool Xdo(const std::vector<std::string>& args) {

@@ -33,6 +33,8 @@ std::string FixturePath(const std::string& relative);
 int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr);
 // The X window id of a shown toplevel.
 unsigned long XWindowOf(const Gtk::Window& window);
+// The X window id of a surface (a popover's, a menu's).
+unsigned long XWindowOf(GdkSurface* surface);
 // Runs xdotool with the arguments.
 bool Xdo(const std::vector<std::string>& args);
 // Clicks a point of a widget (in its own pixels) with the real pointer, through the X

@@ -1,0 +1,23 @@
+#pragma once
+// Commands that open a page's link somewhere else (the other pane, a pane from a
+// pop-up window), offered in the page's context menu beside the engine's own entries.
+#include <webkit/webkit.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zlv {
+
+struct LinkCommand {
+  std::string label;
+  std::function<void(const std::string& uri)> run;
+};
+
+// Adds the commands to the view's context menu whenever it opens on a link that may be
+// opened elsewhere. With clicksToo, a middle click or Ctrl+click on such a link runs
+// the first command instead, and the view itself goes nowhere. Given again, the new
+// commands replace the old.
+void AddLinkCommands(WebKitWebView* view, std::vector<LinkCommand> commands, bool clicksToo);
+
+}  // namespace zlv
