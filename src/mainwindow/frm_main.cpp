@@ -67,6 +67,7 @@ frmMain::frmMain(Steps steps)
   BuildControls();
   BuildPaneTable();
   ConnectEvents();
+  ConnectReadingKeys();
   ConnectSeparatorMouse();
 }
 
@@ -144,6 +145,8 @@ void frmMain::PaneFocused(Pane pane) {
   focused_ = pane;
   for (Pane p : kPanes) View(p).ShowFocusMark(p == pane);
 }
+
+void frmMain::OpenLinkIn(Pane pane, const std::string& uri) { View(pane).WB->Navigate(uri); }
 
 void frmMain::ConnectEvents() {
   for (Pane p : kPanes) {

@@ -17,6 +17,7 @@
 #include "mainwindow/pane.h"
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
+#include "panes/zoom_levels.h"
 #include "platform/menus.h"
 #include "platform/progress_bar.h"
 #include "platform/status_bar.h"
@@ -157,6 +158,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void BuildPaneTable();
   void ConnectEvents();
   void ConnectOptions();
+  void ConnectReadingKeys();
   // Shows or hides both button strips, the separator growing or shrinking with them.
   void ApplyButtonStrips(bool shown);
 
@@ -165,6 +167,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   TwipsRect SeparatorRect() const override;
   float OuterWidthTwips() const override { return Width(); }
   void PaneFocused(Pane pane) override;
+  void OpenLinkIn(Pane pane, const std::string& uri) override;
+  ZoomMemory& SiteZooms() override { return site_zooms_; }
   void ConnectSeparatorMouse();
   void OnMapped();
   void LayOutOnRestore();
@@ -172,6 +176,7 @@ class frmMain : public Gtk::Window, private PaneHost {
 
   Steps steps_;
   Pane focused_ = Pane::Top;
+  ZoomMemory site_zooms_;
   bool unloaded_once_ = false;
   bool dragging_ = false;     // a press on the bare separator holds the pointer
   bool layout_owed_ = false;  // a resize came while minimized

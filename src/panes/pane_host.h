@@ -1,11 +1,14 @@
 #pragma once
 // What a pane needs from the window around it, and nothing more.
+#include <string>
+
 #include "mainwindow/pane.h"
 #include "platform/geometry.h"
 
 namespace zlv {
 
 class TwipsContainer;
+class ZoomMemory;
 
 class PaneHost {
  public:
@@ -16,6 +19,11 @@ class PaneHost {
   virtual float OuterWidthTwips() const = 0;
   // The keyboard focus went into one of the pane's controls.
   virtual void PaneFocused(Pane pane) = 0;
+  // A link a page asked to have opened in a pane (its own pane's other, or either from
+  // a page's new window).
+  virtual void OpenLinkIn(Pane pane, const std::string& uri) = 0;
+  // The zoom level of each site, shared by both panes.
+  virtual ZoomMemory& SiteZooms() = 0;
 
  protected:
   ~PaneHost() = default;

@@ -63,6 +63,7 @@ PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
   focusMark_.add_css_class("zlv-focus-mark");
   focusMark_.set_can_target(false);
   focusMark_.set_visible(false);
+  ConnectReading();
 }
 
 void PaneView::BuildStrip() {

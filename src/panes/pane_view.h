@@ -11,6 +11,8 @@
 #include <string>
 
 #include "mainwindow/pane.h"
+#include "platform/find_bar.h"
+#include "platform/link_label.h"
 #include "platform/progress_bar.h"
 #include "platform/twips_container.h"
 #include "platform/web_browser.h"
@@ -46,8 +48,17 @@ class PaneView : public PaneControls {
   // Puts a widget over the page at an edge or corner; it follows the page wherever the
   // layout moves it. For what is built when first needed: the find bar, the hover label.
   void PutOverPage(Gtk::Widget& widget, OverPlace place);
-  // Slots for those widgets, empty until first needed.
-  std::unique_ptr<Gtk::Widget> findBar, linkHover;
+  // Those widgets, empty until first needed.
+  std::unique_ptr<FindBar> findBar;
+  std::unique_ptr<LinkLabel> linkHover;
+
+  // Find in page: the find bar at the pane's edge away from the separator.
+  void Find();
+  // Zoom, one step at a time or back to the page's own size; each site keeps the
+  // level it was last given for the rest of the run.
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomReset();
 
   // The mark of the focused pane: a thin line along the page's edge by the separator.
   void PutFocusMark();
@@ -61,6 +72,9 @@ class PaneView : public PaneControls {
   void BuildStrip();
   void BuildNavigateBox();
   void WatchFocus(Gtk::Widget& widget);
+  void ConnectReading();
+  void SetZoom(double level);
+  void ShowLink(const std::string& uri);
 
   const Pane id_;
   PaneHost& host_;

@@ -118,9 +118,9 @@ void FindBar::ShowCount() {
   const std::string text = tally_.Text();
   count_.set_text(text);
   if (text == "Not found")
-    entry_.add_css_class("error");
+    count_.add_css_class("zlv-notfound");
   else
-    entry_.remove_css_class("error");
+    count_.remove_css_class("zlv-notfound");
 }
 
 void FindBar::OnFound(WebKitFindController*, guint, gpointer self) {

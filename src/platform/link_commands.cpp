@@ -15,7 +15,7 @@ constexpr const char kIndexKey[] = "zelvane-link-command-index";
 struct Commands {
   std::vector<LinkCommand> commands;
   std::vector<GSimpleAction*> actions;  // one each, the link address as its parameter
-  bool clicksToo = false;
+  LinkCommandsIn where = LinkCommandsIn::Pane;
 
   ~Commands() { DropActions(); }
   void DropActions() {
@@ -44,18 +44,23 @@ void OnActivate(GSimpleAction* action, GVariant* parameter, gpointer data) {
 gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, WebKitHitTestResult* hit, gpointer data) {
   auto* c = static_cast<Commands*>(data);
   if (!webkit_hit_test_result_context_is_link(hit)) return FALSE;
-  const char* link = webkit_hit_test_result_get_link_uri(hit);
-  if (!link || !OpensElsewhere(link, PageOf(view))) return FALSE;
-  // Right after the engine's own "Open Link in New Window", or first when it has none.
+  // Right after the engine's own "Open Link in New Window" (or in its place), or first
+  // when it has none.
   int position = 0;
   const guint n = webkit_context_menu_get_n_items(menu);
   for (guint i = 0; i < n; ++i) {
     WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, i);
-    if (webkit_context_menu_item_get_stock_action(item) == WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW) {
-      position = static_cast<int>(i) + 1;
-      break;
-    }
+    if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW)
+      continue;
+    position = static_cast<int>(i);
+    if (c->where == LinkCommandsIn::PageWindow)
+      webkit_context_menu_remove(menu, item);
+    else
+      ++position;
+    break;
   }
+  const char* link = webkit_hit_test_result_get_link_uri(hit);
+  if (!link || !OpensElsewhere(link, PageOf(view))) return FALSE;
   for (size_t i = 0; i < c->commands.size(); ++i) {
     WebKitContextMenuItem* item = webkit_context_menu_item_new_from_gaction(
         G_ACTION(c->actions[i]), c->commands[i].label.c_str(), g_variant_new_string(link));
@@ -67,7 +72,7 @@ gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, WebKitHitTe
 gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer data) {
   auto* c = static_cast<Commands*>(data);
-  if (!c->clicksToo || c->commands.empty()) return FALSE;
+  if (c->where != LinkCommandsIn::Pane || c->commands.empty()) return FALSE;
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   WebKitNavigationAction* action =
@@ -88,7 +93,7 @@ gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, Web
 
 }  // namespace
 
-void AddLinkCommands(WebKitWebView* view, std::vector<LinkCommand> commands, bool clicksToo) {
+void AddLinkCommands(WebKitWebView* view, std::vector<LinkCommand> commands, LinkCommandsIn where) {
   auto* c = static_cast<Commands*>(g_object_get_data(G_OBJECT(view), kCommandsKey));
   if (!c) {
     c = new Commands;
@@ -98,7 +103,7 @@ void AddLinkCommands(WebKitWebView* view, std::vector<LinkCommand> commands, boo
   }
   c->DropActions();
   c->commands = std::move(commands);
-  c->clicksToo = clicksToo;
+  c->where = where;
   for (size_t i = 0; i < c->commands.size(); ++i) {
     const std::string name = "open-link-" + std::to_string(i);
     GSimpleAction* a = g_simple_action_new(name.c_str(), G_VARIANT_TYPE_STRING);

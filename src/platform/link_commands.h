@@ -14,10 +14,17 @@ struct LinkCommand {
   std::function<void(const std::string& uri)> run;
 };
 
+enum class LinkCommandsIn {
+  // A pane: a middle click or Ctrl+click on a link runs the first command instead of
+  // the engine's own handling, and the view itself goes nowhere.
+  Pane,
+  // A page's new window, which opens no further windows: the engine's "Open Link in
+  // New Window" entry goes, and clicks are the engine's.
+  PageWindow,
+};
+
 // Adds the commands to the view's context menu whenever it opens on a link that may be
-// opened elsewhere. With clicksToo, a middle click or Ctrl+click on such a link runs
-// the first command instead, and the view itself goes nowhere. Given again, the new
-// commands replace the old.
-void AddLinkCommands(WebKitWebView* view, std::vector<LinkCommand> commands, bool clicksToo);
+// opened elsewhere. Given again, the new commands replace the old.
+void AddLinkCommands(WebKitWebView* view, std::vector<LinkCommand> commands, LinkCommandsIn where);
 
 }  // namespace zlv

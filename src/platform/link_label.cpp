@@ -6,6 +6,7 @@ LinkLabel::LinkLabel() {
   add_css_class("zlv-linklabel");
   set_ellipsize(Pango::EllipsizeMode::MIDDLE);
   set_single_line_mode(true);
+  set_max_width_chars(72);
   set_xalign(0.0f);
   // The pointer is over the page, not over the label: the page keeps its hover.
   set_can_target(false);

@@ -29,7 +29,7 @@ void OnTitle(GObject* view, GParamSpec*, gpointer data) {
 
 WebKitWebView* OpenPopupWindow(WebKitWebView* opener, const std::vector<LinkCommand>& linkCommands) {
   WebKitWebView* view = NewProgramWebView(opener);
-  if (!linkCommands.empty()) AddLinkCommands(view, linkCommands, false);
+  if (!linkCommands.empty()) AddLinkCommands(view, linkCommands, LinkCommandsIn::PageWindow);
   auto* window = new Gtk::Window();
   window->set_default_size(640, 480);
   window->set_icon_name("zelvane");

@@ -276,7 +276,7 @@ std::vector<LinkCommand> WebBrowser::Guarded(std::vector<LinkCommand> commands) 
 }
 
 void WebBrowser::SetLinkCommands(std::vector<LinkCommand> commands) {
-  AddLinkCommands(view_, Guarded(std::move(commands)), true);
+  AddLinkCommands(view_, Guarded(std::move(commands)), LinkCommandsIn::Pane);
 }
 
 void WebBrowser::SetNewWindowLinkCommands(std::vector<LinkCommand> commands) {

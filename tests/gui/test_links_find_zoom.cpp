@@ -3,6 +3,7 @@
 // and the pages' own new windows.
 #include <gtkmm/label.h>
 
+#include <cmath>
 #include <functional>
 
 #include <string>
@@ -31,7 +32,7 @@ struct Shown {
   }
   ~Shown() { f.close(); }
   WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
-  PaneReading& Reading(Pane p) { return f.Reading(p); }
+  PaneView& View(Pane p) { return f.View(p); }
   bool Load(Pane p, const std::string& page, const std::string& title) {
     WebBrowser& wb = WB(p);
     wb.Navigate(FixtureURI(page));
@@ -56,9 +57,23 @@ bool Xdo(std::vector<std::string> first, const std::vector<std::string>& then) {
   return zlv_test::Xdo(first);
 }
 
-// The block link to page B on links.html, and a bare spot beside it.
-constexpr double kLinkX = 100, kLinkY = 50;
+// On links.html: the block link to page B, the one that opens the page again in a new
+// window, and a bare spot beside them.
+constexpr double kLinkX = 100, kLinkY = 50, kNewWindowLinkY = 130;
 constexpr double kBareX = 500, kBareY = 60;
+
+bool Key(const std::string& keys) { return zlv_test::Xdo({"key", "--clearmodifiers", keys}); }
+
+TwipsRect RectOf(frmMain& f, const Gtk::Widget& w) { return f.client.Rect(w).value_or(TwipsRect{-1, -1, -1, -1}); }
+
+// The pages' new windows now on screen.
+std::vector<Gtk::Window*> OtherWindows(const Gtk::Window& main) {
+  std::vector<Gtk::Window*> found;
+  for (Gtk::Window* w : Gtk::Window::list_toplevels())
+    if (w != &main && w->get_visible() && w->get_child() && WEBKIT_IS_WEB_VIEW(w->get_child()->gobj()))
+      found.push_back(w);
+  return found;
+}
 
 // A shown widget below the root that passes the test, depth first.
 Gtk::Widget* FindWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& test) {
@@ -71,12 +86,12 @@ Gtk::Widget* FindWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&
 }
 
 // Opens the page's context menu on the point with a right click and clicks the entry.
-bool ChooseFromContextMenu(Gtk::Window& window, WebBrowser& wb, double x, double y, const std::string& entry) {
-  if (!Xdo(PointerTo(window, wb.widget(), x, y), {"click", "3"})) return false;
+bool ChooseFromContextMenu(Gtk::Window& window, Gtk::Widget& view, double x, double y, const std::string& entry) {
+  if (!Xdo(PointerTo(window, view, x, y), {"click", "3"})) return false;
   Gtk::Widget* item = nullptr;
   Gtk::Widget* popover = nullptr;
   WaitUntil([&] {
-    popover = FindWidget(wb.widget(), [](Gtk::Widget& w) { return GTK_IS_POPOVER(w.gobj()) && w.get_mapped(); });
+    popover = FindWidget(view, [](Gtk::Widget& w) { return GTK_IS_POPOVER(w.gobj()) && w.get_mapped(); });
     item = popover ? FindWidget(*popover, [&](Gtk::Widget& w) {
       auto* label = dynamic_cast<Gtk::Label*>(&w);
       return label && label->get_text().raw() == entry;
@@ -118,7 +133,7 @@ TEST(OpenLinkInOtherPane, MiddleClickCtrlClickAndMenuEntryOpenTheLinkThereAndLea
     ASSERT_TRUE(s.Load(to, "a.html", "Page A"));
     const unsigned fromHistory = s.History(c.from), toHistory = s.History(to);
     if (c.click.empty())
-      ASSERT_TRUE(ChooseFromContextMenu(s.f, s.WB(c.from), kLinkX, kLinkY, "Open Link in Other Pane"));
+      ASSERT_TRUE(ChooseFromContextMenu(s.f, s.WB(c.from).widget(), kLinkX, kLinkY, "Open Link in Other Pane"));
     else
       ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(c.from).widget(), kLinkX, kLinkY), c.click));
     EXPECT_TRUE(WaitUntil([&] { return s.WB(to).LocationName() == "Page B?"; }));
@@ -128,6 +143,146 @@ TEST(OpenLinkInOtherPane, MiddleClickCtrlClickAndMenuEntryOpenTheLinkThereAndLea
     EXPECT_EQ(s.WB(c.from).LocationURL(), FixtureURI("links.html"));
     EXPECT_EQ(s.History(c.from), fromHistory);
   }
+}
+
+TEST(FindInPage, CountsTheMatchesStepsRoundThemAndSaysWhenThereAreNone) {
+  Shown s;
+  for (Pane p : kPanes) {
+    SCOPED_TRACE(Name(p));
+    ASSERT_TRUE(s.Load(p, "links.html", "Links"));
+    s.WB(p).SetFocus();
+    // The pointer over the pane, so the keys go to this window.
+    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kBareX, kBareY)));
+    ASSERT_TRUE(Key("ctrl+f"));
+    ASSERT_TRUE(WaitUntil([&] { return s.View(p).findBar && s.View(p).findBar->get_visible(); }));
+    FindBar& bar = *s.View(p).findBar;
+    EXPECT_TRUE(WaitUntil([&] {
+      Gtk::Widget* focus = s.f.get_focus();
+      return focus && (focus == &bar.Entry() || focus->is_ancestor(bar.Entry()));
+    }));
+
+    // At the pane's edge away from the separator.
+    Pump(0.2);
+    const TwipsRect page = RectOf(s.f, s.WB(p).widget()), at = RectOf(s.f, bar);
+    if (p == Pane::Top)
+      EXPECT_FLOAT_EQ(at.top, page.top);
+    else
+      EXPECT_FLOAT_EQ(at.top + at.height, page.top + page.height);
+    EXPECT_GT(at.width, 0);
+    EXPECT_LE(at.left + at.width, page.left + page.width);
+
+    ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "30", "kiwi"}));
+    EXPECT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 3"; })) << bar.CountText();
+    const std::pair<const char*, const char*> steps[] = {
+        {"Return", "2 of 3"}, {"Return", "3 of 3"}, {"Return", "1 of 3"}, {"shift+Return", "3 of 3"}};
+    for (auto [key, count] : steps) {
+      ASSERT_TRUE(Key(key));
+      EXPECT_TRUE(WaitUntil([&] { return bar.CountText() == count; })) << key << ": " << bar.CountText();
+    }
+
+    ASSERT_TRUE(Key("ctrl+a"));
+    ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "30", "durian"}));
+    EXPECT_TRUE(WaitUntil([&] { return bar.CountText() == "Not found"; })) << bar.CountText();
+
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_TRUE(WaitUntil([&] { return !bar.get_visible() && s.WB(p).widget().has_focus(); }));
+    EXPECT_EQ(s.f.FocusedPane(), p);
+    // The other pane got no bar of its own.
+    EXPECT_FALSE(s.View(OtherOf(p)).findBar && s.View(OtherOf(p)).findBar->get_visible());
+    EXPECT_EQ(s.WB(p).LocationURL(), FixtureURI("links.html"));
+  }
+}
+
+TEST(Zoom, KeysAndCtrlScrollZoomOnePaneAndEachSiteKeepsItsLevel) {
+  Shown s;
+  ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
+  ASSERT_TRUE(s.Load(Pane::Bottom, "links.html", "Links"));
+  auto zoomIs = [&](Pane p, double level) {
+    return WaitUntil([&] { return std::abs(s.WB(p).Zoom() - level) < 1e-6; }, 5);
+  };
+
+  // Keys act on the focused pane only.
+  s.WB(Pane::Bottom).SetFocus();
+  ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(Pane::Bottom).widget(), kBareX, kBareY)));
+  ASSERT_TRUE(Key("ctrl+plus"));
+  ASSERT_TRUE(Key("ctrl+equal"));
+  EXPECT_TRUE(zoomIs(Pane::Bottom, 1.25));
+  EXPECT_TRUE(zoomIs(Pane::Top, 1.0));
+
+  // The wheel with Ctrl acts on the pane under the pointer, focused or not.
+  ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY),
+                  {"keydown", "ctrl", "click", "4", "keyup", "ctrl"}));
+  EXPECT_TRUE(zoomIs(Pane::Top, 1.1));
+  EXPECT_TRUE(zoomIs(Pane::Bottom, 1.25));
+  ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY),
+                  {"keydown", "ctrl", "click", "5", "click", "5", "keyup", "ctrl"}));
+  EXPECT_TRUE(zoomIs(Pane::Top, 0.9));
+
+  ASSERT_TRUE(Key("ctrl+minus"));
+  EXPECT_TRUE(zoomIs(Pane::Bottom, 1.1));
+  ASSERT_TRUE(Key("ctrl+0"));
+  EXPECT_TRUE(zoomIs(Pane::Bottom, 1.0));
+  EXPECT_TRUE(zoomIs(Pane::Top, 0.9));
+
+  // The level goes with the site: another site opens at its own size, and a page of
+  // the zoomed site opens at that site's level, in either pane.
+  s.WB(Pane::Top).SetFocus();
+  ASSERT_TRUE(Key("ctrl+plus"));  // local pages: 1.0
+  ASSERT_TRUE(Key("ctrl+plus"));  // 1.1
+  EXPECT_TRUE(zoomIs(Pane::Top, 1.1));
+  s.WB(Pane::Top).GoHome();
+  EXPECT_TRUE(WaitUntil([&] { return s.WB(Pane::Top).LocationURL() == "zelvane://start/"; }));
+  EXPECT_TRUE(zoomIs(Pane::Top, 1.0));
+  ASSERT_TRUE(s.Load(Pane::Top, "b.html", "Page B?"));
+  EXPECT_TRUE(zoomIs(Pane::Top, 1.1));
+  ASSERT_TRUE(s.Load(Pane::Bottom, "a.html", "Page A"));
+  EXPECT_TRUE(zoomIs(Pane::Bottom, 1.1));
+}
+
+TEST(LinkHover, ShowsWhereTheLinkLeadsInThePanesBottomLeftCornerUntilThePointerLeaves) {
+  Shown s;
+  for (Pane p : kPanes) {
+    SCOPED_TRACE(Name(p));
+    ASSERT_TRUE(s.Load(p, "links.html", "Links"));
+    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLinkY)));
+    ASSERT_TRUE(WaitUntil([&] { return s.View(p).linkHover && s.View(p).linkHover->get_visible(); }));
+    LinkLabel& label = *s.View(p).linkHover;
+    EXPECT_EQ(label.get_text().raw(), FixtureURI("b.html"));
+    Pump(0.2);
+    const TwipsRect page = RectOf(s.f, s.WB(p).widget()), at = RectOf(s.f, label);
+    EXPECT_FLOAT_EQ(at.left, page.left);
+    EXPECT_FLOAT_EQ(at.top + at.height, page.top + page.height);
+    EXPECT_LT(at.width, page.width);
+
+    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kBareX, kBareY)));
+    EXPECT_TRUE(WaitUntil([&] { return !label.get_visible(); }));
+    // Back over the link, then off the page altogether.
+    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLinkY)));
+    ASSERT_TRUE(WaitUntil([&] { return label.get_visible(); }));
+    ASSERT_TRUE(zlv_test::Xdo({"mousemove", "1590", "1190"}));
+    EXPECT_TRUE(WaitUntil([&] { return !label.get_visible(); }));
+  }
+}
+
+TEST(PagesNewWindow, HasThePagesTitleOpensItsLinksInAPaneAndClosesWithCtrlW) {
+  Shown s;
+  ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
+  ASSERT_TRUE(s.Load(Pane::Bottom, "a.html", "Page A"));
+  ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kLinkX, kNewWindowLinkY), {"click", "1"}));
+  ASSERT_TRUE(WaitUntil([&] { return OtherWindows(s.f).size() == 1; }));
+  Gtk::Window& popup = *OtherWindows(s.f).front();
+  EXPECT_TRUE(WaitUntil([&] { return popup.get_title() == "Links"; })) << popup.get_title();
+  Gtk::Widget& view = *popup.get_child();
+  ASSERT_TRUE(WaitUntil([&] { return !webkit_web_view_is_loading(WEBKIT_WEB_VIEW(view.gobj())); }));
+
+  ASSERT_TRUE(ChooseFromContextMenu(popup, view, kLinkX, kLinkY, "Open Link in Bottom Pane"));
+  EXPECT_TRUE(WaitUntil([&] { return s.WB(Pane::Bottom).LocationURL() == FixtureURI("b.html"); }));
+  EXPECT_EQ(s.WB(Pane::Top).LocationURL(), FixtureURI("links.html"));
+  EXPECT_STREQ(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view.gobj())), FixtureURI("links.html").c_str());
+
+  ASSERT_TRUE(zlv_test::Xdo(PointerTo(popup, view, kBareX, kBareY)));
+  ASSERT_TRUE(Key("ctrl+w"));
+  EXPECT_TRUE(WaitUntil([&] { return OtherWindows(s.f).empty(); }));
 }
 
 ZLV_GUI_TEST_MAIN()

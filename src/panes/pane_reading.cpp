@@ -1,0 +1,54 @@
+// What a pane offers its reader beyond going places: links opened in the other pane,
+// find in page, zoom remembered per site, and where the link under the pointer leads.
+// The find bar and the link label are built when first needed.
+#include "panes/pane_host.h"
+#include "panes/pane_view.h"
+#include "panes/zoom_levels.h"
+
+namespace zlv {
+
+void PaneView::ConnectReading() {
+  const Pane other = id_ == Pane::Top ? Pane::Bottom : Pane::Top;
+  browser_.SetLinkCommands({{"Open Link in Other Pane", [this, other](const std::string& uri) {
+                               host_.OpenLinkIn(other, uri);
+                             }}});
+  browser_.SetNewWindowLinkCommands(
+      {{"Open Link in Top Pane", [this](const std::string& uri) { host_.OpenLinkIn(Pane::Top, uri); }},
+       {"Open Link in Bottom Pane", [this](const std::string& uri) { host_.OpenLinkIn(Pane::Bottom, uri); }}});
+  browser_.signal_link_hover().connect([this](const std::string& uri) { ShowLink(uri); });
+  browser_.signal_zoom_scroll().connect([this](int step) { step > 0 ? ZoomIn() : ZoomOut(); });
+  // Each page opens at the level its site was last given.
+  browser_.signal_navigate_complete2().connect(
+      [this] { browser_.SetZoom(host_.SiteZooms().LevelFor(browser_.LocationURL())); });
+}
+
+void PaneView::Find() {
+  if (!findBar) {
+    findBar = std::make_unique<FindBar>(browser_.view());
+    // Away from the separator, where the navigate box opens.
+    findBar->add_css_class(id_ == Pane::Top ? "zlv-at-top" : "zlv-at-bottom");
+    WatchFocus(findBar->Entry());
+    PutOverPage(*findBar, id_ == Pane::Top ? OverPlace::TopRight : OverPlace::BottomRight);
+  }
+  findBar->Open();
+}
+
+void PaneView::ZoomIn() { SetZoom(zlv::ZoomIn(browser_.Zoom())); }
+void PaneView::ZoomOut() { SetZoom(zlv::ZoomOut(browser_.Zoom())); }
+void PaneView::ZoomReset() { SetZoom(kZoomDefault); }
+
+void PaneView::SetZoom(double level) {
+  browser_.SetZoom(level);
+  host_.SiteZooms().Remember(browser_.LocationURL(), level);
+}
+
+void PaneView::ShowLink(const std::string& uri) {
+  if (!linkHover) {
+    if (uri.empty()) return;
+    linkHover = std::make_unique<LinkLabel>();
+    PutOverPage(*linkHover, OverPlace::BottomLeft);
+  }
+  linkHover->Show(uri);
+}
+
+}  // namespace zlv
