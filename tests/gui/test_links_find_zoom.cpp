@@ -11,6 +11,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
@@ -22,15 +23,7 @@ namespace {
 const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
 Pane OtherOf(Pane p) { return p == Pane::Top ? Pane::Bottom : Pane::Top; }
 
-// The main window shown with no settings steps.
-struct Shown {
-  frmMain f{frmMain::Steps{}};
-  Shown() {
-    f.present();
-    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped() && f.ClientHeight() > 0; }));
-    Pump(0.1);
-  }
-  ~Shown() { f.close(); }
+struct Shown : zlv_test::ShownMainWindow {
   WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
   PaneView& View(Pane p) { return f.View(p); }
   bool Load(Pane p, const std::string& page, const std::string& title) {
