@@ -39,6 +39,8 @@ FindBar::FindBar(WebKitWebView* view)
   append(close_);
 
   entry_.signal_search_changed().connect([this] { Search(); });
+  entry_.signal_next_match().connect([this] { FindNext(); });          // Ctrl+G
+  entry_.signal_previous_match().connect([this] { FindPrevious(); });  // Shift+Ctrl+G
   previous_.signal_clicked().connect([this] { FindPrevious(); });
   next_.signal_clicked().connect([this] { FindNext(); });
   close_.signal_clicked().connect([this] { Close(); });

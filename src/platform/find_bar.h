@@ -1,8 +1,8 @@
 #pragma once
 // A small find bar over one page: the text to find, where the selected match stands
-// among all ("N of M", "Not found"), previous, next and close. Enter goes to the next
-// match and Shift+Enter to the previous; Escape closes the bar and gives the focus back
-// to the page.
+// among all ("N of M", "Not found"), previous, next and close. Enter (or Ctrl+G) goes
+// to the next match and Shift+Enter (Shift+Ctrl+G) to the previous; Escape closes the
+// bar and gives the focus back to the page.
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>

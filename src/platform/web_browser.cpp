@@ -310,7 +310,11 @@ bool WebBrowser::OnScroll(double dy) {
 
 void WebBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* b = static_cast<WebBrowser*>(self);
-  if (event == WEBKIT_LOAD_COMMITTED) b->navigate_complete2_.emit();
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    // The link that was under the pointer belonged to the page that went.
+    b->ReportHover("");
+    b->navigate_complete2_.emit();
+  }
   b->ReportCommandState();
 }
 
