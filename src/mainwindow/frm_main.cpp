@@ -85,6 +85,8 @@ void frmMain::BuildControls() {
   client.set_hexpand(true);
   frame.append(client);
   set_child(frame);
+  // The window manager is told the minimum, so a resize through the frame stops there.
+  KeepMinimumOuterSize(*this, frame, kMinClientWidth, kMinClientHeight);
 
   // The separator and the button strips it carries.
   picSeperator.add_css_class("zlv-separator");

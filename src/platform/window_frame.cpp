@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+#include <glibmm/main.h>
+#include <sigc++/adaptors/track_obj.h>
+
 #include "platform/twips.h"
 
 #include "platform/x11_window.h"
@@ -59,7 +62,32 @@ void RequestSize(Gtk::Window& window, int width, int height) {
 #endif
 }
 
+// The window's content may not be smaller than this: the outer minimum without the
+// frame and without what the window draws around its content itself (a title bar of
+// its own where the system leaves decorations to the program).
+void RequestMinimum(Gtk::Window& window, Gtk::Widget& content, int widthPx, int heightPx) {
+  const Extents e = FrameExtents(window);
+  int ownW = 0, ownH = 0;
+  if (content.get_width() > 0 && window.get_width() > 0) {
+    ownW = std::max(0, window.get_width() - content.get_width());
+    ownH = std::max(0, window.get_height() - content.get_height());
+  }
+  content.set_size_request(std::max(1, widthPx - e.left - e.right - ownW),
+                           std::max(1, heightPx - e.top - e.bottom - ownH));
+}
+
 }  // namespace
+
+void KeepMinimumOuterSize(Gtk::Window& window, Gtk::Widget& content, float widthTwips, float heightTwips) {
+  const int w = TwipsToPixels(widthTwips), h = TwipsToPixels(heightTwips);
+  Gtk::Window* win = &window;
+  Gtk::Widget* c = &content;
+  auto update = [win, c, w, h] { RequestMinimum(*win, *c, w, h); };
+  update();
+  WhenFrameChanges(window, update);
+  // A decoration of the program's own is measured once the window is laid out.
+  window.signal_map().connect([win, update] { Glib::signal_idle().connect_once(sigc::track_obj(update, *win)); });
+}
 
 WindowState GetWindowState(const Gtk::Window& window) {
   if (window.is_maximized() || window.is_fullscreen()) return WindowState::Maximized;

@@ -30,6 +30,12 @@ bool MoveToScreenPosition(Gtk::Window& window, const ScreenPosition& pos);
 // Runs `then` once the window manager has framed the shown window, so that its frame
 // extents are known; at once where no window manager tells frames.
 void WhenFramed(Gtk::Window& window, std::function<void()> then);
+// Keeps the window from being made smaller than the outer size through the toolkit's
+// own size request on its content, which the toolkit hands on to the window manager
+// (WM_NORMAL_HINTS on X11, the minimum size on Wayland). The frame a window manager
+// draws and the toolkit's own decoration are taken off, and the request follows them
+// when they change.
+void KeepMinimumOuterSize(Gtk::Window& window, Gtk::Widget& content, float widthTwips, float heightTwips);
 // Whether a window of the given outer size at the position would show on any monitor.
 bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos, float width, float height);
 

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <vector>
+
+#include <glibmm/main.h>
+#include <sigc++/adaptors/track_obj.h>
 
 namespace zlv {
 
@@ -25,6 +29,12 @@ struct Kept {
   Extents extents;
 };
 std::map<const Gtk::Window*, Kept> g_kept;
+
+struct FrameListener {
+  Gtk::Window* window;
+  std::function<void()> changed;
+};
+std::vector<FrameListener> g_listeners;
 
 Extents ReadFrameExtents(const Gtk::Window& window, unsigned long* xid_out) {
   Extents e;
@@ -64,6 +74,13 @@ gboolean OnXEvent(GdkX11Display*, gpointer xevent, gpointer) {
   if (!frame) return FALSE;
   for (auto it = g_kept.begin(); it != g_kept.end();)
     it = it->second.xid == ev->xproperty.window ? g_kept.erase(it) : std::next(it);
+  // Told out of the event dispatch: a listener may resize the window.
+  for (const FrameListener& l : g_listeners) {
+    Display* dpy;
+    Window xid;
+    if (X11Handles(*l.window, &dpy, &xid) && xid == ev->xproperty.window)
+      Glib::signal_idle().connect_once(sigc::track_obj(l.changed, *l.window));
+  }
   return FALSE;
 }
 
@@ -94,6 +111,28 @@ Extents FrameExtents(const Gtk::Window& window) {
   const Extents e = ReadFrameExtents(window, &read_xid);
   if (read_xid != 0) g_kept[&window] = {read_xid, e};
   return e;
+}
+
+void WhenFrameChanges(Gtk::Window& window, std::function<void()> changed) {
+#ifdef ZLV_HAVE_X11
+  Gtk::Window* w = &window;
+  g_listeners.push_back({w, std::move(changed)});
+  // The display is watched once the window has its X window.
+  auto watch = [w] {
+    if (auto surface = w->get_surface()) WatchFrameChanges(surface->gobj());
+  };
+  if (window.get_realized()) watch();
+  window.signal_realize().connect(watch, true);
+  g_object_weak_ref(
+      G_OBJECT(window.gobj()),
+      [](gpointer data, GObject*) {
+        std::erase_if(g_listeners, [data](const FrameListener& l) { return l.window == data; });
+      },
+      w);
+#else
+  (void)window;
+  (void)changed;
+#endif
 }
 
 void RefreshFrameExtents(const Gtk::Window& window) { g_kept.erase(&window); }

@@ -2,6 +2,8 @@
 // Reading the X11 side of a window: its handles and the frame a window manager draws.
 #include <gtkmm/window.h>
 
+#include <functional>
+
 #ifdef ZLV_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,6 +22,9 @@ bool X11Handles(const Gtk::Window& window, Display** dpy, Window* xid);
 // The frame the window manager draws around the window; zero without one. Read from
 // the X server once and kept: a drag asks for it at every pointer move.
 Extents FrameExtents(const Gtk::Window& window);
+// Calls `changed` each time the window manager changes the frame around the window,
+// for as long as the window lives; never without X11.
+void WhenFrameChanges(Gtk::Window& window, std::function<void()> changed);
 // Forgets the kept frame, for when it may have changed (the window was resized or mapped).
 void RefreshFrameExtents(const Gtk::Window& window);
 
