@@ -171,6 +171,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   ZoomMemory& SiteZooms() override { return site_zooms_; }
   void ConnectSeparatorMouse();
   void OnMapped();
+  float RaisedBeforeShown(float twips, float minimum) const;
   void LayOutOnRestore();
   void HoldLoadedSeparator();
 

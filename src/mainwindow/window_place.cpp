@@ -17,19 +17,29 @@ namespace {
 // X sizes and positions are 16-bit: a window cannot be made larger than this.
 constexpr float kLargestTwips = 32767 * 15;
 constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+// How far each further copy of the program is moved from one already at its place.
+constexpr float kCascadeStep = 30 * 15;
+constexpr int kMaxCascade = 20;
 
 bool Storable(float twips) { return std::fabs(twips) <= kLargestTwips; }  // false for NaN too
 
 }  // namespace
 
+// Before the window is on screen a size below the minimum is asked for at the minimum
+// (the first layout would raise it anyway), so the system places the window at the
+// size it will have. A negative size is refused as it stands.
+float frmMain::RaisedBeforeShown(float twips, float minimum) const {
+  return get_mapped() || twips < 0 ? twips : std::max(twips, minimum);
+}
+
 void frmMain::SetWidth(float twips) {
-  if (!Storable(twips) || !SetOuterWidth(*this, twips)) return;
+  if (!Storable(twips) || !SetOuterWidth(*this, RaisedBeforeShown(twips, kMinClientWidth))) return;
   StartSize& s = start_size_;
   if (!get_mapped() || s.waitingForFrame) s.width = twips;
 }
 
 void frmMain::SetHeight(float twips) {
-  if (!Storable(twips) || !SetOuterHeight(*this, twips)) return;
+  if (!Storable(twips) || !SetOuterHeight(*this, RaisedBeforeShown(twips, kMinClientHeight))) return;
   StartSize& s = start_size_;
   if (!get_mapped() || s.waitingForFrame) s.height = twips;
 }
@@ -80,27 +90,55 @@ void frmMain::OnMapped() {
         s.waitingForFrame = false;
         // A size below the minimum was raised by the layout already; it is asked for
         // again at the minimum, now with the frame included.
-        if (s.width) SetOuterWidth(*this, std::max(*s.width, kMinClientWidth));
-        if (s.height) SetOuterHeight(*this, std::max(*s.height, kMinClientHeight));
+        const float width = std::max(s.width.value_or(Width()), kMinClientWidth);
+        const float height = std::max(s.height.value_or(Height()), kMinClientHeight);
+        if (s.width && s.height)
+          SetOuterSize(*this, width, height);
+        else if (s.width)
+          SetOuterWidth(*this, width);
+        else if (s.height)
+          SetOuterHeight(*this, height);
         s.width.reset();
         s.height.reset();
-        if (!wanted_position_) return;
-        ScreenPosition p = *wanted_position_;
-        wanted_position_.reset();
-        if (std::isnan(p.left) || std::isnan(p.top)) {
-          const auto now = GetScreenPosition(*this);
-          if (!now) return;
-          if (std::isnan(p.left)) p.left = now->left;
-          if (std::isnan(p.top)) p.top = now->top;
+        std::optional<ScreenPosition> place;
+        if (wanted_position_) {
+          ScreenPosition p = *wanted_position_;
+          wanted_position_.reset();
+          if (std::isnan(p.left) || std::isnan(p.top)) {
+            const auto now = GetScreenPosition(*this);
+            if (!now) return;
+            if (std::isnan(p.left)) p.left = now->left;
+            if (std::isnan(p.top)) p.top = now->top;
+          }
+          // A place that lies off every monitor (a screen since removed) counts as none.
+          if (PositionOnSomeMonitor(*this, p, width, height)) place = p;
         }
-        // A place that lies off every monitor (a screen since removed) is left to the
-        // system. The window is judged at the size it will have: a stored size of 0 is
-        // raised to the minimum by the first layout.
-        const float width = std::max(Width(), kMinClientWidth), height = std::max(Height(), kMinClientHeight);
-        if (PositionOnSomeMonitor(*this, p, width, height)) MoveToScreenPosition(*this, p);
+        // No usable place stored (the first start): centred on its monitor.
+        if (!place) place = CentredOnMonitor(*this, width, height);
+        if (!place) return;
+        // A copy already running at that place would hide behind this one: each
+        // further copy comes a little down and to the right of it, as cascaded windows do.
+        for (int i = 0; i < kMaxCascade && OtherCopyAt(*this, *place); ++i) {
+          ScreenPosition next{place->left + kCascadeStep, place->top + kCascadeStep};
+          if (!PositionOnSomeMonitor(*this, next, width, height)) break;
+          place = next;
+        }
+        MoveToScreenPosition(*this, *place);
       },
       *this));
-  WhenFramed(*this, [apply] { (*apply)(); });
+  // The first layout of the shown window asks for its own corrections with the size it
+  // was shown at; the start size comes after it, or the layout would undo it.
+  WhenFramed(*this, [this, apply] {
+    if (client.WidthTwips() > 0) {
+      (*apply)();
+      return;
+    }
+    auto once = std::make_shared<sigc::connection>();
+    *once = client.signal_resized().connect([once, apply] {
+      once->disconnect();
+      Glib::signal_idle().connect_once(*apply);
+    });
+  });
 }
 
 }  // namespace zlv

@@ -66,7 +66,7 @@ void RequestSize(Gtk::Window& window, int width, int height) {
 // frame and without what the window draws around its content itself (a title bar of
 // its own where the system leaves decorations to the program).
 void RequestMinimum(Gtk::Window& window, Gtk::Widget& content, int widthPx, int heightPx) {
-  const Extents e = FrameExtents(window);
+  const Extents e = ReadFrameExtentsNow(window);
   int ownW = 0, ownH = 0;
   if (content.get_width() > 0 && window.get_width() > 0) {
     ownW = std::max(0, window.get_width() - content.get_width());
@@ -126,6 +126,16 @@ bool SetOuterHeight(Gtk::Window& window, float twips) {
   int dw, dh;
   RequestedSize(window, dw, dh);
   RequestSize(window, dw, h);
+  return true;
+}
+
+bool SetOuterSize(Gtk::Window& window, float widthTwips, float heightTwips) {
+  if (!Resizable(window) || !std::isfinite(widthTwips) || widthTwips < 0 || !std::isfinite(heightTwips) ||
+      heightTwips < 0)
+    return false;
+  const Extents e = FrameExtents(window);
+  RequestSize(window, std::max(1, TwipsToPixels(widthTwips) - e.left - e.right),
+              std::max(1, TwipsToPixels(heightTwips) - e.top - e.bottom));
   return true;
 }
 

@@ -18,6 +18,8 @@ float OuterHeight(const Gtk::Window& window);
 // Refused (false) while the window is maximized or minimized, or for a negative size.
 bool SetOuterWidth(Gtk::Window& window, float twips);
 bool SetOuterHeight(Gtk::Window& window, float twips);
+// Both at once: one request, which a window manager takes as one.
+bool SetOuterSize(Gtk::Window& window, float widthTwips, float heightTwips);
 
 struct ScreenPosition {
   float left, top;
@@ -38,5 +40,12 @@ void WhenFramed(Gtk::Window& window, std::function<void()> then);
 void KeepMinimumOuterSize(Gtk::Window& window, Gtk::Widget& content, float widthTwips, float heightTwips);
 // Whether a window of the given outer size at the position would show on any monitor.
 bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos, float width, float height);
+
+// The place that centres a window of the given outer size on the work area of the
+// monitor it is on; nullopt where the windowing system does not tell places (Wayland).
+std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float width, float height);
+// Whether another shown window of this program (another copy, or another window of
+// the same kind) has its frame at about that place.
+bool OtherCopyAt(const Gtk::Window& window, const ScreenPosition& pos);
 
 }  // namespace zlv

@@ -6,10 +6,17 @@
 #include <giomm/listmodel.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/twips.h"
 #include "platform/x11_window.h"
+
+#ifdef ZLV_HAVE_X11
+#include <X11/Xutil.h>
+#endif
 
 namespace zlv {
 
@@ -70,6 +77,109 @@ bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos,
     if (overlaps_x && top_inside) return true;
   }
   return false;
+}
+
+std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float width, float height) {
+#ifdef ZLV_HAVE_X11
+  auto surface = const_cast<Gtk::Window&>(window).get_surface();
+  auto display = window.get_display();
+  if (!surface || !display || !GDK_IS_X11_SURFACE(surface->gobj())) return std::nullopt;
+  auto monitor = display->get_monitor_at_surface(surface);
+  if (!monitor) return std::nullopt;
+  GdkRectangle area;
+  // The work area leaves out the panels a desktop keeps along the edges.
+  gdk_x11_monitor_get_workarea(const_cast<GdkMonitor*>(monitor->gobj()), &area);
+  if (area.width <= 0 || area.height <= 0) {
+    Gdk::Rectangle g;
+    monitor->get_geometry(g);
+    area = *g.gobj();
+  }
+  const double w = width / kTwipsPerPixel, h = height / kTwipsPerPixel;
+  // A window larger than the area keeps its top-left corner on it.
+  const double x = area.x + std::max(0.0, (area.width - w) / 2), y = area.y + std::max(0.0, (area.height - h) / 2);
+  return ScreenPosition{PixelsToTwips(std::floor(x)), PixelsToTwips(std::floor(y))};
+#else
+  (void)window;
+  (void)width;
+  (void)height;
+  return std::nullopt;
+#endif
+}
+
+#ifdef ZLV_HAVE_X11
+namespace {
+
+// The program and class names the toolkit gives every window of one program.
+std::optional<std::pair<std::string, std::string>> ClassOf(Display* dpy, Window xid) {
+  XClassHint hint{nullptr, nullptr};
+  if (!XGetClassHint(dpy, xid, &hint)) return std::nullopt;
+  std::pair<std::string, std::string> out{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return out;
+}
+
+long FrameExtentProperty(Display* dpy, Window xid, int index) {
+  const Atom prop = XInternAtom(dpy, "_NET_FRAME_EXTENTS", True);
+  if (prop == None) return 0;
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  long v = 0;
+  if (XGetWindowProperty(dpy, xid, prop, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+      data && n == 4 && format == 32)
+    v = reinterpret_cast<long*>(data)[index];
+  if (data) XFree(data);
+  return v;
+}
+
+// Looks through the top-level windows, and the frames a window manager puts around
+// them, for a shown window of the class with its frame at about (x, y).
+bool FindAt(Display* dpy, Window parent, int depth, Window self, const std::pair<std::string, std::string>& cls,
+            int x, int y) {
+  Window root_ret, parent_ret, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(dpy, parent, &root_ret, &parent_ret, &children, &n)) return false;
+  bool found = false;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    const Window c = children[i];
+    if (c == self) continue;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, c, &a) || a.map_state != IsViewable) continue;
+    if (auto theirs = ClassOf(dpy, c)) {
+      if (*theirs != cls) continue;
+      int cx = 0, cy = 0;
+      Window child;
+      if (!XTranslateCoordinates(dpy, c, DefaultRootWindow(dpy), 0, 0, &cx, &cy, &child)) continue;
+      cx -= static_cast<int>(FrameExtentProperty(dpy, c, 0));
+      cy -= static_cast<int>(FrameExtentProperty(dpy, c, 2));
+      // About the same place: within a few pixels, as a frame drawn differently leaves it.
+      found = std::abs(cx - x) <= 8 && std::abs(cy - y) <= 8;
+    } else if (depth > 0) {
+      found = FindAt(dpy, c, depth - 1, self, cls, x, y);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+#endif
+
+bool OtherCopyAt(const Gtk::Window& window, const ScreenPosition& pos) {
+#ifdef ZLV_HAVE_X11
+  Display* dpy;
+  Window xid;
+  if (!X11Handles(window, &dpy, &xid)) return false;
+  const auto mine = ClassOf(dpy, xid);
+  if (!mine || !std::isfinite(pos.left) || !std::isfinite(pos.top)) return false;
+  return FindAt(dpy, DefaultRootWindow(dpy), 2, xid, *mine, TwipsToPixels(pos.left), TwipsToPixels(pos.top));
+#else
+  (void)window;
+  (void)pos;
+  return false;
+#endif
 }
 
 #ifdef ZLV_HAVE_X11

@@ -5,8 +5,6 @@
 #include <map>
 #include <vector>
 
-#include <glibmm/main.h>
-#include <sigc++/adaptors/track_obj.h>
 
 namespace zlv {
 
@@ -74,12 +72,12 @@ gboolean OnXEvent(GdkX11Display*, gpointer xevent, gpointer) {
   if (!frame) return FALSE;
   for (auto it = g_kept.begin(); it != g_kept.end();)
     it = it->second.xid == ev->xproperty.window ? g_kept.erase(it) : std::next(it);
-  // Told out of the event dispatch: a listener may resize the window.
-  for (const FrameListener& l : g_listeners) {
+  // Told at once, before anything queued on this change (a size waiting for the
+  // frame) runs; a listener only asks for sizes, which the toolkit applies later.
+  for (const FrameListener& l : std::vector<FrameListener>(g_listeners)) {
     Display* dpy;
     Window xid;
-    if (X11Handles(*l.window, &dpy, &xid) && xid == ev->xproperty.window)
-      Glib::signal_idle().connect_once(sigc::track_obj(l.changed, *l.window));
+    if (X11Handles(*l.window, &dpy, &xid) && xid == ev->xproperty.window) l.changed();
   }
   return FALSE;
 }
@@ -133,6 +131,11 @@ void WhenFrameChanges(Gtk::Window& window, std::function<void()> changed) {
   (void)window;
   (void)changed;
 #endif
+}
+
+Extents ReadFrameExtentsNow(const Gtk::Window& window) {
+  unsigned long xid = 0;
+  return ReadFrameExtents(window, &xid);
 }
 
 void RefreshFrameExtents(const Gtk::Window& window) { g_kept.erase(&window); }

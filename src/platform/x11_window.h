@@ -22,6 +22,8 @@ bool X11Handles(const Gtk::Window& window, Display** dpy, Window* xid);
 // The frame the window manager draws around the window; zero without one. Read from
 // the X server once and kept: a drag asks for it at every pointer move.
 Extents FrameExtents(const Gtk::Window& window);
+// The frame as the X server has it now, read afresh and not kept.
+Extents ReadFrameExtentsNow(const Gtk::Window& window);
 // Calls `changed` each time the window manager changes the frame around the window,
 // for as long as the window lives; never without X11.
 void WhenFrameChanges(Gtk::Window& window, std::function<void()> changed);
