@@ -4,6 +4,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/resources.h"
+#include "platform/window_frame.h"
+#include "platform/x11_window.h"
 #include "version.h"
 
 namespace zlv {
@@ -39,6 +41,10 @@ frmAbout::frmAbout() {
   set_name("frmAbout");
   set_resizable(false);
   set_deletable(true);
+  // A tool-window frame: the close box alone. Minimizing a modal box would take the
+  // blocked main window with it.
+  OnlyCloseBox(*this);
+  CentreOverOwner(*this);
   // Client area 6060 x 3675 twips.
   set_default_size(6060 / 15, 3675 / 15);
   client.set_size_request(6060 / 15, 3675 / 15);

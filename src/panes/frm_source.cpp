@@ -17,8 +17,21 @@ frmSource::frmSource() {
   // Shown as text only: the markup is never rendered or run. The text box takes UTF-8
   // alone, so anything else is mended rather than dropped.
   gchar* text = g_utf8_make_valid(SourceHTML.data(), static_cast<gssize>(SourceHTML.size()));
-  txtSource.get_buffer()->set_text(text);
+  auto buffer = txtSource.get_buffer();
+  buffer->set_text(text);
   g_free(text);
+  // A wrap inside a word must not show a hyphen the text does not have: the whole text,
+  // and whatever is typed into it later, is set without hyphenation.
+  auto plain = buffer->create_tag(kNoHyphensTag);
+  plain->property_insert_hyphens() = false;
+  buffer->apply_tag(plain, buffer->begin(), buffer->end());
+  buffer->signal_insert().connect(
+      [buffer, plain](const Gtk::TextBuffer::iterator& end, const Glib::ustring& inserted, int) {
+        auto start = end;
+        start.backward_chars(static_cast<int>(inserted.size()));
+        buffer->apply_tag(plain, start, end);
+      },
+      true);
   scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::ALWAYS);
   scroller_.set_child(txtSource);
   set_child(scroller_);

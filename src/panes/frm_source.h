@@ -8,6 +8,8 @@ namespace zlv {
 
 class frmSource : public Gtk::Window {
  public:
+  // The tag that keeps the text box from hyphenating at its wraps.
+  static constexpr const char* kNoHyphensTag = "no-hyphens";
   frmSource();  // its load step copies SourceHTML into the text box
   Gtk::TextView txtSource;
 

@@ -106,6 +106,23 @@ std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float 
 #endif
 }
 
+void CentreOverOwner(Gtk::Window& box) {
+  Gtk::Window* b = &box;
+  box.signal_map().connect(
+      [b] {
+        WhenFramed(*b, [b] {
+          Gtk::Window* owner = b->get_transient_for();
+          if (!owner) return;
+          const auto at = GetScreenPosition(*owner);
+          if (!at) return;
+          const ScreenPosition p{at->left + (OuterWidth(*owner) - OuterWidth(*b)) / 2,
+                                 at->top + (OuterHeight(*owner) - OuterHeight(*b)) / 2};
+          MoveToScreenPosition(*b, p);
+        });
+      },
+      true);
+}
+
 #ifdef ZLV_HAVE_X11
 namespace {
 

@@ -138,6 +138,47 @@ Extents ReadFrameExtentsNow(const Gtk::Window& window) {
   return ReadFrameExtents(window, &xid);
 }
 
+#ifdef ZLV_HAVE_X11
+namespace {
+
+// The Motif hints every common window manager reads for a window's buttons and frame.
+constexpr long kMwmHintsFunctions = 1L << 0, kMwmHintsDecorations = 1L << 1;
+constexpr long kMwmFuncMove = 1L << 2, kMwmFuncClose = 1L << 5;
+constexpr long kMwmDecorBorder = 1L << 1, kMwmDecorTitle = 1L << 3;
+
+void SetCloseBoxOnly(Gtk::Window& window) {
+  Display* dpy;
+  Window xid;
+  if (!X11Handles(window, &dpy, &xid)) return;
+  const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
+                         kMwmDecorBorder | kMwmDecorTitle, 0, 0};
+  const Atom prop = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(dpy, xid, prop, prop, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+  // A tool window first, which window managers give no minimize or maximize; a
+  // dialog for those that know no tool windows.
+  const long types[2] = {static_cast<long>(XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_TOOLBAR", False)),
+                         static_cast<long>(XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False))};
+  XChangeProperty(dpy, xid, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(types), 2);
+  gdk_x11_surface_set_skip_taskbar_hint(window.get_surface()->gobj(), TRUE);
+  XFlush(dpy);
+}
+
+}  // namespace
+#endif
+
+void OnlyCloseBox(Gtk::Window& window) {
+#ifdef ZLV_HAVE_X11
+  Gtk::Window* w = &window;
+  // Before the window manager first sees the window, and again once it is shown: the
+  // toolkit writes its own hints when it presents the window.
+  window.signal_realize().connect([w] { SetCloseBoxOnly(*w); }, true);
+  window.signal_map().connect([w] { SetCloseBoxOnly(*w); }, true);
+#else
+  (void)window;
+#endif
+}
+
 void RefreshFrameExtents(const Gtk::Window& window) { g_kept.erase(&window); }
 
 }  // namespace zlv

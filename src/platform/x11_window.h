@@ -22,6 +22,10 @@ bool X11Handles(const Gtk::Window& window, Display** dpy, Window* xid);
 // The frame the window manager draws around the window; zero without one. Read from
 // the X server once and kept: a drag asks for it at every pointer move.
 Extents FrameExtents(const Gtk::Window& window);
+// Asks the window manager for a dialog frame whose only button is the close box: no
+// minimize, no maximize, no window menu, and no task-bar entry. Only X11 window
+// managers are asked; elsewhere the toolkit's own rules for a modal dialog apply.
+void OnlyCloseBox(Gtk::Window& window);
 // The frame as the X server has it now, read afresh and not kept.
 Extents ReadFrameExtentsNow(const Gtk::Window& window);
 // Calls `changed` each time the window manager changes the frame around the window,

@@ -127,6 +127,27 @@ TEST(SourceViewer, TextIsTheRealMarkupWrappedAndFillsTheWindow) {
   }
 }
 
+// A wrap inside a long word shows no hyphen the text does not have: every character,
+// the loaded text's and what the user types later, is set without hyphenation.
+TEST(SourceViewer, WrapsInsideWordsWithoutHyphens) {
+  SourceHTML = "<p>" + std::string(40, 'x') + "click" + std::string(300, 'y') + "</p>\u00E9";
+  frmSource s;
+  s.present();
+  ASSERT_TRUE(WaitUntil([&] { return s.get_mapped(); }));
+  auto buffer = s.txtSource.get_buffer();
+  buffer->place_cursor(buffer->get_iter_at_offset(10));
+  buffer->insert_at_cursor("typed-in text");
+  buffer->insert(buffer->end(), "\nat the end");
+  auto tag = buffer->get_tag_table()->lookup(frmSource::kNoHyphensTag);
+  ASSERT_TRUE(tag);
+  EXPECT_FALSE(tag->property_insert_hyphens().get_value());
+  EXPECT_TRUE(tag->property_insert_hyphens_set().get_value());
+  int untagged = 0;
+  for (auto it = buffer->begin(); it != buffer->end(); ++it) untagged += !it.has_tag(tag);
+  EXPECT_EQ(untagged, 0);
+  s.close();
+}
+
 TEST(SourceViewer, OpensAgainAfterTheUserClosedIt) {
   Shown w;
   frmMain& f = w.f;
