@@ -191,7 +191,13 @@ bool OtherCopyAt(const Gtk::Window& window, const ScreenPosition& pos) {
   if (!X11Handles(window, &dpy, &xid)) return false;
   const auto mine = ClassOf(dpy, xid);
   if (!mine || !std::isfinite(pos.left) || !std::isfinite(pos.top)) return false;
-  return FindAt(dpy, DefaultRootWindow(dpy), 2, xid, *mine, TwipsToPixels(pos.left), TwipsToPixels(pos.top));
+  // Other programs' windows may go while they are looked at.
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(const_cast<Gtk::Window&>(window).gobj()));
+  gdk_x11_display_error_trap_push(display);
+  const bool found =
+      FindAt(dpy, DefaultRootWindow(dpy), 2, xid, *mine, TwipsToPixels(pos.left), TwipsToPixels(pos.top));
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return found;
 #else
   (void)window;
   (void)pos;

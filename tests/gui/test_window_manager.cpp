@@ -1,0 +1,368 @@
+// The main window and the About box under a real window manager (openbox), driven
+// through its frame as a user does: resizing by the frame, the first place, the About
+// box's buttons, and further copies of the program. Run with openbox on the display.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <glibmm/main.h>
+
+#include "about/frm_about.h"
+#include "mainwindow/frm_main.h"
+#include "platform/program_folder.h"
+#include "settings/module1.h"
+#include "support/gui_test.h"
+
+// X last: its macros clash with names in the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/x11/gdkx.h>
+
+using namespace zlv;
+using zlv_test::Pump;
+using zlv_test::WaitUntil;
+using zlv_test::Xdo;
+
+namespace {
+
+::Display* Dpy() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+// The atoms of a window property, as names; empty when it is not set.
+std::vector<std::string> AtomList(::Window w, const char* property) {
+  std::vector<std::string> out;
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(Dpy(), w, XInternAtom(Dpy(), property, False), 0, 64, False, XA_ATOM, &type, &format, &n,
+                         &after, &data) == Success &&
+      data) {
+    for (unsigned long i = 0; i < n; ++i) {
+      char* name = XGetAtomName(Dpy(), reinterpret_cast<Atom*>(data)[i]);
+      out.push_back(name ? name : "");
+      if (name) XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool Framed(::Window w) { return !AtomList(DefaultRootWindow(Dpy()), "_NET_SUPPORTED").empty() && [&] {
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(Dpy(), w, XInternAtom(Dpy(), "_NET_FRAME_EXTENTS", False), 0, 4, False, AnyPropertyType, &type,
+                     &format, &n, &after, &data);
+  if (data) XFree(data);
+  return n == 4;
+}(); }
+
+struct Rect {
+  int x, y, width, height;
+  bool operator==(const Rect&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+
+// The frame the window manager put around a client window, on the screen.
+Rect FrameOf(::Window client) {
+  ::Window w = client, root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  while (XQueryTree(Dpy(), w, &root, &parent, &children, &n)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    w = parent;
+  }
+  XWindowAttributes a{};
+  XGetWindowAttributes(Dpy(), w, &a);
+  return {a.x, a.y, a.width, a.height};
+}
+
+// The size the X server gives the client window itself.
+std::pair<int, int> ServerSize(::Window client) {
+  XWindowAttributes a{};
+  XGetWindowAttributes(Dpy(), client, &a);
+  return {a.width, a.height};
+}
+
+// The share of black pixels in one row of the screen, from x over the width.
+double BlackShare(int x, int y, int width) {
+  XImage* img = XGetImage(Dpy(), DefaultRootWindow(Dpy()), x, y, width, 1, AllPlanes, ZPixmap);
+  if (!img) return 1;
+  int black = 0;
+  for (int i = 0; i < width; ++i) black += (XGetPixel(img, i, 0) & 0xffffff) == 0;
+  XDestroyImage(img);
+  return static_cast<double>(black) / width;
+}
+
+Rect MonitorArea() {
+  GdkMonitor* m = GDK_MONITOR(g_list_model_get_item(gdk_display_get_monitors(gdk_display_get_default()), 0));
+  GdkRectangle r;
+  gdk_x11_monitor_get_workarea(m, &r);
+  g_object_unref(m);
+  return {r.x, r.y, r.width, r.height};
+}
+
+class WindowManagerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(GDK_IS_X11_DISPLAY(gdk_display_get_default())) << "these tests run on X";
+    // openbox starts beside the test: give it the moment it takes to take the screen.
+    ASSERT_TRUE(WaitUntil([] { return !AtomList(DefaultRootWindow(Dpy()), "_NET_SUPPORTED").empty(); }, 15))
+        << "no window manager: run under tests/gui/support/under-openbox.sh";
+  }
+  void SetUp() override {
+    saved_ = ProgramFolder();
+    OverrideProgramFolder(zlv_test::MakeTempFolder("wm"));
+    PopUpsDisabled = NavButtonsShown = false;
+  }
+  void TearDown() override {
+    OverrideProgramFolder(saved_);
+    PopUpsDisabled = NavButtonsShown = false;
+  }
+  // Shows the window and waits until the window manager has framed it.
+  static ::Window ShowFramed(frmMain& f) {
+    f.present();
+    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped() && zlv_test::XWindowOf(f) && Framed(zlv_test::XWindowOf(f)); }));
+    Pump(0.3);
+    return zlv_test::XWindowOf(f);
+  }
+  std::string saved_;
+};
+
+frmMain::Steps NoSettings() {
+  return {[](frmMain&) {}, [](frmMain&) {}, [](frmMain&) {}, [](frmMain&) {}};
+}
+
+}  // namespace
+
+// A drag of the frame's edge or corner far below the minimum ends at the minimum outer
+// size, and the window is drawn for the size it has: menu bar at the top, status bar
+// at the bottom, no band of nothing.
+TEST_F(WindowManagerTest, FrameDragBelowTheMinimumStopsThereAndDrawsRight) {
+  struct Case {
+    const char* name;
+    bool right, bottom;  // the edges dragged
+  };
+  const Case cases[] = {{"corner", true, true}, {"bottom edge", false, true}, {"right edge", true, false}};
+  frmMain f{NoSettings()};
+  f.set_default_size(1000, 800);
+  const ::Window xid = ShowFramed(f);
+  ASSERT_NE(xid, 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Back to a large size first; the window manager moves the window as it likes.
+    ASSERT_TRUE(Xdo({"windowsize", std::to_string(xid), "1000", "800"}));
+    ASSERT_TRUE(WaitUntil([&] { return f.get_width() == 1000 && f.get_height() == 800; }, 10));
+    Pump(0.3);
+    const Rect before = FrameOf(xid);
+    // Grab the frame at its outer edge: the border on the right, the handle at the bottom.
+    const int x = c.right ? before.x + before.width - 1 : before.x + before.width / 2;
+    const int y = c.bottom ? before.y + before.height - 2 : before.y + before.height / 2;
+    ASSERT_TRUE(Xdo({"mousemove", std::to_string(x), std::to_string(y)}));
+    Pump(0.2);
+    ASSERT_TRUE(Xdo({"mousedown", "1"}));
+    Pump(0.2);
+    for (int step = 1; step <= 10; ++step) {
+      Xdo({"mousemove", std::to_string(c.right ? x - step * 90 : x), std::to_string(c.bottom ? y - step * 75 : y)});
+      Pump(0.05);
+    }
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    const float wantWidth = c.right ? kMinClientWidth : before.width * 15;
+    const float wantHeight = c.bottom ? kMinClientHeight : before.height * 15;
+    EXPECT_TRUE(WaitUntil([&] { return f.Width() == wantWidth && f.Height() == wantHeight; }, 10))
+        << f.Width() << " x " << f.Height();
+    Pump(0.5);  // a correction fighting the window manager would show up here
+    EXPECT_EQ(f.Width(), wantWidth);
+    EXPECT_EQ(f.Height(), wantHeight);
+    EXPECT_EQ(FrameOf(xid).width * 15, wantWidth) << "the frame is the outer size";
+    EXPECT_EQ(FrameOf(xid).height * 15, wantHeight);
+    // The toolkit draws for the size the server gave the window.
+    EXPECT_EQ(ServerSize(xid), std::pair(f.get_width(), f.get_height()));
+    // Menu bar at the top of the client area, status bar along its bottom edge.
+    double mx = -1, my = -1, sx = -1, sy = -1;
+    f.menuBar->translate_coordinates(f, 0, 0, mx, my);
+    f.StatusBar.widget().translate_coordinates(f, 0, f.StatusBar.widget().get_height(), sx, sy);
+    EXPECT_EQ(my, 0);
+    EXPECT_EQ(sy, f.get_height());
+    EXPECT_EQ(f.ClientHeight(), (f.get_height() - f.menuBar->get_height()) * 15);
+    // And on the screen: the rows of the menu bar and the status bar are drawn.
+    int cx = 0, cy = 0;
+    ::Window child;
+    XTranslateCoordinates(Dpy(), xid, DefaultRootWindow(Dpy()), 0, 0, &cx, &cy, &child);
+    for (int row : {1, f.menuBar->get_height() / 2, f.get_height() - 4}) {
+      SCOPED_TRACE(row);
+      EXPECT_LT(BlackShare(cx, cy + row, f.get_width()), 0.2);
+    }
+  }
+}
+
+// With no config.ini the window opens at its minimum size, centred on its monitor.
+TEST_F(WindowManagerTest, FirstStartIsCentredOnTheMonitor) {
+  frmMain f;
+  f.Form_Load();
+  const ::Window xid = ShowFramed(f);
+  EXPECT_TRUE(WaitUntil([&] { return f.Width() == kMinClientWidth && f.Height() == kMinClientHeight; }, 10))
+      << f.Width() << " x " << f.Height();
+  const Rect area = MonitorArea();
+  const Rect frame = FrameOf(xid);
+  ASSERT_EQ(frame.width * 15, kMinClientWidth);
+  ASSERT_EQ(frame.height * 15, kMinClientHeight);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = FrameOf(xid);
+    return std::abs(now.x - (area.x + (area.width - now.width) / 2)) <= 1 &&
+           std::abs(now.y - (area.y + (area.height - now.height) / 2)) <= 1;
+  }, 5)) << FrameOf(xid) << " on " << area;
+  EXPECT_EQ(f.Left(), FrameOf(xid).x * 15.0f);
+  EXPECT_EQ(f.Top(), FrameOf(xid).y * 15.0f);
+  f.close();
+}
+
+// The About box is a modal dialog over the main window with only a close box: the
+// window manager offers no minimize and no maximize for it.
+TEST_F(WindowManagerTest, AboutBoxHasOnlyTheCloseBox) {
+  frmMain f{NoSettings()};
+  const ::Window main = ShowFramed(f);
+  ASSERT_NE(main, 0u);
+  bool checked = false;
+  Glib::signal_timeout().connect_once(
+      [&] {
+        frmAbout* about = nullptr;
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+          if (w->get_name() == "frmAbout" && w->get_visible()) about = dynamic_cast<frmAbout*>(w);
+        if (!about) {
+          ADD_FAILURE() << "no About box is shown";
+          return;
+        }
+        const ::Window box = zlv_test::XWindowOf(*about);
+        EXPECT_TRUE(WaitUntil([&] { return Framed(box) && !AtomList(box, "_NET_WM_ALLOWED_ACTIONS").empty(); }));
+        Pump(0.3);
+        const auto actions = AtomList(box, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
+        EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_MOVE"));
+        for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                    "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+          EXPECT_FALSE(Has(actions, refused)) << refused;
+        const auto state = AtomList(box, "_NET_WM_STATE");
+        EXPECT_TRUE(Has(state, "_NET_WM_STATE_MODAL"));
+        EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+        ::Window owner = 0;
+        EXPECT_TRUE(XGetTransientForHint(Dpy(), box, &owner));
+        EXPECT_EQ(owner, main);
+        // Centred over the main window.
+        const Rect m = FrameOf(main);
+        EXPECT_TRUE(WaitUntil([&] {
+          const Rect b = FrameOf(box);
+          return std::abs((b.x + b.width / 2) - (m.x + m.width / 2)) <= 2 &&
+                 std::abs((b.y + b.height / 2) - (m.y + m.height / 2)) <= 2;
+        }, 5)) << FrameOf(box) << " over " << m;
+        checked = true;
+        about->cmdClose.activate();
+      },
+      300);
+  f.mnuAbout->Activate();  // returns when the box closes
+  EXPECT_TRUE(checked);
+  f.close();
+}
+
+// ------------------------------------------------------------ further copies of the program
+
+namespace {
+
+// One running copy of the built program, in a folder of its own.
+struct Copy {
+  GPid pid = 0;
+  explicit Copy(const std::string& folder) {
+    const std::string program = folder + "/ZLV";
+    gchar* argv[] = {const_cast<gchar*>(program.c_str()), nullptr};
+    gchar** env = g_get_environ();
+    for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+      env = g_environ_setenv(env, var, zlv_test::MakeTempFolder(var).c_str(), TRUE);
+    g_spawn_async(folder.c_str(), argv, env, GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL),
+                  nullptr, nullptr, &pid, nullptr);
+    g_strfreev(env);
+  }
+  ~Copy() {
+    if (!pid) return;
+    kill(pid, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(pid, nullptr, WNOHANG) != pid) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        break;
+      }
+      g_usleep(20000);
+    }
+  }
+  // The shown main window, once framed.
+  ::Window Window() {
+    ::Window w = 0;
+    WaitUntil([&] {
+      std::string out;
+      if (zlv_test::RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, &out) != 0 ||
+          out.empty())
+        return false;
+      w = std::stoul(out);
+      return Framed(w);
+    }, 30);
+    return w;
+  }
+};
+
+}  // namespace
+
+// A copy started while another runs at the place it would take (the stored one, or the
+// centre on a first start) comes 30 pixels down and to the right; the next one further.
+TEST_F(WindowManagerTest, FurtherCopiesCascadeFromATakenPlace) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> ini;
+  };
+  const Case cases[] = {{"stored place", "[Options]\nTop=1500\nLeft=3000\nWidth=12000\nHeight=9000\n"},
+                        {"first start", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = zlv_test::MakeTempFolder("copies");
+    zlv_test::WriteFile(folder + "/ZLV", zlv_test::ReadFile(ZLV_BINARY));
+    g_chmod((folder + "/ZLV").c_str(), 0755);
+    if (c.ini) zlv_test::WriteFile(folder + "/config.ini", *c.ini);
+    Copy first(folder);
+    const ::Window a = first.Window();
+    ASSERT_NE(a, 0u);
+    Rect at{};
+    // Settled at its start place: the stored one, or one that stays.
+    ASSERT_TRUE(WaitUntil([&] {
+      const Rect r = FrameOf(a);
+      Pump(0.3);
+      at = FrameOf(a);
+      return r == at && (!c.ini || (at.x == 200 && at.y == 100));
+    }, 10)) << FrameOf(a);
+    Copy second(folder);
+    const ::Window b = second.Window();
+    ASSERT_NE(b, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return FrameOf(b).x == at.x + 30 && FrameOf(b).y == at.y + 30; }, 10))
+        << FrameOf(b) << " after " << at;
+    Copy third(folder);
+    const ::Window t = third.Window();
+    ASSERT_NE(t, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return FrameOf(t).x == at.x + 60 && FrameOf(t).y == at.y + 60; }, 10))
+        << FrameOf(t) << " after " << at;
+    EXPECT_EQ(FrameOf(a), at) << "the first copy stays where it was";
+  }
+}
+
+ZLV_GUI_TEST_MAIN()
