@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "mainwindow/layout.h"
 #include "mainwindow/window_caption.h"
 #include "panes/frm_source.h"
 #include "platform/resources.h"

@@ -8,26 +8,19 @@
 #include <string>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/layout.h"
 #include "platform/program_folder.h"
 #include "settings/ini_file.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/program_copy.h"
 
 using namespace zlv;
 using zlv_test::Pump;
 using zlv_test::ReadFile;
 using zlv_test::WaitUntil;
 
-namespace {
-
-std::string Value(const std::string& file, const std::string& key) {
-  const size_t at = file.find("\n" + key + "=");
-  if (at == std::string::npos) return "<missing>";
-  const size_t start = at + key.size() + 2;
-  return file.substr(start, file.find('\n', start) - start);
-}
-
-}  // namespace
+using zlv_test::EntryValue;
 
 TEST(Wayland, OpensLoadsBothPanesKeepsTheMinimumAndWritesConfigOnClose) {
   ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default())) << "run under tests/gui/support/under-weston.sh";
@@ -75,11 +68,11 @@ TEST(Wayland, OpensLoadsBothPanesKeepsTheMinimumAndWritesConfigOnClose) {
     }
     const std::string file = ReadFile(folder + "/config.ini");
     ASSERT_FALSE(file.empty()) << "the close writes config.ini";
-    EXPECT_EQ(Value(file, "Top"), c.top) << file;
-    EXPECT_EQ(Value(file, "Left"), c.left);
-    EXPECT_EQ(Value(file, "TopBar"), c.topBar);
-    EXPECT_GE(std::stof(Value(file, "Width")), kMinClientWidth);
-    EXPECT_GE(std::stof(Value(file, "Height")), kMinClientHeight);
+    EXPECT_EQ(EntryValue(file, "Top"), c.top) << file;
+    EXPECT_EQ(EntryValue(file, "Left"), c.left);
+    EXPECT_EQ(EntryValue(file, "TopBar"), c.topBar);
+    EXPECT_GE(std::stof(EntryValue(file, "Width")), kMinClientWidth);
+    EXPECT_GE(std::stof(EntryValue(file, "Height")), kMinClientHeight);
     EXPECT_NE(file.find("[Favorites]"), std::string::npos);
   }
   OverrideProgramFolder(saved);

@@ -3,11 +3,8 @@
 // box's buttons, and further copies of the program. Run with openbox on the display.
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,9 +12,11 @@
 
 #include "about/frm_about.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/layout.h"
 #include "platform/program_folder.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/program_copy.h"
 
 // X last: its macros clash with names in the headers above.
 #include <X11/Xatom.h>
@@ -282,46 +281,13 @@ TEST_F(WindowManagerTest, AboutBoxHasOnlyTheCloseBox) {
 
 namespace {
 
-// One running copy of the built program, in a folder of its own.
-struct Copy {
-  GPid pid = 0;
-  explicit Copy(const std::string& folder) {
-    const std::string program = folder + "/ZLV";
-    gchar* argv[] = {const_cast<gchar*>(program.c_str()), nullptr};
-    gchar** env = g_get_environ();
-    for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-      env = g_environ_setenv(env, var, zlv_test::MakeTempFolder(var).c_str(), TRUE);
-    g_spawn_async(folder.c_str(), argv, env, GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL),
-                  nullptr, nullptr, &pid, nullptr);
-    g_strfreev(env);
-  }
-  ~Copy() {
-    if (!pid) return;
-    kill(pid, SIGTERM);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (waitpid(pid, nullptr, WNOHANG) != pid) {
-      if (std::chrono::steady_clock::now() > end) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        break;
-      }
-      g_usleep(20000);
-    }
-  }
-  // The shown main window, once framed.
-  ::Window Window() {
-    ::Window w = 0;
-    WaitUntil([&] {
-      std::string out;
-      if (zlv_test::RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, &out) != 0 ||
-          out.empty())
-        return false;
-      w = std::stoul(out);
-      return Framed(w);
-    }, 30);
-    return w;
-  }
-};
+// The main window of a running copy, once the window manager has framed it.
+::Window FramedWindowOf(zlv_test::ProgramCopy& copy) {
+  const std::string id = copy.Window();
+  if (id.empty()) return 0;
+  const ::Window w = std::stoul(id);
+  return WaitUntil([&] { return Framed(w); }, 10) ? w : 0;
+}
 
 }  // namespace
 
@@ -336,12 +302,11 @@ TEST_F(WindowManagerTest, FurtherCopiesCascadeFromATakenPlace) {
                         {"first start", std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string folder = zlv_test::MakeTempFolder("copies");
-    zlv_test::WriteFile(folder + "/ZLV", zlv_test::ReadFile(ZLV_BINARY));
-    g_chmod((folder + "/ZLV").c_str(), 0755);
-    if (c.ini) zlv_test::WriteFile(folder + "/config.ini", *c.ini);
-    Copy first(folder);
-    const ::Window a = first.Window();
+    const std::string folder = zlv_test::ProgramFolderWith(c.ini.value_or(""));
+    if (!c.ini) g_remove((folder + "/config.ini").c_str());
+    const std::string display = zlv_test::TestDisplay();
+    zlv_test::ProgramCopy first(folder, display);
+    const ::Window a = FramedWindowOf(first);
     ASSERT_NE(a, 0u);
     Rect at{};
     // Settled at its start place: the stored one, or one that stays.
@@ -351,13 +316,13 @@ TEST_F(WindowManagerTest, FurtherCopiesCascadeFromATakenPlace) {
       at = FrameOf(a);
       return r == at && (!c.ini || (at.x == 200 && at.y == 100));
     }, 10)) << FrameOf(a);
-    Copy second(folder);
-    const ::Window b = second.Window();
+    zlv_test::ProgramCopy second(folder, display);
+    const ::Window b = FramedWindowOf(second);
     ASSERT_NE(b, 0u);
     EXPECT_TRUE(WaitUntil([&] { return FrameOf(b).x == at.x + 30 && FrameOf(b).y == at.y + 30; }, 10))
         << FrameOf(b) << " after " << at;
-    Copy third(folder);
-    const ::Window t = third.Window();
+    zlv_test::ProgramCopy third(folder, display);
+    const ::Window t = FramedWindowOf(third);
     ASSERT_NE(t, 0u);
     EXPECT_TRUE(WaitUntil([&] { return FrameOf(t).x == at.x + 60 && FrameOf(t).y == at.y + 60; }, 10))
         << FrameOf(t) << " after " << at;
