@@ -39,6 +39,10 @@ double SeparatorTopWithinLimits(double top, float windowOuterHeight) {
   return top;
 }
 
+float CentredSeparatorTop(float clientHeight, float statusBarHeight, float separatorHeight) {
+  return (clientHeight - statusBarHeight - separatorHeight) / 2;
+}
+
 int32_t RoundDragStart(double mouseY) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

@@ -37,6 +37,10 @@ DragResult ComputeDrag(const DragInput& in);
 // height; on a window too short for both, the bottom margin wins.
 double SeparatorTopWithinLimits(double top, float windowOuterHeight);
 
+// The separator's top that puts it halfway between the top of the client area (under the
+// menu bar) and the status bar; a drag's limits still apply to it.
+float CentredSeparatorTop(float clientHeight, float statusBarHeight, float separatorHeight);
+
 // The press position kept as DragStartY: nearest whole twip, halves to even.
 int32_t RoundDragStart(double mouseY);
 

@@ -1,12 +1,14 @@
 #include "mainwindow/frm_main.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/eventcontrollerlegacy.h>
 
 #include <memory>
 
 #include "mainwindow/layout.h"
 #include "mainwindow/window_caption.h"
 #include "panes/frm_source.h"
+#include "platform/pointer_hold.h"
 #include "platform/resources.h"
 
 namespace zlv {
@@ -69,6 +71,7 @@ frmMain::frmMain(Steps steps)
   BuildPaneTable();
   ConnectEvents();
   ConnectReadingKeys();
+  ConnectPaneKeys();
   ConnectSeparatorMouse();
 }
 
@@ -193,6 +196,19 @@ void frmMain::ConnectEvents() {
   ConnectOptions();
   mnuInternetOptions->signal_click().connect([this] { mnuInternetOptions_Click(); });
   mnuAbout->signal_click().connect([this] { mnuAbout_Click(); });
+
+  // The toolkit keeps hold of the pointer after the mouse's extra buttons (a pane's back
+  // and forward); it is let go at their release, so the next click goes where it points.
+  auto extraButtons = Gtk::EventControllerLegacy::create();
+  extraButtons->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  extraButtons->signal_event().connect(
+      [this](const Glib::RefPtr<const Gdk::Event>& event) {
+        if (event->get_event_type() == Gdk::Event::Type::BUTTON_RELEASE && event->get_button() > 5)
+          EndPointerHold(*this);
+        return false;
+      },
+      false);
+  add_controller(extraButtons);
 
   client.signal_resized().connect([this] { ApplyLayout(); });
   signal_realize().connect([this] { LayOutOnRestore(); }, true);

@@ -75,6 +75,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ApplyLayout();
   void ApplyDrag(unsigned buttons, float mouseY);
   void SeparatorMouseDown(float mouseY);
+  // Puts the separator halfway between the menu bar and the status bar, as a drag would.
+  void CentreSeparator();
 
   // Whole-program commands.
   void mnuExit_Click();
@@ -96,6 +98,12 @@ class frmMain : public Gtk::Window, private PaneHost {
   void Forums_Click(Pane pane) { View(pane).OpenForums(); }
   void Go_Click(Pane pane) { View(pane).Go(); }
   void cmdCloseNav_Click(int index) { View(index == 0 ? Pane::Top : Pane::Bottom).CloseNavigateBox(); }
+  // The navigate box opened with the address selected and the focus in it.
+  void EditAddress_Click(Pane pane);
+
+  // Commands on both panes: the focus goes to the other pane; the panes trade pages.
+  void FocusOtherPane();
+  void SwapPanes_Click();
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
 
@@ -159,6 +167,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ConnectEvents();
   void ConnectOptions();
   void ConnectReadingKeys();
+  void ConnectPaneKeys();
+  void MoveSeparator(unsigned buttons, float mouseY, int32_t startY);
   // Shows or hides both button strips, the separator growing or shrinking with them.
   void ApplyButtonStrips(bool shown);
 

@@ -1,6 +1,7 @@
 // Dragging the separator, and showing or hiding the navigation-button strips.
 #include <gdkmm/event.h>
 #include <gtkmm/eventcontrollerlegacy.h>
+#include <gtkmm/gestureclick.h>
 #include <gtkmm/native.h>
 
 #include <cmath>
@@ -51,12 +52,20 @@ bool PointIn(Gtk::Widget& widget, const Gdk::Event& event, double& x, double& y)
 
 void frmMain::SeparatorMouseDown(float mouseY) { DragStartY = RoundDragStart(mouseY); }
 
-void frmMain::ApplyDrag(unsigned buttons, float mouseY) {
+void frmMain::ApplyDrag(unsigned buttons, float mouseY) { MoveSeparator(buttons, mouseY, DragStartY); }
+
+void frmMain::CentreSeparator() {
+  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+  const float top = CentredSeparatorTop(ClientHeight(), StatusBar.Height(), sep.height);
+  MoveSeparator(kLeftButton, top - sep.top, 0);
+}
+
+void frmMain::MoveSeparator(unsigned buttons, float mouseY, int32_t startY) {
   const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
   DragInput in;
   in.buttons = buttons;
   in.mouseY = mouseY;
-  in.dragStartY = DragStartY;
+  in.dragStartY = startY;
   in.separatorLeft = sep.left;
   in.separatorTop = sep.top;
   in.separatorHeight = sep.height;
@@ -127,6 +136,16 @@ void frmMain::ConnectSeparatorMouse() {
       },
       false);
   picSeperator.add_controller(mouse);
+
+  // A double-click on the bare separator centres it. Watched ahead of the drag's own
+  // handling, which takes the presses, and never taken from it.
+  auto clicks = Gtk::GestureClick::create();
+  clicks->set_button(GDK_BUTTON_PRIMARY);
+  clicks->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  clicks->signal_released().connect([this](int presses, double x, double y) {
+    if (presses == 2 && picSeperator.pick(x, y) == &picSeperator) CentreSeparator();
+  });
+  picSeperator.add_controller(clicks);
 }
 
 void frmMain::HoldLoadedSeparator() {

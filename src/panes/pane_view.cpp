@@ -2,6 +2,7 @@
 
 #include <gtkmm/eventcontrollerfocus.h>
 #include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/gestureclick.h>
 #include <gtkmm/image.h>
 
 #include <array>
@@ -60,6 +61,7 @@ PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
   BuildNavigateBox();
   WatchFocus(browser_.widget());
   WatchFocus(address_);
+  ConnectPageInput();
   focusMark_.add_css_class("zlv-focus-mark");
   focusMark_.set_can_target(false);
   focusMark_.set_visible(false);
@@ -112,6 +114,46 @@ void PaneView::WatchFocus(Gtk::Widget& widget) {
   auto focus = Gtk::EventControllerFocus::create();
   focus->signal_enter().connect([this] { host_.PaneFocused(id_); });
   widget.add_controller(focus);
+}
+
+// Keys and buttons that belong to the pane rather than to a menu: the mouse's back and
+// forward buttons and Escape over the page, Escape in the navigate box. Escape stops a
+// page only while it loads; otherwise the page gets the key, as pages expect.
+void PaneView::ConnectPageInput() {
+  constexpr unsigned kBackButton = 8, kForwardButton = 9;
+  auto buttons = Gtk::GestureClick::create();
+  buttons->set_button(0);
+  buttons->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  Gtk::GestureClick* raw = buttons.get();
+  buttons->signal_pressed().connect([this, raw](int, double, double) {
+    const unsigned button = raw->get_current_button();
+    if (button != kBackButton && button != kForwardButton) return;
+    raw->set_state(Gtk::EventSequenceState::CLAIMED);
+    button == kBackButton ? Back() : Forward();
+  });
+  browser_.widget().add_controller(buttons);
+
+  auto pageKeys = Gtk::EventControllerKey::create();
+  pageKeys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  pageKeys->signal_key_pressed().connect(
+      [this](guint key, guint, Gdk::ModifierType) {
+        if (key != GDK_KEY_Escape || !webkit_web_view_is_loading(browser_.view())) return false;
+        Stop();
+        return true;
+      },
+      false);
+  browser_.widget().add_controller(pageKeys);
+
+  auto boxKeys = Gtk::EventControllerKey::create();
+  boxKeys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  boxKeys->signal_key_pressed().connect(
+      [this](guint key, guint, Gdk::ModifierType) {
+        if (key != GDK_KEY_Escape) return false;
+        CloseNavigateBox();
+        return true;
+      },
+      false);
+  navigateBox_.add_controller(boxKeys);
 }
 
 void PaneView::PutOverPage(Gtk::Widget& widget, OverPlace place) {

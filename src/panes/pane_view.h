@@ -75,6 +75,7 @@ class PaneView : public PaneControls {
   void ConnectReading();
   void SetZoom(double level);
   void ShowLink(const std::string& uri);
+  void ConnectPageInput();
 
   const Pane id_;
   PaneHost& host_;

@@ -165,6 +165,15 @@ void MenuItem::AddSeparator(const std::string& name) {
   // A separator closes the current section; the next item opens a new one.
 }
 
+void MenuItem::AppendCommand(const std::string& caption, const std::string& action, const std::string& accel) {
+  if (!submenu_) return;
+  auto item = Gio::MenuItem::create(MnemonicLabel(caption), action);
+  if (!accel.empty()) item->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accel));
+  auto section = Gio::Menu::create();
+  section->append_item(item);
+  submenu_->append_section(section);
+}
+
 MenuItem& MenuItem::AddArray(const std::string& name, const std::string& caption) {
   MenuItem& m = NewChild(name, caption);
   m.array_index_ = 1;

@@ -28,6 +28,9 @@ class MenuItem {
                     const std::string& shortcut = "");
   MenuItem& AddCheckItem(const std::string& name, const std::string& caption);
   void AddSeparator(const std::string& name);
+  // An entry after all the others, in a section of its own, that runs a window action
+  // ("win.name") its owner provides. It is shown in the menu only: no item of the tree.
+  void AppendCommand(const std::string& caption, const std::string& action, const std::string& accel);
   // The first entry of an item array; further entries come from AddArrayEntry.
   MenuItem& AddArray(const std::string& name, const std::string& caption);
   // Adds entry `index` to the array whose entry 1 is `first` (created at run time).

@@ -1,0 +1,360 @@
+// The keys for the focused pane, the focus itself, Swap Panes and the separator's
+// double-click, all through real input in the real main window.
+#include <gtkmm/entry.h>
+#include <webkit/webkit.h>
+
+#include <string>
+#include <vector>
+
+#include "mainwindow/frm_main.h"
+#include "support/gui_test.h"
+#include "support/silent_server.h"
+
+using namespace zlv;
+using zlv_test::FixtureURI;
+using zlv_test::Pump;
+using zlv_test::WaitUntil;
+using zlv_test::Xdo;
+
+namespace {
+
+const std::string kGap(27, ' ');
+
+const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
+
+bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
+
+// Whether the window's keyboard focus is in the widget or inside it (an entry's text).
+bool FocusIn(Gtk::Window& window, Gtk::Widget& widget) {
+  Gtk::Widget* focus = window.get_focus();
+  return focus && (focus == &widget || focus->is_ancestor(widget));
+}
+
+// Counts the loads a browser finishes.
+struct LoadCounter {
+  explicit LoadCounter(WebBrowser& wb) : view(wb.view()) {
+    id = g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer self) {
+                            if (e == WEBKIT_LOAD_FINISHED) ++static_cast<LoadCounter*>(self)->finished;
+                          }),
+                          this);
+  }
+  ~LoadCounter() { g_signal_handler_disconnect(view, id); }
+  WebKitWebView* view;
+  gulong id = 0;
+  int finished = 0;
+};
+
+// The main window shown with no settings steps, driven through the X server.
+struct Shown {
+  frmMain f{frmMain::Steps{}};
+  std::string xid;
+  Shown() {
+    f.set_default_size(800, 600);
+    f.present();
+    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped() && f.ClientHeight() > 0; }));
+    Pump(0.2);
+    xid = std::to_string(zlv_test::XWindowOf(f));
+    Xdo({"windowfocus", "--sync", xid});
+  }
+  ~Shown() { f.close(); }
+
+  WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
+
+  bool Open(Pane p, const std::string& page) {
+    WB(p).Navigate(FixtureURI(page));
+    return WaitUntil([&] { return WB(p).LocationURL() == FixtureURI(page) && Idle(WB(p)); });
+  }
+  // Each pane three pages deep, at b.html: one step back is untitled.html, two are a.html.
+  bool History() {
+    for (Pane p : kPanes)
+      if (!Open(p, "a.html") || !Open(p, "untitled.html") || !Open(p, "b.html")) return false;
+    return true;
+  }
+
+  // The window's pixels of a point of a widget.
+  std::pair<int, int> At(Gtk::Widget& w, double x, double y) {
+    double wx = 0, wy = 0;
+    w.translate_coordinates(f, x, y, wx, wy);
+    return {static_cast<int>(wx), static_cast<int>(wy)};
+  }
+  bool PointerTo(Gtk::Widget& w, double x, double y) {
+    Pump(0.1);  // a widget just moved is placed at the next layout
+    const auto [px, py] = At(w, x, y);
+    return Xdo({"mousemove", "--window", xid, std::to_string(px), std::to_string(py)});
+  }
+  // A click into a pane's page, which gives that pane the keyboard.
+  bool FocusByClick(Pane p) {
+    Gtk::Widget& page = WB(p).widget();
+    if (!PointerTo(page, page.get_width() / 2.0, page.get_height() / 2.0) || !Xdo({"click", "1"})) return false;
+    return WaitUntil([&] { return page.has_focus() && f.FocusedPane() == p; }, 5);
+  }
+  bool Key(const char* keys) { return Xdo({"key", "--clearmodifiers", keys}); }
+};
+
+}  // namespace
+
+TEST(FocusedPane, TheTopPaneAtStartAndF6MovesTheFocusAndItsMark) {
+  Shown w;
+  frmMain& f = w.f;
+  EXPECT_EQ(f.FocusedPane(), Pane::Top);
+  EXPECT_TRUE(f.View(Pane::Top).FocusMarkShown());
+  EXPECT_FALSE(f.View(Pane::Bottom).FocusMarkShown());
+  ASSERT_TRUE(w.FocusByClick(Pane::Bottom));
+  EXPECT_TRUE(f.View(Pane::Bottom).FocusMarkShown());
+  EXPECT_FALSE(f.View(Pane::Top).FocusMarkShown());
+  for (Pane to : {Pane::Top, Pane::Bottom, Pane::Top}) {
+    SCOPED_TRACE(std::string("F6 to the ") + Name(to));
+    ASSERT_TRUE(w.Key("F6"));
+    EXPECT_TRUE(WaitUntil([&] { return f.FocusedPane() == to && w.WB(to).widget().has_focus(); }));
+    EXPECT_TRUE(f.View(to).FocusMarkShown());
+    EXPECT_FALSE(f.View(frmMain::Other(to)).FocusMarkShown());
+  }
+  // The mark lies along the top page's lower edge, the one beside the separator.
+  const TwipsRect page = f.client.Rect(f.WB1.widget()).value_or(TwipsRect{});
+  Pump(0.1);
+  std::vector<Gtk::Widget*> shown;
+  for (Gtk::Widget* c = f.client.get_first_child(); c; c = c->get_next_sibling())
+    if (c->has_css_class("zlv-focus-mark") && c->get_visible()) shown.push_back(c);
+  ASSERT_EQ(shown.size(), 1u);
+  double x = 0, y = 0;
+  shown[0]->translate_coordinates(f.client, 0, shown[0]->get_height(), x, y);
+  EXPECT_NEAR(y * 15, page.top + page.height, 15);
+  EXPECT_GE(shown[0]->get_height(), 1);
+  EXPECT_EQ(shown[0]->get_width(), f.WB1.widget().get_width());
+}
+
+// Each key goes to the pane with the focus and leaves the other pane as it was.
+TEST(FocusedPane, KeysAndMouseButtonsActOnTheFocusedPaneOnly) {
+  Shown w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(w.History());
+  struct Case {
+    const char* what;
+    std::vector<std::string> input;  // xdotool arguments
+    std::string page;                // where the focused pane ends
+  };
+  const std::vector<Case> cases = {
+      {"Alt+Left", {"key", "--clearmodifiers", "alt+Left"}, "untitled.html"},
+      {"Alt+Right", {"key", "--clearmodifiers", "alt+Right"}, "b.html"},
+      {"mouse back", {"click", "8"}, "untitled.html"},
+      {"mouse forward", {"click", "9"}, "b.html"},
+  };
+  for (Pane p : kPanes) {
+    ASSERT_TRUE(w.FocusByClick(p));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(Name(p)) + " " + c.what);
+      WebBrowser& other = w.WB(frmMain::Other(p));
+      const std::string otherURL = other.LocationURL();
+      ASSERT_TRUE(Xdo(c.input));
+      EXPECT_TRUE(WaitUntil([&] { return w.WB(p).LocationURL() == FixtureURI(c.page) && Idle(w.WB(p)); }));
+      Pump(0.3);  // a second go from the same input would show here
+      EXPECT_EQ(w.WB(p).LocationURL(), FixtureURI(c.page));
+      EXPECT_EQ(other.LocationURL(), otherURL);
+    }
+    // Reload, by either key: the focused page loads again, the other does not.
+    for (const char* key : {"F5", "ctrl+r"}) {
+      SCOPED_TRACE(std::string(Name(p)) + " " + key);
+      LoadCounter mine(w.WB(p)), theirs(w.WB(frmMain::Other(p)));
+      ASSERT_TRUE(w.Key(key));
+      EXPECT_TRUE(WaitUntil([&] { return mine.finished == 1; }));
+      Pump(0.3);
+      EXPECT_EQ(mine.finished, 1);
+      EXPECT_EQ(theirs.finished, 0);
+    }
+  }
+  // Home for the focused pane only.
+  ASSERT_TRUE(w.FocusByClick(Pane::Bottom));
+  ASSERT_TRUE(w.Key("alt+Home"));
+  EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationName() == "Zelvane Start Page"; }));
+  EXPECT_EQ(f.WB1.LocationURL(), FixtureURI("b.html"));
+}
+
+TEST(FocusedPane, EscapeStopsTheFocusedPanesLoadOnly) {
+  Shown w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(w.History());
+  zlv_test::SilentServer server;
+  for (Pane p : kPanes) {
+    SCOPED_TRACE(Name(p));
+    ASSERT_TRUE(w.FocusByClick(p));
+    for (Pane q : kPanes) w.WB(q).Navigate(server.URI() + Name(q));
+    ASSERT_TRUE(WaitUntil([&] { return !Idle(f.WB1) && !Idle(f.WB2); }));
+    Pump(0.5);  // a stop before the request is under way would not hold
+    ASSERT_TRUE(w.Key("Escape"));
+    EXPECT_TRUE(WaitUntil([&] { return Idle(w.WB(p)); }));
+    Pump(0.3);
+    EXPECT_FALSE(Idle(w.WB(frmMain::Other(p)))) << "the other pane still loads";
+    w.WB(frmMain::Other(p)).Stop();
+    ASSERT_TRUE(WaitUntil([&] { return Idle(f.WB1) && Idle(f.WB2); }));
+  }
+}
+
+// Ctrl+L opens the focused pane's box with the address selected and the keyboard in it;
+// Escape there closes it as its close button does, and the page has the keyboard again.
+TEST(FocusedPane, CtrlLOpensTheNavigateBoxAndEscapeClosesIt) {
+  Shown w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(w.Open(Pane::Top, "a.html"));
+  ASSERT_TRUE(w.Open(Pane::Bottom, "b.html"));
+  for (Pane p : kPanes) {
+    SCOPED_TRACE(Name(p));
+    PaneControls& c = f.Controls(p);
+    PaneControls& o = f.Controls(frmMain::Other(p));
+    ASSERT_TRUE(w.FocusByClick(p));
+    c.txtNavigate->set_text("typed before");
+    ASSERT_TRUE(w.Key("ctrl+l"));
+    ASSERT_TRUE(WaitUntil([&] { return c.picNavigateBox->get_visible() && FocusIn(f, *c.txtNavigate); }));
+    EXPECT_FALSE(o.picNavigateBox->get_visible());
+    EXPECT_EQ(std::string(c.txtNavigate->get_text()), c.WB->LocationURL());
+    int start = -1, end = -1;
+    EXPECT_TRUE(c.txtNavigate->get_selection_bounds(start, end));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, static_cast<int>(c.txtNavigate->get_text_length()));
+    // Typing replaces the selected address.
+    ASSERT_TRUE(Xdo({"type", "--delay", "20", "zz"}));
+    EXPECT_TRUE(WaitUntil([&] { return c.txtNavigate->get_text() == "zz"; }));
+    ASSERT_TRUE(w.Key("Escape"));
+    EXPECT_TRUE(WaitUntil([&] { return !c.picNavigateBox->get_visible() && c.WB->widget().has_focus(); }));
+    EXPECT_EQ(f.FocusedPane(), p);
+  }
+  // The menu command still opens the box without taking the keyboard.
+  ASSERT_TRUE(w.FocusByClick(Pane::Top));
+  f.mnuTNavigateBox->Activate();
+  Pump(0.2);
+  EXPECT_TRUE(f.picTNavigateBox.get_visible());
+  EXPECT_TRUE(f.WB1.widget().has_focus());
+}
+
+// Swap Panes hands each pane the other's page and history; titles and Back/Forward
+// follow, and swapping again gives back the start.
+TEST(SwapPanes, ExchangesPagesHistoriesTitlesAndBackForwardAndTwiceIsTheStart) {
+  Shown w;
+  frmMain& f = w.f;
+  // The top pane at b.html with a page behind it; the bottom at a.html with one ahead.
+  ASSERT_TRUE(w.Open(Pane::Top, "a.html"));
+  ASSERT_TRUE(w.Open(Pane::Top, "b.html"));
+  ASSERT_TRUE(w.Open(Pane::Bottom, "b.html"));
+  ASSERT_TRUE(w.Open(Pane::Bottom, "untitled.html"));
+  ASSERT_TRUE(w.Open(Pane::Bottom, "a.html"));
+  f.WB2.GoBack();
+  ASSERT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == FixtureURI("untitled.html") && Idle(f.WB2); }));
+
+  struct State {
+    std::string url, title, panel;
+    bool back, forward;
+    std::vector<std::string> behind, ahead;
+  };
+  auto state = [&](Pane p) {
+    PaneControls& c = f.Controls(p);
+    State s{c.WB->LocationURL(), c.WB->LocationName(), f.StatusBar.Panels(c.titlePanel)->Text(),
+            c.cmdBack->get_sensitive(), c.cmdForward->get_sensitive(), {}, {}};
+    EXPECT_EQ(c.mnuPrevious->Enabled(), s.back);
+    EXPECT_EQ(c.mnuNext->Enabled(), s.forward);
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(c.WB->view());
+    for (GList* l = webkit_back_forward_list_get_back_list(list); l; l = l->next)
+      s.behind.push_back(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(l->data)));
+    for (GList* l = webkit_back_forward_list_get_forward_list(list); l; l = l->next)
+      s.ahead.push_back(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(l->data)));
+    return s;
+  };
+  auto expectSame = [](const State& got, const State& want, const std::string& marker) {
+    EXPECT_EQ(got.url, want.url);
+    EXPECT_EQ(got.title, want.title);
+    EXPECT_EQ(got.panel, want.title + kGap + marker);
+    EXPECT_EQ(got.back, want.back);
+    EXPECT_EQ(got.forward, want.forward);
+    EXPECT_EQ(got.behind, want.behind);
+    EXPECT_EQ(got.ahead, want.ahead);
+  };
+  const State top = state(Pane::Top), bottom = state(Pane::Bottom);
+  ASSERT_TRUE(top.back && !top.forward && bottom.back && bottom.forward);
+  ASSERT_EQ(top.panel, "Page B?" + kGap + "?");
+
+  auto settled = [&](const State& topWant, const State& bottomWant) {
+    return WaitUntil([&] {
+      return f.WB1.LocationURL() == topWant.url && f.WB2.LocationURL() == bottomWant.url && Idle(f.WB1) &&
+             Idle(f.WB2) && f.StatusBar.Panels(1)->Text() == topWant.title + kGap + "?" &&
+             f.StatusBar.Panels(3)->Text() == bottomWant.title + kGap + "\u00BF" &&
+             f.cmdBackT.get_sensitive() == topWant.back && f.cmdForwardT.get_sensitive() == topWant.forward &&
+             f.cmdBackB.get_sensitive() == bottomWant.back && f.cmdForwardB.get_sensitive() == bottomWant.forward;
+    });
+  };
+  // By its key, from a focused page.
+  ASSERT_TRUE(w.FocusByClick(Pane::Top));
+  ASSERT_TRUE(w.Key("ctrl+shift+s"));
+  EXPECT_TRUE(settled(bottom, top));
+  {
+    SCOPED_TRACE("swapped");
+    expectSame(state(Pane::Top), bottom, "?");
+    expectSame(state(Pane::Bottom), top, "\u00BF");
+  }
+  // The history really moved: the top pane goes forward where the bottom pane could.
+  ASSERT_TRUE(w.Key("alt+Right"));
+  EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == FixtureURI("a.html") && Idle(f.WB1); }));
+  ASSERT_TRUE(w.Key("alt+Left"));
+  EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == FixtureURI("untitled.html") && Idle(f.WB1); }));
+
+  // Again, from the Options menu's entry, which runs the same action.
+  f.menus.Actions()->activate_action("swap-panes");
+  EXPECT_TRUE(settled(top, bottom));
+  {
+    SCOPED_TRACE("swapped twice");
+    expectSame(state(Pane::Top), top, "?");
+    expectSame(state(Pane::Bottom), bottom, "\u00BF");
+  }
+}
+
+TEST(SwapPanes, IsTheLastEntryOfTheOptionsMenuWithItsKey) {
+  Shown w;
+  auto options = w.f.mnuOptions->Model();
+  auto last = options->get_item_link(options->get_n_items() - 1, Gio::MenuModel::Link::SECTION);
+  ASSERT_TRUE(last);
+  ASSERT_EQ(last->get_n_items(), 1);
+  auto text = [&](Gio::MenuModel::Attribute a) {
+    auto v = last->get_item_attribute(0, a, Glib::VARIANT_TYPE_STRING);
+    return std::string(Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(v).get().raw());
+  };
+  EXPECT_EQ(text(Gio::MenuModel::Attribute::LABEL), "_Swap Panes");
+  EXPECT_EQ(text(Gio::MenuModel::Attribute::ACTION), "win.swap-panes");
+  GVariant* accel = g_menu_model_get_item_attribute_value(last->gobj(), 0, "accel", G_VARIANT_TYPE_STRING);
+  ASSERT_NE(accel, nullptr);
+  EXPECT_STREQ(g_variant_get_string(accel, nullptr), "<Control><Shift>s");
+  g_variant_unref(accel);
+}
+
+// A double-click on the bare separator puts it halfway between the menu bar and the
+// status bar, the panes and navigate boxes moving with it as in a drag.
+TEST(Separator, DoubleClickCentresIt) {
+  for (bool strips : {false, true}) {
+    SCOPED_TRACE(strips ? "with the button strips" : "thin");
+    Shown w;
+    frmMain& f = w.f;
+    if (strips) f.mnuShowButtons->Activate();
+    f.client.SetTop(f.picSeperator, 1800);
+    f.ApplyLayout();
+    Pump(0.2);
+    const TwipsRect sep = f.client.Rect(f.picSeperator).value_or(TwipsRect{});
+    const float want = (f.ClientHeight() - f.StatusBar.Height() - sep.height) / 2;
+    // The middle, clear of both strips.
+    ASSERT_TRUE(w.PointerTo(f.picSeperator, f.picSeperator.get_width() / 2.0, f.picSeperator.get_height() / 2.0));
+    ASSERT_EQ(f.picSeperator.pick(f.picSeperator.get_width() / 2.0, f.picSeperator.get_height() / 2.0),
+              &f.picSeperator);
+    ASSERT_TRUE(Xdo({"click", "--repeat", "2", "--delay", "60", "1"}));
+    EXPECT_TRUE(WaitUntil([&] { return f.client.Rect(f.picSeperator)->top == want; }, 5));
+    Pump(0.2);
+    const TwipsRect now = f.client.Rect(f.picSeperator).value_or(TwipsRect{});
+    EXPECT_EQ(now.top, want);
+    EXPECT_EQ(f.client.Rect(f.WB1.widget())->height, want);
+    EXPECT_EQ(f.client.Rect(f.WB2.widget())->top, want + now.height);
+    EXPECT_EQ(f.client.Rect(f.WB2.widget())->height, f.ClientHeight() - f.StatusBar.Height() - want - now.height);
+    EXPECT_EQ(f.client.Rect(f.picTNavigateBox)->top, want - f.client.Rect(f.picTNavigateBox)->height);
+    // A single click there moves nothing.
+    f.client.SetTop(f.picSeperator, 1800);
+    Pump(0.6);  // longer than a double-click's time
+    ASSERT_TRUE(Xdo({"click", "1"}));
+    Pump(0.4);
+    EXPECT_EQ(f.client.Rect(f.picSeperator)->top, 1800);
+  }
+}
+
+ZLV_GUI_TEST_MAIN()
