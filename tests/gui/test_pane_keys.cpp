@@ -8,6 +8,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/shown_main_window.h"
 #include "support/silent_server.h"
 
 using namespace zlv;
@@ -45,18 +46,12 @@ struct LoadCounter {
 };
 
 // The main window shown with no settings steps, driven through the X server.
-struct Shown {
-  frmMain f{frmMain::Steps{}};
+struct Shown : zlv_test::ShownMainWindow {
   std::string xid;
   Shown() {
-    f.set_default_size(800, 600);
-    f.present();
-    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped() && f.ClientHeight() > 0; }));
-    Pump(0.2);
     xid = std::to_string(zlv_test::XWindowOf(f));
     Xdo({"windowfocus", "--sync", xid});
   }
-  ~Shown() { f.close(); }
 
   WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
 
