@@ -1,0 +1,76 @@
+#pragma once
+// The web engine's options that both panes share (the Internet Options window edits
+// them), their defaults, the checks on what a user types, and their file of their own.
+// Knows nothing of the toolkit or the engine.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zlv {
+
+enum class HomePage { StartPage, Blank, Address };
+enum class AtStart { HomePage, LastPages };
+enum class CookiePolicy { Always, VisitedOnly, Never };
+enum class ProxyMode { System, None, Manual };
+
+struct EngineOptions {
+  HomePage home = HomePage::StartPage;
+  std::string homeAddress;  // kept while another home page is chosen, so it comes back
+  AtStart atStart = AtStart::HomePage;
+  CookiePolicy cookies = CookiePolicy::VisitedOnly;
+  bool javaScript = true;
+  std::string downloadFolder;  // "" for the user's download folder
+  ProxyMode proxy = ProxyMode::System;
+  std::string proxyHost;
+  int proxyPort = 0;
+  std::vector<std::string> proxyBypass;
+
+  bool operator==(const EngineOptions&) const = default;
+};
+
+inline constexpr const char* kStartPageURI = "zelvane://start/";
+inline constexpr const char* kBlankPageURI = "about:blank";
+
+// The address that Home and the start open.
+std::string HomePageURI(const EngineOptions& options);
+
+// A check of something the user typed: the value to keep, or why it is refused.
+struct Checked {
+  std::string value;
+  std::string error;  // "" when accepted
+  bool ok() const { return error.empty(); }
+};
+
+// A typed home page becomes a full http, https or file address, as the navigate box
+// would complete it; anything else (other schemes, blanks inside a host, control
+// characters, very long texts) is refused with a sentence for the user.
+Checked CheckHomeAddress(const std::string& typed, const std::function<bool(const std::string&)>& path_exists);
+// A proxy host: a host name or an IP address, without scheme or port.
+Checked CheckProxyHost(const std::string& typed);
+// A port: 1 to 65535.
+std::optional<int> ParseProxyPort(const std::string& typed);
+// Hosts that go without the proxy, separated by commas, semicolons or blanks; each a
+// host, "*.domain", an address or an address range. nullopt when one is not.
+std::optional<std::vector<std::string>> ParseBypassHosts(const std::string& typed);
+std::string JoinBypassHosts(const std::vector<std::string>& hosts);
+// "http://host:port", with brackets around an IPv6 address.
+std::string ProxyURI(const EngineOptions& options);
+
+// The options as key-file text, and back. Missing keys take their defaults; a text that
+// is not a key file, or any value that is not one this program writes, makes the whole
+// text unusable (nullopt) so that no half-understood file is ever applied.
+std::string FormatEngineOptions(const EngineOptions& options);
+std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::string* why = nullptr);
+
+// The file: a missing one gives the defaults quietly; a damaged or unreadable one
+// gives them with a warning on standard error.
+EngineOptions LoadEngineOptions(const std::string& path);
+// Replaces the file atomically (creating its folder); false when it could not be written.
+bool SaveEngineOptions(const std::string& path, const EngineOptions& options);
+
+// What another running copy wrote since this one loaded stays: `onDisk` takes only the
+// options that changed from `before` to `after`.
+EngineOptions MergeChangedOptions(EngineOptions onDisk, const EngineOptions& before, const EngineOptions& after);
+
+}  // namespace zlv
