@@ -7,6 +7,7 @@
 
 #include "mainwindow/layout.h"
 #include "mainwindow/window_caption.h"
+#include "options/frm_options.h"
 #include "panes/frm_source.h"
 #include "platform/pointer_hold.h"
 #include "platform/resources.h"

@@ -29,6 +29,7 @@
 namespace zlv {
 
 class frmSource;
+class frmOptions;
 
 class frmMain : public Gtk::Window, private PaneHost {
   // The two panes come first: the names below refer into them.
@@ -159,6 +160,8 @@ class frmMain : public Gtk::Window, private PaneHost {
 
   // The open source viewer, if any.
   std::unique_ptr<frmSource> sourceWindow;
+  // The Internet Options window, once opened.
+  std::unique_ptr<frmOptions> optionsWindow;
 
  private:
   void BuildControls();

@@ -4,6 +4,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/isolated_step.h"
 #include "panes/frm_source.h"
+#include "platform/last_pages.h"
 #include "settings/ini_file.h"
 #include "settings/module1.h"
 
@@ -14,10 +15,14 @@ void RunIsolated(const std::function<void(frmMain&)>& step, frmMain& window) {
   if (step) Step([&] { step(window); });
 }
 
+// What each pane's last pages are kept under.
+const char* KeptName(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
+
 }  // namespace
 
 void frmMain::Form_Load() {
-  for (Pane p : kPanes) View(p).Home();
+  // Each pane opens its home page, or its last page when the options keep them.
+  for (Pane p : kPanes) StartBrowser(*View(p).WB, KeptName(p));
   RunIsolated(steps_.LoadINI, *this);
 }
 
@@ -34,6 +39,7 @@ void frmMain::Form_Unload() {
     RunIsolated(steps_.SaveOptions, *this);
     batch.Commit();
   }
+  for (Pane p : kPanes) Step([&] { KeepBrowserSession(*View(p).WB, KeptName(p)); });
   // Every other window of the program goes with the main window.
   sourceWindow.reset();
   for (Gtk::Window* w : Gtk::Window::list_toplevels()) {

@@ -1,6 +1,7 @@
 // Exit, New Window, Internet Options and About.
 #include "about/frm_about.h"
 #include "mainwindow/frm_main.h"
+#include "options/frm_options.h"
 #include "platform/process.h"
 #include "platform/program_folder.h"
 
@@ -16,7 +17,10 @@ void frmMain::mnuNewWindow_Click() {
 }
 
 void frmMain::mnuInternetOptions_Click() {
-  // This system has no Internet Options applet; the browser options window takes its place.
+  // This system has no Internet Options applet; the engine's options window takes its
+  // place. There is one: a second click brings it to the front.
+  if (!optionsWindow) optionsWindow = std::make_unique<frmOptions>(*this, [this] { return std::vector{&WB1, &WB2}; });
+  optionsWindow->present();
 }
 
 void frmMain::mnuAbout_Click() { ShowAbout(*this); }

@@ -347,18 +347,18 @@ std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::st
   return o;
 }
 
-EngineOptions LoadEngineOptions(const std::string& path) {
+EngineOptions LoadEngineOptions(const std::string& path, const EngineOptions& fallback) {
   bool missing = false;
   std::string why;
   const std::optional<std::string> text = ReadSmallRegularFile(path, &missing, &why);
   if (!text) {
-    if (!missing) g_warning("Ignoring the options file %s (%s); the defaults apply", path.c_str(), why.c_str());
-    return {};
+    if (!missing) g_warning("Ignoring the options file %s (%s)", path.c_str(), why.c_str());
+    return fallback;
   }
   const std::optional<EngineOptions> options = ParseEngineOptions(*text, &why);
   if (!options) {
-    g_warning("Ignoring the damaged options file %s (%s); the defaults apply", path.c_str(), why.c_str());
-    return {};
+    g_warning("Ignoring the damaged options file %s (%s)", path.c_str(), why.c_str());
+    return fallback;
   }
   return *options;
 }

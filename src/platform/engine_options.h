@@ -63,9 +63,9 @@ std::string ProxyURI(const EngineOptions& options);
 std::string FormatEngineOptions(const EngineOptions& options);
 std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::string* why = nullptr);
 
-// The file: a missing one gives the defaults quietly; a damaged or unreadable one
-// gives them with a warning on standard error.
-EngineOptions LoadEngineOptions(const std::string& path);
+// The file: a missing one gives the fallback (the defaults) quietly; a damaged or
+// unreadable one gives it with a warning on standard error.
+EngineOptions LoadEngineOptions(const std::string& path, const EngineOptions& fallback = {});
 // Replaces the file atomically (creating its folder); false when it could not be written.
 bool SaveEngineOptions(const std::string& path, const EngineOptions& options);
 

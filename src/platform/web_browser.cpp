@@ -9,6 +9,7 @@
 
 #include "platform/address.h"
 #include "platform/downloads.h"
+#include "platform/internet_options.h"
 #include "platform/page_guard.h"
 #include "platform/popup_window.h"
 #include "platform/web_session.h"
@@ -24,17 +25,17 @@ GCancellable* Reads(WebKitWebView* view) {
   return static_cast<GCancellable*>(g_object_get_data(G_OBJECT(view), kReadsKey));
 }
 
-struct SourceRead {
-  std::function<void(std::optional<std::string>)> done;
-  GCancellable* reads;
-};
-
 // How long a page may keep a user's command from reaching it before its web process is
 // ended, and how long an unresponsive process is given before it is.
 constexpr guint kCommandGraceMs = 2000;
 constexpr guint kUnresponsiveGraceMs = 3000;
 
 }  // namespace
+
+struct WebBrowser::SourceRead {
+  std::function<void(std::optional<std::string>)> done;
+  GCancellable* reads;
+};
 
 WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   PrepareWebContext();
@@ -44,12 +45,10 @@ WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   if (related) {
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, nullptr));
   } else {
-    WebKitSettings* settings = webkit_settings_new();
-    // A page opens a window only from a user's click; the panes then decide whether it may.
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // One settings object and one session for all: an option changed once reaches every view.
+    InternetOptions::Get();
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProgramWebContext(), "network-session",
-                                        SharedNetworkSession(), "settings", settings, nullptr));
-    g_object_unref(settings);
+                                        SharedNetworkSession(), "settings", SharedWebSettings(), nullptr));
   }
   GuardPage(view);
   return view;
@@ -106,7 +105,7 @@ WebBrowser::~WebBrowser() {
 }
 
 void WebBrowser::GoHome() {
-  Command([this] { LoadUserAddress(kHomeURI); });
+  Command([this] { LoadUserAddress(InternetOptions::Get().HomePageURI()); });
 }
 
 // Going nowhere is not an error worth more than doing nothing.
@@ -234,6 +233,10 @@ std::string WebBrowser::LocationName() const {
 void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done) {
   GCancellable* reads = Reads(view_);
   auto* read = new SourceRead{std::move(done), G_CANCELLABLE(g_object_ref(reads))};
+  if (!webkit_settings_get_enable_javascript(webkit_web_view_get_settings(view_))) {
+    ReadDeliveredSource(read);
+    return;
+  }
   static const char kScript[] =
       "(document.documentElement && document.documentElement.innerHTML !== undefined) ? "
       "document.documentElement.innerHTML : null";
@@ -251,6 +254,32 @@ void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done
         }
         if (value) g_object_unref(value);
         g_clear_error(&error);
+        const bool gone = g_cancellable_is_cancelled(read->reads);
+        g_object_unref(read->reads);
+        if (!gone) read->done(text);
+      },
+      read);
+}
+
+// With scripts off no script can read the document, and none can have changed it
+// either: the markup as the page delivered it is the source.
+void WebBrowser::ReadDeliveredSource(SourceRead* read) {
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
+  if (!resource || LocationURL().empty()) {
+    std::unique_ptr<SourceRead> nothing(read);
+    g_object_unref(nothing->reads);
+    nothing->done(std::nullopt);
+    return;
+  }
+  webkit_web_resource_get_data(
+      resource, read->reads,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<SourceRead> read(static_cast<SourceRead*>(data));
+        gsize length = 0;
+        guchar* bytes = webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), result, &length, nullptr);
+        std::optional<std::string> text;
+        if (bytes) text = std::string(reinterpret_cast<const char*>(bytes), length);
+        g_free(bytes);
         const bool gone = g_cancellable_is_cancelled(read->reads);
         g_object_unref(read->reads);
         if (!gone) read->done(text);

@@ -87,6 +87,8 @@ class WebBrowser {
   bool OnScroll(double dy);
   // Commands that reach no further than this browser's life.
   std::vector<LinkCommand> Guarded(std::vector<LinkCommand> commands) const;
+  struct SourceRead;
+  void ReadDeliveredSource(SourceRead* read);
 
   WebKitWebView* view_ = nullptr;
   std::string stopped_uri_;  // the page whose web process ended, until it loads again

@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "platform/engine_options.h"
+
 namespace zlv {
 
-inline constexpr const char* kHomeURI = "zelvane://start/";
+// The built-in start page.
+inline constexpr const char* kHomeURI = kStartPageURI;
 
 WebKitNetworkSession* SharedNetworkSession();
 // True when another running copy holds the persistent data folders, so this copy
