@@ -282,6 +282,9 @@ void frmOptions::Edit(const std::function<void(EngineOptions&)>& change) {
   if (showing_) return;
   EngineOptions next = InternetOptions::Get().Values();
   change(next);
+  // A choice that holds answers any earlier refusal.
+  Say(lblHomeError, "");
+  Say(lblProxyError, "");
   InternetOptions::Get().Change(next);
   Show();  // also when nothing changed: a refused choice goes back to what holds
 }
@@ -290,8 +293,8 @@ void frmOptions::UseTypedHome() {
   const Checked home = CheckHomeAddress(txtHomeAddress.get_text(), [](const std::string& path) {
     return g_file_test(path.c_str(), G_FILE_TEST_EXISTS);
   });
-  Say(lblHomeError, home.error);
   if (!home.ok()) {
+    Say(lblHomeError, home.error);
     Show();
     txtHomeAddress.grab_focus();
     return;
@@ -311,8 +314,8 @@ void frmOptions::UseManualProxy() {
                             : !port     ? std::string("The port is a number from 1 to 65535.")
                             : !bypass   ? std::string("\"No proxy for\" takes host names and addresses, separated by commas.")
                                         : std::string();
-  Say(lblProxyError, error);
   if (!error.empty()) {
+    Say(lblProxyError, error);
     Show();
     return;
   }

@@ -23,6 +23,28 @@ GTlsCertificate* SelfSignedCertificate() {
   return certificate;
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = g_ascii_tolower(c);
+  return s;
+}
+
+// The request's header lines, by name in lower case.
+std::map<std::string, std::string> Headers(const std::string& request) {
+  std::map<std::string, std::string> out;
+  for (size_t at = request.find("\r\n"); at != std::string::npos;) {
+    const size_t start = at + 2, end = request.find("\r\n", start);
+    if (end == std::string::npos || end == start) break;
+    const std::string line = request.substr(start, end - start);
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      const size_t value = line.find_first_not_of(' ', colon + 1);
+      out[Lower(line.substr(0, colon))] = value == std::string::npos ? "" : line.substr(value);
+    }
+    at = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 LoopbackServer::LoopbackServer(Kind kind) : kind_(kind) {
@@ -59,6 +81,14 @@ void LoopbackServer::Serve(const std::string& path, Answer answer) {
 
 std::string LoopbackServer::URI(const std::string& path) const {
   return std::string(kind_ == Kind::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::string LoopbackServer::LastHeader(const std::string& path, const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = last_headers_.find(path);
+  if (it == last_headers_.end()) return "";
+  auto h = it->second.find(Lower(name));
+  return h == it->second.end() ? "" : h->second;
 }
 
 int LoopbackServer::Requests(const std::string& path) const {
@@ -99,6 +129,7 @@ void LoopbackServer::Handle(GIOStream* stream) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++requests_[path];
+    last_headers_[path] = Headers(request);
     if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;
   }
   std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " Answer\r\nContent-Type: " + answer.type +

@@ -32,6 +32,8 @@ class LoopbackServer {
   int Port() const { return port_; }
   // How many requests came for the path (without its query).
   int Requests(const std::string& path) const;
+  // A header of the last request for the path ("" when it had none); the name in any case.
+  std::string LastHeader(const std::string& path, const std::string& name) const;
   // Stops listening: from then on a connection to the port is refused.
   void Close();
 
@@ -46,6 +48,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, int> requests_;
+  std::map<std::string, std::map<std::string, std::string>> last_headers_;  // names in lower case
 };
 
 }  // namespace zlv_test

@@ -1,0 +1,287 @@
+// The Internet Options window in a real main window: one window, options that reach both
+// panes at once, cookies against a loopback server, and deleting browsing data.
+#include <gtkmm/messagedialog.h>
+#include <gtkmm/textview.h>
+
+#include <memory>
+
+#include "mainwindow/frm_main.h"
+#include "options/frm_options.h"
+#include "panes/frm_source.h"
+#include "platform/internet_options.h"
+#include "platform/last_pages.h"
+#include "support/gui_test.h"
+#include "support/loopback_server.h"
+
+using namespace zlv;
+using zlv_test::LoopbackServer;
+using zlv_test::WaitUntil;
+
+namespace {
+
+// A shown main window with both panes at home, on default options.
+struct Shown {
+  Shown() {
+    InternetOptions::Get().Change(EngineOptions{});
+    f.Form_Load();
+    f.present();
+    WaitUntil([&] { return Idle(f.WB1) && Idle(f.WB2); });
+  }
+  ~Shown() { f.close(); }
+  static bool Idle(WebBrowser& b) { return !b.LocationURL().empty() && !webkit_web_view_is_loading(b.view()); }
+  frmOptions& Options() {
+    f.mnuInternetOptions->Activate();
+    return *f.optionsWindow;
+  }
+  // Loads the address in both panes and waits until both have it.
+  bool LoadBoth(const std::string& uri) {
+    f.WB1.Navigate(uri);
+    f.WB2.Navigate(uri);
+    return WaitUntil([&] { return f.WB1.LocationURL() == uri && f.WB2.LocationURL() == uri && Idle(f.WB1) && Idle(f.WB2); });
+  }
+  frmMain f;
+};
+
+std::vector<Gtk::Window*> ShownOptionsWindows() {
+  std::vector<Gtk::Window*> out;
+  for (Gtk::Window* w : Gtk::Window::list_toplevels())
+    if (w->get_name() == "frmOptions" && w->get_visible()) out.push_back(w);
+  return out;
+}
+
+// Sets a cookie at /set; /check and /again tell whether it came back.
+void ServeCookieSite(LoopbackServer& site) {
+  for (const char* path : {"/set", "/check", "/again"}) {
+    zlv_test::Answer a;
+    a.headers.push_back({"Cache-Control", "no-store"});
+    if (std::string(path) == "/set") a.headers.push_back({"Set-Cookie", "zlv=kept; Path=/; Max-Age=3600"});
+    a.body = std::string("<!DOCTYPE html><title>") + path + "</title><p>" + path;
+    site.Serve(path, a);
+  }
+}
+
+// Asks the engine's network process for its cookie policy; the answer also means that
+// every change sent before it has arrived there.
+bool EnginePolicyIs(WebBrowser& b, CookiePolicy want) {
+  struct Answer {
+    bool done = false;
+    WebKitCookieAcceptPolicy policy{};
+  } answer;
+  webkit_cookie_manager_get_accept_policy(
+      webkit_network_session_get_cookie_manager(webkit_web_view_get_network_session(b.view())), nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer p) {
+        auto* a = static_cast<Answer*>(p);
+        a->policy = webkit_cookie_manager_get_accept_policy_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+        a->done = true;
+      },
+      &answer);
+  if (!WaitUntil([&] { return answer.done; })) return false;
+  const WebKitCookieAcceptPolicy expected = want == CookiePolicy::Always ? WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS
+                                            : want == CookiePolicy::Never ? WEBKIT_COOKIE_POLICY_ACCEPT_NEVER
+                                                                          : WEBKIT_COOKIE_POLICY_ACCEPT_NO_THIRD_PARTY;
+  return answer.policy == expected;
+}
+
+// How many cookies the session holds, as the network process answers.
+int StoredCookies(WebBrowser& b) {
+  struct Answer {
+    bool done = false;
+    int count = -1;
+  } answer;
+  webkit_cookie_manager_get_all_cookies(
+      webkit_network_session_get_cookie_manager(webkit_web_view_get_network_session(b.view())), nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer p) {
+        auto* a = static_cast<Answer*>(p);
+        GList* cookies = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+        a->count = static_cast<int>(g_list_length(cookies));
+        g_list_free_full(cookies, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+        a->done = true;
+      },
+      &answer);
+  WaitUntil([&] { return answer.done; });
+  return answer.count;
+}
+
+}  // namespace
+
+TEST(InternetOptions, OneWindowThatCloseAndEscapeClose) {
+  Shown s;
+  EXPECT_TRUE(ShownOptionsWindows().empty());
+  frmOptions& first = s.Options();
+  ASSERT_TRUE(WaitUntil([&] { return ShownOptionsWindows().size() == 1; }));
+  EXPECT_EQ(first.get_title(), "Internet Options");
+  EXPECT_FALSE(first.get_modal());
+  EXPECT_EQ(first.get_transient_for(), &s.f);
+  std::vector<std::string> tabs;
+  for (int i = 0; i < first.pages.get_n_pages(); ++i) tabs.push_back(first.pages.get_tab_label_text(*first.pages.get_nth_page(i)));
+  EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Privacy", "Connections"}));
+
+  // The main window takes input while the options are open; a second click brings the
+  // same window forward.
+  s.f.present();
+  EXPECT_EQ(&s.Options(), &first);
+  EXPECT_EQ(ShownOptionsWindows().size(), 1u);
+  EXPECT_TRUE(WaitUntil([&] { return first.is_active(); }));
+
+  // Escape, pressed on the keyboard, closes it; so does Close. It opens again as it was.
+  const std::string xid = std::to_string(zlv_test::XWindowOf(first));
+  ASSERT_TRUE(zlv_test::Xdo({"windowfocus", "--sync", xid}));
+  ASSERT_TRUE(zlv_test::Xdo({"key", "--clearmodifiers", "Escape"}));
+  EXPECT_TRUE(WaitUntil([&] { return ShownOptionsWindows().empty(); }));
+  EXPECT_EQ(&s.Options(), &first);
+  ASSERT_TRUE(WaitUntil([&] { return ShownOptionsWindows().size() == 1; }));
+  first.cmdClose.activate();
+  EXPECT_TRUE(WaitUntil([&] { return ShownOptionsWindows().empty(); }));
+}
+
+TEST(InternetOptions, HomeGoesToTheChosenHomePageInBothPanes) {
+  Shown s;
+  frmOptions& o = s.Options();
+  const std::string page = zlv_test::FixtureURI("a.html");
+  struct Case {
+    const char* what;
+    std::function<void()> choose;
+    std::string home;   // where Home goes afterwards
+    bool refused;       // a message shows in the window
+  };
+  // An address is typed and taken with Enter on the keyboard.
+  auto type = [&](const std::string& text) {
+    o.txtHomeAddress.set_text(text);
+    o.txtHomeAddress.grab_focus();
+    ASSERT_TRUE(zlv_test::Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(o))}));
+    ASSERT_TRUE(zlv_test::Xdo({"key", "--clearmodifiers", "Return"}));
+    zlv_test::Pump(0.2);
+  };
+  const Case cases[] = {
+      {"a typed address", [&] { type(page); }, page, false},
+      {"a bad address is refused", [&] { type("javascript:alert(1)"); }, page, true},
+      {"a blank page", [&] { o.optHomeBlank.set_active(true); }, "about:blank", false},
+      {"choosing an empty address is refused", [&] { o.txtHomeAddress.set_text(""); o.optHomeAddress.set_active(true); },
+       "about:blank", true},
+      {"the start page", [&] { o.optHomeStart.set_active(true); }, "zelvane://start/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(s.LoadBoth(zlv_test::FixtureURI("b.html")));
+    c.choose();
+    EXPECT_EQ(o.lblHomeError.get_visible(), c.refused) << o.lblHomeError.get_text();
+    EXPECT_EQ(o.optHomeAddress.get_active(), InternetOptions::Get().Values().home == HomePage::Address)
+        << "the window shows what holds";
+    s.f.Home_Click(Pane::Top);
+    s.f.Home_Click(Pane::Bottom);
+    EXPECT_TRUE(WaitUntil([&] { return s.f.WB1.LocationURL() == c.home && s.f.WB2.LocationURL() == c.home; }))
+        << s.f.WB1.LocationURL() << " / " << s.f.WB2.LocationURL();
+  }
+  // The typed address is kept while another home page is chosen, and comes back with it.
+  EXPECT_EQ(InternetOptions::Get().Values().homeAddress, page);
+  EXPECT_EQ(LoadEngineOptions(InternetOptions::FilePath()), InternetOptions::Get().Values()) << "kept at each change";
+}
+
+TEST(InternetOptions, JavaScriptOffStopsScriptsInBothPanesAtOnce) {
+  Shown s;
+  frmOptions& o = s.Options();
+  const std::string page = zlv_test::FixtureURI("script-ticks.html");
+  auto ticking = [&](WebBrowser& b) { return b.LocationName().rfind("tick ", 0) == 0; };
+  ASSERT_TRUE(s.LoadBoth(page));
+  ASSERT_TRUE(WaitUntil([&] { return ticking(s.f.WB1) && ticking(s.f.WB2); }));
+
+  o.chkJavaScript.set_active(false);
+  EXPECT_FALSE(InternetOptions::Get().Values().javaScript);
+  const std::string top = s.f.WB1.LocationName(), bottom = s.f.WB2.LocationName();
+  zlv_test::Pump(0.5);  // ten ticks' time
+  EXPECT_EQ(s.f.WB1.LocationName(), top) << "the top page's script still runs";
+  EXPECT_EQ(s.f.WB2.LocationName(), bottom) << "the bottom page's script still runs";
+  s.f.Refresh_Click(Pane::Top);
+  s.f.Refresh_Click(Pane::Bottom);
+  EXPECT_TRUE(WaitUntil([&] { return s.f.WB1.LocationName() == "No script ran" && s.f.WB2.LocationName() == "No script ran"; }));
+
+  // View Source still shows the page with scripts off.
+  s.f.ViewSource_Click(Pane::Bottom);
+  ASSERT_TRUE(WaitUntil([&] { return s.f.sourceWindow != nullptr; }));
+  EXPECT_NE(std::string(s.f.sourceWindow->txtSource.get_buffer()->get_text()).find("setInterval"), std::string::npos);
+  s.f.sourceWindow.reset();
+
+  o.chkJavaScript.set_active(true);
+  s.f.Refresh_Click(Pane::Top);
+  s.f.Refresh_Click(Pane::Bottom);
+  EXPECT_TRUE(WaitUntil([&] { return ticking(s.f.WB1) && ticking(s.f.WB2); }));
+}
+
+TEST(InternetOptions, CookiesNeverKeepsASitesCookieFromComingBack) {
+  LoopbackServer site;
+  ServeCookieSite(site);
+  Shown s;
+  frmOptions& o = s.Options();
+  struct Case {
+    Gtk::CheckButton* choice;
+    CookiePolicy policy;
+    bool comesBack;
+  } cases[] = {{&o.optCookiesVisited, CookiePolicy::VisitedOnly, true},
+               {&o.optCookiesNever, CookiePolicy::Never, false},
+               {&o.optCookiesAlways, CookiePolicy::Always, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.policy));
+    bool cleared = false;
+    webkit_website_data_manager_clear(
+        webkit_network_session_get_website_data_manager(webkit_web_view_get_network_session(s.f.WB1.view())),
+        WEBKIT_WEBSITE_DATA_COOKIES, 0, nullptr,
+        [](GObject*, GAsyncResult*, gpointer done) { *static_cast<bool*>(done) = true; }, &cleared);
+    ASSERT_TRUE(WaitUntil([&] { return cleared && StoredCookies(s.f.WB1) == 0; }));
+    c.choice->set_active(true);
+    EXPECT_EQ(InternetOptions::Get().Values().cookies, c.policy);
+    EXPECT_TRUE(EnginePolicyIs(s.f.WB1, c.policy));
+    // The top pane is given the cookie; the bottom pane, on the same session, asks again.
+    const std::string set = "/set?" + std::to_string(static_cast<int>(c.policy));
+    const int sets = site.Requests("/set"), checks = site.Requests("/check");
+    s.f.WB1.Navigate(site.URI(set));
+    ASSERT_TRUE(WaitUntil([&] { return site.Requests("/set") == sets + 1 && s.f.WB1.LocationURL() == site.URI(set) && Shown::Idle(s.f.WB1); }));
+    EXPECT_EQ(StoredCookies(s.f.WB1), c.comesBack ? 1 : 0);
+    s.f.WB2.Navigate(site.URI("/check"));
+    ASSERT_TRUE(WaitUntil([&] { return site.Requests("/check") == checks + 1; }));
+    EXPECT_EQ(site.LastHeader("/check", "Cookie") == "zlv=kept", c.comesBack) << site.LastHeader("/check", "Cookie");
+  }
+}
+
+TEST(InternetOptions, DeleteBrowsingDataAsksThenTakesCookiesAndHistory) {
+  LoopbackServer site;
+  ServeCookieSite(site);
+  Shown s;
+  frmOptions& o = s.Options();
+  for (WebBrowser* b : {&s.f.WB1, &s.f.WB2}) {
+    b->Navigate(site.URI("/set"));
+    ASSERT_TRUE(WaitUntil([&] { return b->LocationName() == "/set"; }));
+    b->Navigate(site.URI("/check"));
+    ASSERT_TRUE(WaitUntil([&] { return b->LocationName() == "/check" && webkit_web_view_can_go_back(b->view()); }));
+  }
+  ASSERT_EQ(site.LastHeader("/check", "Cookie"), "zlv=kept");
+
+  for (const auto response : {Gtk::ResponseType::CANCEL, Gtk::ResponseType::ACCEPT}) {
+    SCOPED_TRACE(response == Gtk::ResponseType::ACCEPT ? "Delete" : "Cancel");
+    o.cmdDeleteData.activate();
+    ASSERT_TRUE(WaitUntil([&] { return o.DeleteConfirmation() && o.DeleteConfirmation()->get_visible(); }));
+    EXPECT_TRUE(o.DeleteConfirmation()->get_modal());
+    const std::string says = o.DeleteConfirmation()->property_secondary_text().get_value();
+    for (const char* what : {"cookies and site data", "cache", "history of both panes"})
+      EXPECT_NE(says.find(what), std::string::npos) << what << " is not named in: " << says;
+    o.DeleteConfirmation()->response(response);
+    if (response == Gtk::ResponseType::ACCEPT)
+      ASSERT_TRUE(WaitUntil([&] { return o.lblDeleteData.get_text() == "Browsing data deleted."; }));
+    // Each pane still shows its page, loaded again.
+    EXPECT_TRUE(WaitUntil([&] { return Shown::Idle(s.f.WB1) && Shown::Idle(s.f.WB2); }));
+    const bool deleted = response == Gtk::ResponseType::ACCEPT;
+    for (WebBrowser* b : {&s.f.WB1, &s.f.WB2}) {
+      EXPECT_EQ(b->LocationURL(), site.URI("/check"));
+      EXPECT_EQ(webkit_web_view_can_go_back(b->view()), !deleted) << "Back stays only when nothing was deleted";
+    }
+    EXPECT_EQ(s.f.cmdBackT.get_sensitive(), !deleted);
+    const int asked = site.Requests("/again");
+    s.f.WB2.Navigate(site.URI("/again"));
+    ASSERT_TRUE(WaitUntil([&] { return site.Requests("/again") == asked + 1; }));
+    EXPECT_EQ(site.LastHeader("/again", "Cookie"), deleted ? "" : "zlv=kept");
+    ASSERT_TRUE(WaitUntil([&] { return Shown::Idle(s.f.WB2); }));
+    s.f.WB2.GoBack();
+    ASSERT_TRUE(WaitUntil([&] { return Shown::Idle(s.f.WB2) && s.f.WB2.LocationURL() == site.URI("/check"); }));
+  }
+}
+
+ZLV_GUI_TEST_MAIN()
