@@ -13,6 +13,11 @@
 #include <X11/Xlib.h>
 
 namespace zlv_test {
+namespace {
+
+constexpr const char* kUserFolders[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"};
+
+}  // namespace
 
 std::string TestDisplay() {
   const char* d = g_getenv("DISPLAY");
@@ -40,11 +45,18 @@ std::string EntryValue(const std::string& file, const std::string& key) {
   return file.substr(start, file.find('\n', start) - start);
 }
 
-ProgramCopy::ProgramCopy(const std::string& folder, const std::string& display) : display_(display) {
+std::string MakeUserFolders() {
+  const std::string root = MakeTempFolder("user");
+  for (const char* var : kUserFolders) g_mkdir_with_parents((root + "/" + var).c_str(), 0700);
+  return root;
+}
+
+ProgramCopy::ProgramCopy(const std::string& folder, const std::string& display, const std::string& user)
+    : display_(display) {
   gchar** env = g_get_environ();
   env = g_environ_setenv(env, "DISPLAY", display.c_str(), TRUE);
-  for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-    env = g_environ_setenv(env, var, MakeTempFolder(var).c_str(), TRUE);
+  for (const char* var : kUserFolders)
+    env = g_environ_setenv(env, var, (user.empty() ? MakeTempFolder(var) : user + "/" + var).c_str(), TRUE);
   const std::string program = folder + "/ZLV";
   gchar* argv[] = {const_cast<gchar*>(program.c_str()), nullptr};
   GError* error = nullptr;

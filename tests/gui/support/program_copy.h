@@ -26,10 +26,15 @@ std::string ProgramFolderWith(const std::string& ini);
 // The value of the first entry `key=` in a file's text, "<missing>" when there is none.
 std::string EntryValue(const std::string& file, const std::string& key);
 
+// A folder with the user's XDG data, cache and configuration folders in it, for copies
+// that must share them (one run after another, or two at once).
+std::string MakeUserFolders();
+
 // One running copy of the program, killed at the end if it is still running.
 class ProgramCopy {
  public:
-  ProgramCopy(const std::string& folder, const std::string& display);
+  // `user` is a folder from MakeUserFolders; empty gives this copy fresh folders.
+  ProgramCopy(const std::string& folder, const std::string& display, const std::string& user = "");
   ~ProgramCopy();
   ProgramCopy(const ProgramCopy&) = delete;
   ProgramCopy& operator=(const ProgramCopy&) = delete;
