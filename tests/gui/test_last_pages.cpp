@@ -69,10 +69,11 @@ Geometry SizeOf(const std::string& window) {
 }
 
 // A click in a pane: the top pane fills the window above the separator, the bottom
-// pane below it (see the config.ini below).
-bool ClickIn(const std::string& window, bool top, bool leftHalf) {
+// pane below it (see the config.ini below). The top pane is clicked in its left half,
+// the bottom pane in its right half, so each follows its own side of the start page.
+bool ClickIn(const std::string& window, bool top) {
   const Geometry g = SizeOf(window);
-  const int x = leftHalf ? g.width / 4 : g.width * 3 / 4;
+  const int x = top ? g.width / 4 : g.width * 3 / 4;
   const int y = top ? g.height / 4 : g.height * 3 / 4;
   return XdoOn(TestDisplay(), {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
 }
@@ -98,14 +99,13 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
     const std::string w = zlv.Window();
     ASSERT_FALSE(w.empty());
     ASSERT_TRUE(WaitUntil([&] { return count("/ready/start") == 2; }, 30));
-    ASSERT_TRUE(ClickIn(w, true, true));
-    ASSERT_TRUE(WaitUntil([&] { return count("/ready/top/1") == 1; }));
-    ASSERT_TRUE(ClickIn(w, true, true));
-    ASSERT_TRUE(WaitUntil([&] { return count("/ready/top/2") == 1; }));
-    ASSERT_TRUE(ClickIn(w, false, false));
-    ASSERT_TRUE(WaitUntil([&] { return count("/ready/bottom/1") == 1; }));
-    ASSERT_TRUE(ClickIn(w, false, false));
-    ASSERT_TRUE(WaitUntil([&] { return count("/ready/bottom/2") == 1; }));
+    for (const char* pane : {"top", "bottom"}) {
+      for (const char* page : {"1", "2"}) {
+        SCOPED_TRACE(std::string(pane) + " " + page);
+        ASSERT_TRUE(ClickIn(w, pane == std::string("top")));
+        ASSERT_TRUE(WaitUntil([&] { return count("/ready/" + std::string(pane) + "/" + page) == 1; }));
+      }
+    }
     zlv.Signal(SIGTERM);
     EXPECT_EQ(zlv.Wait(), 0);
   }
@@ -133,10 +133,11 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
       EXPECT_EQ(ReadFile(kept + "last-pages-bottom.session"), bottom);
     }
 
-    ASSERT_TRUE(ClickIn(w, true, true));
-    EXPECT_TRUE(WaitUntil([&] { return count("/ready/top/1") == 2; }));
-    ASSERT_TRUE(ClickIn(w, false, false));
-    EXPECT_TRUE(WaitUntil([&] { return count("/ready/bottom/1") == 2; }));
+    for (const char* pane : {"top", "bottom"}) {
+      SCOPED_TRACE(std::string(pane) + " Back");
+      ASSERT_TRUE(ClickIn(w, pane == std::string("top")));
+      EXPECT_TRUE(WaitUntil([&] { return count("/ready/" + std::string(pane) + "/1") == 2; }));
+    }
     zlv.Signal(SIGTERM);
     EXPECT_EQ(zlv.Wait(), 0);
   }
