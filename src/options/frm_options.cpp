@@ -7,6 +7,7 @@
 #include <gtkmm/shortcutcontroller.h>
 
 #include "platform/browsing_data.h"
+#include "platform/downloads.h"
 #include "platform/engine_options.h"
 #include "platform/internet_options.h"
 
@@ -187,7 +188,7 @@ Gtk::Box& frmOptions::BuildPrivacy() {
   buttons->set_margin_start(12);
   cmdDownloadFolder.set_label("C_hange...");
   cmdDownloadFolder.set_use_underline(true);
-  cmdDownloadFolder.signal_clicked().connect([this] { ChooseDownloadFolder(); });
+  cmdDownloadFolder.signal_clicked().connect([this] { PickDownloadFolder(); });
   cmdDownloadDefault.set_label("Use the _default folder");
   cmdDownloadDefault.set_use_underline(true);
   cmdDownloadDefault.set_tooltip_text("The download folder of your desktop");
@@ -264,7 +265,7 @@ void frmOptions::Show() {
                                             : optCookiesNever)
       .set_active(true);
   chkJavaScript.set_active(o.javaScript);
-  const std::string folder = InternetOptions::Get().DownloadFolder();
+  const std::string folder = DownloadFolderPath();
   lblDownloadFolder.set_text(folder);
   lblDownloadFolder.set_tooltip_text(folder);
   cmdDownloadDefault.set_sensitive(!o.downloadFolder.empty());
@@ -356,11 +357,11 @@ void frmOptions::AskDeleteData() {
   confirm_->present();
 }
 
-void frmOptions::ChooseDownloadFolder() {
+void frmOptions::PickDownloadFolder() {
   chooser_ = Gtk::FileChooserNative::create("Save Downloads In", *this, Gtk::FileChooser::Action::SELECT_FOLDER,
                                             "_Select", "_Cancel");
   chooser_->set_modal(true);
-  chooser_->set_current_folder(Gio::File::create_for_path(InternetOptions::Get().DownloadFolder()));
+  chooser_->set_current_folder(Gio::File::create_for_path(DownloadFolderPath()));
   chooser_->signal_response().connect([this](int response) {
     if (response == Gtk::ResponseType::ACCEPT) {
       if (auto file = chooser_->get_file()) {

@@ -60,7 +60,7 @@ class frmOptions : public Gtk::Window {
   void UseTypedHome();
   void UseManualProxy();
   void AskDeleteData();
-  void ChooseDownloadFolder();
+  void PickDownloadFolder();
 
   std::function<std::vector<WebBrowser*>()> panes_;
   bool showing_ = false;  // widgets being set from the options, not by the user

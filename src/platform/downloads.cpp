@@ -8,6 +8,7 @@
 
 #include "platform/download_names.h"
 #include "platform/downloads_window.h"
+#include "platform/internet_options.h"
 #include "platform/page_guard.h"
 #include "platform/page_prompt.h"
 
@@ -89,9 +90,15 @@ void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer
 
 }  // namespace
 
-std::string DownloadFolder() {
+std::string DownloadFolderPath() {
+  const std::string chosen = InternetOptions::Get().Values().downloadFolder;
+  if (!chosen.empty()) return chosen;
   const char* xdg = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  const std::string folder = ChooseDownloadFolder(xdg ? xdg : "", g_get_home_dir());
+  return ChooseDownloadFolder(xdg ? xdg : "", g_get_home_dir());
+}
+
+std::string DownloadFolder() {
+  const std::string folder = DownloadFolderPath();
   g_mkdir_with_parents(folder.c_str(), 0700);
   return folder;
 }

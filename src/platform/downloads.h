@@ -7,8 +7,10 @@
 
 namespace zlv {
 
-// The folder downloads go to, created when missing: the XDG download folder, else
-// ~/Downloads. The one place that answers it.
+// The folder downloads go to: the one chosen in the Internet Options, else the XDG
+// download folder, else ~/Downloads. The one place that answers it.
+std::string DownloadFolderPath();
+// The same, created when missing.
 std::string DownloadFolder();
 
 // The user asked the view for this address (typed it, chose it, clicked it): a download

@@ -69,15 +69,6 @@ std::string InternetOptions::Folder() {
 
 std::string InternetOptions::FilePath() { return Folder() + "/internet-options.ini"; }
 
-std::string InternetOptions::DownloadFolder() const {
-  if (!values_.downloadFolder.empty()) return values_.downloadFolder;
-  if (const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return dir;
-  gchar* p = g_build_filename(g_get_home_dir(), "Downloads", nullptr);
-  std::string out = p;
-  g_free(p);
-  return out;
-}
-
 void InternetOptions::Change(const EngineOptions& next) {
   if (next == values_) return;
   const EngineOptions before = values_;

@@ -22,8 +22,6 @@ class InternetOptions {
   sigc::signal<void()>& signal_changed() { return changed_; }
 
   std::string HomePageURI() const { return zlv::HomePageURI(values_); }
-  // The chosen folder, or the user's download folder.
-  std::string DownloadFolder() const;
 
   // $XDG_CONFIG_HOME/zelvane: the options file and what a close keeps beside it.
   static std::string Folder();

@@ -284,4 +284,30 @@ TEST(InternetOptions, DeleteBrowsingDataAsksThenTakesCookiesAndHistory) {
   }
 }
 
+TEST(InternetOptions, DownloadsGoToTheChosenFolder) {
+  LoopbackServer site;
+  zlv_test::Answer file;
+  file.body = "the file's own bytes";
+  file.type = "application/octet-stream";
+  file.headers.push_back({"Content-Disposition", "attachment; filename=\"fetched.txt\""});
+  site.Serve("/fetched.txt", file);
+  Shown s;
+  frmOptions& o = s.Options();
+  o.pages.set_current_page(1);
+  const std::string usual = o.lblDownloadFolder.get_text();
+  EXPECT_FALSE(o.cmdDownloadDefault.get_sensitive()) << "the default is in use";
+
+  const std::string chosen = zlv_test::MakeTempFolder("chosen downloads");
+  EngineOptions next = InternetOptions::Get().Values();
+  next.downloadFolder = chosen;  // as the folder chooser sets it
+  InternetOptions::Get().Change(next);
+  EXPECT_EQ(std::string(o.lblDownloadFolder.get_text()), chosen);
+  s.f.WB1.Navigate(site.URI("/fetched.txt"));
+  EXPECT_TRUE(WaitUntil([&] { return zlv_test::ReadFile(chosen + "/fetched.txt") == file.body; }));
+
+  o.cmdDownloadDefault.activate();
+  EXPECT_TRUE(WaitUntil([] { return InternetOptions::Get().Values().downloadFolder.empty(); }));
+  EXPECT_EQ(std::string(o.lblDownloadFolder.get_text()), usual);
+}
+
 ZLV_GUI_TEST_MAIN()

@@ -9,8 +9,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/window.h>
 
-#include <memory>
-
 #include "platform/engine_options.h"
 #include "platform/internet_options.h"
 #include "platform/last_pages.h"
@@ -31,25 +29,21 @@ namespace {
 // Every page is one big link, so a click anywhere in a pane follows it. The start page
 // is split: its left half leads to the top pane's pages, its right half to the bottom
 // pane's. The last page of each goes Back. Each page reports to /ready once shown.
-LoopbackServer::Response Site(const LoopbackServer::Request& r) {
-  LoopbackServer::Response out;
-  out.headers.push_back({"Cache-Control", "no-store"});
+void ServeSite(LoopbackServer& site) {
   const std::string ready = "<script>addEventListener('load', () => fetch('/ready' + location.pathname));</script>";
   const std::string style = "<style>a{position:fixed;top:0;bottom:0;left:0;right:0}</style>";
-  if (r.path == "/start") {
-    out.body = "<!DOCTYPE html><title>start</title><style>a{position:fixed;top:0;bottom:0;width:50%}"
-               "#t{left:0}#b{right:0}</style><a id=t href='/top/1'>top</a><a id=b href='/bottom/1'>bottom</a>" +
-               ready;
-  } else if (r.path == "/top/1" || r.path == "/bottom/1") {
-    const std::string next = r.path.substr(0, r.path.size() - 1) + "2";
-    out.body = "<!DOCTYPE html><title>" + r.path + "</title>" + style + "<a href='" + next + "'>on</a>" + ready;
-  } else if (r.path == "/top/2" || r.path == "/bottom/2") {
-    out.body = "<!DOCTYPE html><title>" + r.path + "</title>" + style +
-               "<a href='#' onclick='history.back(); return false'>back</a>" + ready;
-  } else {
-    out.body = "ok";
+  auto serve = [&](const std::string& path, const std::string& body) {
+    zlv_test::Answer a;
+    a.headers.push_back({"Cache-Control", "no-store"});
+    a.body = "<!DOCTYPE html><title>" + path + "</title>" + body + ready;
+    site.Serve(path, a);
+  };
+  serve("/start", "<style>a{position:fixed;top:0;bottom:0;width:50%}#t{left:0}#b{right:0}</style>"
+                  "<a id=t href='/top/1'>top</a><a id=b href='/bottom/1'>bottom</a>");
+  for (const char* pane : {"/top", "/bottom"}) {
+    serve(std::string(pane) + "/1", style + "<a href='" + pane + "/2'>on</a>");
+    serve(std::string(pane) + "/2", style + "<a href='#' onclick='history.back(); return false'>back</a>");
   }
-  return out;
 }
 
 struct Geometry {
@@ -81,8 +75,9 @@ bool ClickIn(const std::string& window, bool top) {
 }  // namespace
 
 TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
-  LoopbackServer site(Site);
-  auto count = [&](const std::string& path) { return site.RequestsFor(path).size(); };
+  LoopbackServer site;
+  ServeSite(site);
+  auto count = [&](const std::string& path) { return site.Requests(path); };
   // The separator in the middle of a 600 px high window at the screen's corner.
   const std::string folder = zlv_test::ProgramFolderWith("[Options]\nWidth=12000\nHeight=9000\nTop=0\nLeft=0\nTopBar=4000\n");
   const std::string user = zlv_test::MakeUserFolders();
@@ -120,7 +115,7 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
     const std::string w = zlv.Window();
     ASSERT_FALSE(w.empty());
     EXPECT_TRUE(WaitUntil([&] { return count("/ready/top/2") == 2 && count("/ready/bottom/2") == 2; }, 30));
-    EXPECT_EQ(count("/start"), 2u) << "no pane went home";
+    EXPECT_EQ(count("/start"), 2) << "no pane went home";
 
     {
       SCOPED_TRACE("a second copy beside it");
@@ -144,7 +139,7 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
   EXPECT_NE(ReadFile(kept + "last-pages-top.session"), top) << "the second close kept the pages it showed";
 }
 
-// In this process: what is kept but cannot be shown as it was.
+// In this process: what was kept but cannot be shown as it was.
 TEST(LastPages, AKeptPageThatFailsShowsTheErrorPageAndADamagedOneGivesHome) {
   zlv::EngineOptions options;
   options.atStart = zlv::AtStart::LastPages;
@@ -160,23 +155,18 @@ TEST(LastPages, AKeptPageThatFailsShowsTheErrorPageAndADamagedOneGivesHome) {
   window.present();
   auto idle = [](zlv::WebBrowser& b) { return !b.LocationURL().empty() && !webkit_web_view_is_loading(b.view()); };
 
-  auto site = std::make_unique<LoopbackServer>(Site);
-  const std::string page = site->URI("/top/1");
+  LoopbackServer site;
+  ServeSite(site);
+  const std::string page = site.URI("/top/1");
   before.Navigate(page);
   ASSERT_TRUE(WaitUntil([&] { return before.LocationName() == "/top/1" && idle(before); }));
   zlv::KeepBrowserSession(before, "failing");
-  site.reset();  // the site is gone by the next start
+  site.Close();  // the site is gone by the next start
 
-  bool failed = false;
-  g_signal_connect(failing.view(), "load-failed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer flag) -> gboolean {
-                     *static_cast<bool*>(flag) = true;
-                     return FALSE;  // the engine shows its error page
-                   }),
-                   &failed);
   zlv::StartBrowser(failing, "failing");
-  EXPECT_TRUE(WaitUntil([&] { return failed && idle(failing); }));
-  EXPECT_EQ(failing.LocationURL(), page) << "the pane stays on its page, not home and not empty";
+  EXPECT_TRUE(WaitUntil([&] { return failing.LocationName() == "127.0.0.1 refused the connection" && idle(failing); }))
+      << failing.LocationName();
+  EXPECT_EQ(failing.LocationURL(), page) << "the pane stays on its page, so Refresh brings it";
 
   zlv_test::WriteFile(zlv::InternetOptions::Folder() + "/last-pages-damaged.session", "not a session state");
   zlv::StartBrowser(damaged, "damaged");
