@@ -310,4 +310,55 @@ TEST(InternetOptions, DownloadsGoToTheChosenFolder) {
   EXPECT_EQ(std::string(o.lblDownloadFolder.get_text()), usual);
 }
 
+// The loopback server stands in for a proxy: it is asked for the whole address.
+TEST(InternetOptions, ManualProxyCarriesBothPanesExceptBypassedHosts) {
+  LoopbackServer proxy;
+  const std::string far = "http://far-away.invalid/";
+  proxy.Serve(far, {"<!DOCTYPE html><title>Through the proxy</title>", "text/html", {}, 200});
+  Shown s;
+  frmOptions& o = s.Options();
+  o.pages.set_current_page(2);
+  auto use = [&](const std::string& host, const std::string& port, const std::string& bypass) {
+    o.txtProxyHost.set_text(host);
+    o.txtProxyPort.set_text(port);
+    o.txtProxyBypass.set_text(bypass);
+    o.cmdProxyApply.activate();  // it clicks when its press is released, in the main loop
+  };
+  const std::string port = std::to_string(proxy.Port());
+  for (auto [host, p, bypass] : {std::tuple{"", port.c_str(), ""}, std::tuple{"127.0.0.1", "99999", ""},
+                                 std::tuple{"127.0.0.1", port.c_str(), "not a host!"}}) {
+    SCOPED_TRACE(std::string(host) + ":" + p + " " + bypass);
+    o.lblProxyError.set_visible(false);
+    use(host, p, bypass);
+    EXPECT_TRUE(WaitUntil([&] { return o.lblProxyError.get_visible(); }));
+    EXPECT_EQ(InternetOptions::Get().Values().proxy, ProxyMode::System);
+    EXPECT_TRUE(o.optProxySystem.get_active());
+  }
+
+  use("127.0.0.1", port, "localhost");
+  EXPECT_TRUE(WaitUntil([] { return InternetOptions::Get().Values().proxy == ProxyMode::Manual; }));
+  EXPECT_FALSE(o.lblProxyError.get_visible());
+  s.f.WB1.Navigate(far);
+  s.f.WB2.Navigate(far);
+  EXPECT_TRUE(WaitUntil([&] {
+    return s.f.WB1.LocationName() == "Through the proxy" && s.f.WB2.LocationName() == "Through the proxy";
+  }));
+
+  // A bypassed host, and no proxy at all, go direct (and find no such host).
+  const std::vector<std::function<void()>> direct = {
+      [&] {
+        use("127.0.0.1", port, "localhost, *.invalid");
+        WaitUntil([] { return InternetOptions::Get().Values().proxyBypass.size() == 2; });
+      },
+      [&] { o.optProxyNone.set_active(true); }};
+  for (const auto& choose : direct) {
+    choose();
+    const int asked = proxy.Requests(far);
+    s.f.WB1.Navigate(far);
+    EXPECT_TRUE(WaitUntil([&] { return s.f.WB1.LocationName() != "Through the proxy" && Shown::Idle(s.f.WB1); }));
+    EXPECT_EQ(proxy.Requests(far), asked);
+  }
+  o.optProxySystem.set_active(true);
+}
+
 ZLV_GUI_TEST_MAIN()
