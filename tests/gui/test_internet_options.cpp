@@ -12,6 +12,7 @@
 #include "platform/last_pages.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::LoopbackServer;
@@ -19,15 +20,13 @@ using zlv_test::WaitUntil;
 
 namespace {
 
-// A shown main window with both panes at home, on default options.
-struct Shown {
+// The shown main window, started (both panes at home) on default options.
+struct Shown : zlv_test::ShownMainWindow {
   Shown() {
     InternetOptions::Get().Change(EngineOptions{});
     f.Form_Load();
-    f.present();
     WaitUntil([&] { return Idle(f.WB1) && Idle(f.WB2); });
   }
-  ~Shown() { f.close(); }
   static bool Idle(WebBrowser& b) { return !b.LocationURL().empty() && !webkit_web_view_is_loading(b.view()); }
   frmOptions& Options() {
     f.mnuInternetOptions->Activate();
@@ -39,7 +38,6 @@ struct Shown {
     f.WB2.Navigate(uri);
     return WaitUntil([&] { return f.WB1.LocationURL() == uri && f.WB2.LocationURL() == uri && Idle(f.WB1) && Idle(f.WB2); });
   }
-  frmMain f;
 };
 
 std::vector<Gtk::Window*> ShownOptionsWindows() {
