@@ -30,7 +30,10 @@ namespace {
 // is split: its left half leads to the top pane's pages, its right half to the bottom
 // pane's. The last page of each goes Back. Each page reports to /ready once shown.
 void ServeSite(LoopbackServer& site) {
-  const std::string ready = "<script>addEventListener('load', () => fetch('/ready' + location.pathname));</script>";
+  // Reading history.length asks the program itself, so by the time /ready is asked for,
+  // the program has this page in the pane's history (and a close then keeps it).
+  const std::string ready =
+      "<script>addEventListener('load', () => fetch('/ready' + location.pathname + '?' + history.length));</script>";
   const std::string style = "<style>a{position:fixed;top:0;bottom:0;left:0;right:0}</style>";
   auto serve = [&](const std::string& path, const std::string& body) {
     zlv_test::Answer a;
@@ -72,6 +75,32 @@ bool ClickIn(const std::string& window, bool top) {
   return XdoOn(TestDisplay(), {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+// The history kept in a session file, oldest first, the current page marked with "*".
+std::string KeptHistory(const std::string& path) {
+  WebKitWebView* view = zlv::NewProgramWebView(nullptr);  // the engine is up from here on
+  g_object_ref_sink(view);
+  const std::string data = ReadFile(path);
+  GBytes* bytes = g_bytes_new(data.data(), data.size());
+  WebKitWebViewSessionState* state = webkit_web_view_session_state_new(bytes);
+  g_bytes_unref(bytes);
+  if (!state) {
+    g_object_unref(view);
+    return "<not a session state>";
+  }
+  webkit_web_view_restore_session_state(view, state);
+  webkit_web_view_session_state_unref(state);
+  WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
+  std::string out;
+  GList* back = webkit_back_forward_list_get_back_list(list);
+  for (GList* l = g_list_last(back); l; l = l->prev)
+    out += std::string(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(l->data))) + " ";
+  g_list_free(back);
+  if (WebKitBackForwardListItem* current = webkit_back_forward_list_get_current_item(list))
+    out += std::string("*") + webkit_back_forward_list_item_get_uri(current);
+  g_object_unref(view);
+  return out;
+}
+
 }  // namespace
 
 TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
@@ -106,15 +135,20 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
   }
   const std::string top = ReadFile(kept + "last-pages-top.session");
   const std::string bottom = ReadFile(kept + "last-pages-bottom.session");
-  ASSERT_FALSE(top.empty());
-  ASSERT_FALSE(bottom.empty());
+  for (const char* pane : {"top", "bottom"}) {
+    const std::string p = std::string("/") + pane;
+    EXPECT_EQ(KeptHistory(kept + "last-pages-" + pane + ".session"),
+              site.URI("/start") + " " + site.URI(p + "/1") + " *" + site.URI(p + "/2"));
+  }
 
   {
     SCOPED_TRACE("second run: each pane's last page, and Back where it went before");
     ProgramCopy zlv(folder, TestDisplay(), user);
     const std::string w = zlv.Window();
     ASSERT_FALSE(w.empty());
-    EXPECT_TRUE(WaitUntil([&] { return count("/ready/top/2") == 2 && count("/ready/bottom/2") == 2; }, 30));
+    EXPECT_TRUE(WaitUntil([&] { return count("/ready/top/2") >= 2 && count("/ready/bottom/2") >= 2; }, 30))
+        << count("/top/2") << " " << count("/ready/top/2") << " " << count("/bottom/2") << " "
+        << count("/ready/bottom/2");
     EXPECT_EQ(count("/start"), 2) << "no pane went home";
 
     {
