@@ -173,6 +173,22 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
   EXPECT_NE(ReadFile(kept + "last-pages-top.session"), top) << "the second close kept the pages it showed";
 }
 
+// A damaged options file is no reason not to start: the program (saying so on standard
+// error) starts and closes as always, and leaves the file as it found it.
+TEST(LastPages, ADamagedOptionsFileStartsOnTheDefaults) {
+  const std::string folder = zlv_test::ProgramFolderWith("");
+  const std::string user = zlv_test::MakeUserFolders();
+  const std::string file = user + "/XDG_CONFIG_HOME/zelvane/internet-options.ini";
+  g_mkdir_with_parents((user + "/XDG_CONFIG_HOME/zelvane").c_str(), 0700);
+  const std::string damaged = "[General]\nHomePage=somewhere\n\x01\x02\xff";
+  zlv_test::WriteFile(file, damaged);
+  ProgramCopy zlv(folder, TestDisplay(), user);
+  EXPECT_FALSE(zlv.Window().empty());
+  zlv.Signal(SIGTERM);
+  EXPECT_EQ(zlv.Wait(), 0);
+  EXPECT_EQ(ReadFile(file), damaged);
+}
+
 // In this process: what was kept but cannot be shown as it was.
 TEST(LastPages, AKeptPageThatFailsShowsTheErrorPageAndADamagedOneGivesHome) {
   zlv::EngineOptions options;
