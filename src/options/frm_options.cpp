@@ -46,6 +46,13 @@ void Group(Gtk::Box& page, std::initializer_list<std::pair<Gtk::CheckButton*, co
   }
 }
 
+// A button with an access key in its caption.
+void Command(Gtk::Button& button, const char* caption, const std::function<void()>& action) {
+  button.set_label(caption);
+  button.set_use_underline(true);
+  button.signal_clicked().connect(action);
+}
+
 void ErrorLabel(Gtk::Label& label) {
   label.add_css_class("error");
   label.set_halign(Gtk::Align::START);
@@ -80,11 +87,9 @@ frmOptions::frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*
   pages.set_vexpand(true);
   frame->append(pages);
 
-  cmdClose.set_label("_Close");
-  cmdClose.set_use_underline(true);
+  Command(cmdClose, "_Close", [this] { close(); });
   cmdClose.set_halign(Gtk::Align::END);
   cmdClose.set_margin(12);
-  cmdClose.signal_clicked().connect([this] { close(); });
   frame->append(cmdClose);
   set_child(*frame);
 
@@ -138,9 +143,7 @@ Gtk::Box& frmOptions::BuildGeneral() {
   page.append(Heading("Browsing data"));
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap * 2);
   row->set_margin_start(12);
-  cmdDeleteData.set_label("_Delete browsing data...");
-  cmdDeleteData.set_use_underline(true);
-  cmdDeleteData.signal_clicked().connect([this] { AskDeleteData(); });
+  Command(cmdDeleteData, "_Delete browsing data...", [this] { AskDeleteData(); });
   row->append(cmdDeleteData);
   lblDeleteData.add_css_class("dim-label");
   row->append(lblDeleteData);
@@ -186,13 +189,10 @@ Gtk::Box& frmOptions::BuildPrivacy() {
   page.append(*row);
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap);
   buttons->set_margin_start(12);
-  cmdDownloadFolder.set_label("C_hange...");
-  cmdDownloadFolder.set_use_underline(true);
-  cmdDownloadFolder.signal_clicked().connect([this] { PickDownloadFolder(); });
-  cmdDownloadDefault.set_label("Use the _default folder");
-  cmdDownloadDefault.set_use_underline(true);
+  Command(cmdDownloadFolder, "C_hange...", [this] { PickDownloadFolder(); });
+  Command(cmdDownloadDefault, "Use the _default folder",
+          [this] { Edit([](EngineOptions& o) { o.downloadFolder.clear(); }); });
   cmdDownloadDefault.set_tooltip_text("The download folder of your desktop");
-  cmdDownloadDefault.signal_clicked().connect([this] { Edit([](EngineOptions& o) { o.downloadFolder.clear(); }); });
   buttons->append(cmdDownloadFolder);
   buttons->append(cmdDownloadDefault);
   page.append(*buttons);
@@ -240,11 +240,9 @@ Gtk::Box& frmOptions::BuildConnections() {
   grid->attach(*label("No proxy _for:", txtProxyBypass), 0, 1);
   grid->attach(txtProxyBypass, 1, 1, 3, 1);
   page.append(*grid);
-  cmdProxyApply.set_label("_Use this proxy");
-  cmdProxyApply.set_use_underline(true);
+  Command(cmdProxyApply, "_Use this proxy", [this] { UseManualProxy(); });
   cmdProxyApply.set_halign(Gtk::Align::START);
   cmdProxyApply.set_margin_start(36);
-  cmdProxyApply.signal_clicked().connect([this] { UseManualProxy(); });
   page.append(cmdProxyApply);
   ErrorLabel(lblProxyError);
   page.append(lblProxyError);
