@@ -112,10 +112,14 @@ Gtk::Box& frmOptions::BuildGeneral() {
   page.append(Heading("Home page"));
   Group(page, {{&optHomeStart, "The built-in _start page"}, {&optHomeBlank, "A _blank page"},
                {&optHomeAddress, "This _address:"}});
-  txtHomeAddress.set_margin_start(36);
+  auto* typed = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap);
+  typed->set_margin_start(36);
+  txtHomeAddress.set_hexpand(true);
   txtHomeAddress.set_placeholder_text("https://example.com/");
-  txtHomeAddress.set_tooltip_text("Press Enter to use this address");
-  page.append(txtHomeAddress);
+  typed->append(txtHomeAddress);
+  Command(cmdHomeAddress, "_Use this address", [this] { UseTypedHome(); });
+  typed->append(cmdHomeAddress);
+  page.append(*typed);
   ErrorLabel(lblHomeError);
   page.append(lblHomeError);
 
@@ -256,7 +260,8 @@ void frmOptions::Show() {
   showing_ = true;
   (o.home == HomePage::StartPage ? optHomeStart : o.home == HomePage::Blank ? optHomeBlank : optHomeAddress)
       .set_active(true);
-  if (!o.homeAddress.empty() && std::string(txtHomeAddress.get_text()) != o.homeAddress) txtHomeAddress.set_text(o.homeAddress);
+  // What the user is typing stays; an empty box shows the address kept.
+  if (txtHomeAddress.get_text().empty()) txtHomeAddress.set_text(o.homeAddress);
   (o.atStart == AtStart::HomePage ? optStartHome : optStartLast).set_active(true);
   (o.cookies == CookiePolicy::Always        ? optCookiesAlways
    : o.cookies == CookiePolicy::VisitedOnly ? optCookiesVisited
@@ -269,7 +274,8 @@ void frmOptions::Show() {
   cmdDownloadDefault.set_sensitive(!o.downloadFolder.empty());
   (o.proxy == ProxyMode::System ? optProxySystem : o.proxy == ProxyMode::None ? optProxyNone : optProxyManual)
       .set_active(true);
-  if (!o.proxyHost.empty()) {
+  if (txtProxyHost.get_text().empty() && txtProxyPort.get_text().empty() && txtProxyBypass.get_text().empty() &&
+      !o.proxyHost.empty()) {
     txtProxyHost.set_text(o.proxyHost);
     txtProxyPort.set_text(std::to_string(o.proxyPort));
     txtProxyBypass.set_text(JoinBypassHosts(o.proxyBypass));

@@ -30,6 +30,7 @@ class frmOptions : public Gtk::Window {
   // General.
   Gtk::CheckButton optHomeStart, optHomeBlank, optHomeAddress;
   Gtk::Entry txtHomeAddress;
+  Gtk::Button cmdHomeAddress;
   Gtk::Label lblHomeError;
   Gtk::CheckButton optStartHome, optStartLast;
   Gtk::Button cmdDeleteData;

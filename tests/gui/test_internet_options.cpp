@@ -135,7 +135,7 @@ TEST(InternetOptions, OneWindowThatCloseAndEscapeClose) {
 TEST(InternetOptions, HomeGoesToTheChosenHomePageInBothPanes) {
   Shown s;
   frmOptions& o = s.Options();
-  const std::string page = zlv_test::FixtureURI("a.html");
+  const std::string page = zlv_test::FixtureURI("a.html"), other = zlv_test::FixtureURI("untitled.html");
   struct Case {
     const char* what;
     std::function<void()> choose;
@@ -153,6 +153,13 @@ TEST(InternetOptions, HomeGoesToTheChosenHomePageInBothPanes) {
   const Case cases[] = {
       {"a typed address", [&] { type(page); }, page, false},
       {"a bad address is refused", [&] { type("javascript:alert(1)"); }, page, true},
+      {"an address taken with its button",
+       [&] {
+         o.txtHomeAddress.set_text(other);
+         o.cmdHomeAddress.activate();
+         WaitUntil([&] { return InternetOptions::Get().Values().homeAddress == other; });
+       },
+       other, false},
       {"a blank page", [&] { o.optHomeBlank.set_active(true); }, "about:blank", false},
       {"choosing an empty address is refused", [&] { o.txtHomeAddress.set_text(""); o.optHomeAddress.set_active(true); },
        "about:blank", true},
@@ -171,7 +178,7 @@ TEST(InternetOptions, HomeGoesToTheChosenHomePageInBothPanes) {
         << s.f.WB1.LocationURL() << " / " << s.f.WB2.LocationURL();
   }
   // The typed address is kept while another home page is chosen, and comes back with it.
-  EXPECT_EQ(InternetOptions::Get().Values().homeAddress, page);
+  EXPECT_EQ(InternetOptions::Get().Values().homeAddress, other);
   EXPECT_EQ(LoadEngineOptions(InternetOptions::FilePath()), InternetOptions::Get().Values()) << "kept at each change";
 }
 
