@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/stat.h>
 
 #include "platform/internet_options.h"
 #include "platform/web_browser.h"
@@ -11,6 +12,8 @@ namespace zlv {
 namespace {
 
 constexpr const char kPrefix[] = "last-pages-";
+// A pane's history with its form data is a few hundred kilobytes at most.
+constexpr goffset kMaxKeptSize = 64 << 20;
 constexpr const char kSuffix[] = ".session";
 
 std::string KeptPath(const std::string& pane) { return InternetOptions::Folder() + "/" + kPrefix + pane + kSuffix; }
@@ -20,7 +23,12 @@ bool Wanted() { return InternetOptions::Get().Values().atStart == AtStart::LastP
 // The kept state, or null when there is none or it is not one the engine reads.
 WebKitWebViewSessionState* ReadKept(const std::string& pane) {
   const std::string path = KeptPath(pane);
-  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return nullptr;
+  GStatBuf st;
+  if (g_stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  if (st.st_size > kMaxKeptSize) {
+    g_warning("Ignoring the last pages kept in %s: too large", path.c_str());
+    return nullptr;
+  }
   gchar* data = nullptr;
   gsize length = 0;
   GError* error = nullptr;
