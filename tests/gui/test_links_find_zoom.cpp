@@ -140,6 +140,8 @@ TEST(OpenLinkInOtherPane, MiddleClickCtrlClickAndMenuEntryOpenTheLinkThereAndLea
 
 TEST(FindInPage, CountsTheMatchesStepsRoundThemAndSaysWhenThereAreNone) {
   Shown s;
+  // Built at the first Ctrl+F, not before.
+  for (Pane p : kPanes) EXPECT_FALSE(s.View(p).findBar) << Name(p);
   for (Pane p : kPanes) {
     SCOPED_TRACE(Name(p));
     ASSERT_TRUE(s.Load(p, "links.html", "Links"));
@@ -234,6 +236,8 @@ TEST(Zoom, KeysAndCtrlScrollZoomOnePaneAndEachSiteKeepsItsLevel) {
 
 TEST(LinkHover, ShowsWhereTheLinkLeadsInThePanesBottomLeftCornerUntilThePointerLeaves) {
   Shown s;
+  // Built at the first link pointed at, not before.
+  for (Pane p : kPanes) EXPECT_FALSE(s.View(p).linkHover) << Name(p);
   for (Pane p : kPanes) {
     SCOPED_TRACE(Name(p));
     ASSERT_TRUE(s.Load(p, "links.html", "Links"));
