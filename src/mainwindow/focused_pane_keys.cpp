@@ -20,7 +20,9 @@ struct FocusedPaneCommand {
 const FocusedPaneCommand kFocusedPaneCommands[] = {
     {"pane-back", &frmMain::Previous_Click},   {"pane-forward", &frmMain::Next_Click},
     {"pane-reload", &frmMain::Refresh_Click},  {"pane-home", &frmMain::Home_Click},
-    {"pane-address", &frmMain::EditAddress_Click},
+    {"pane-address", &frmMain::EditAddress_Click}, {"pane-find", &frmMain::Find_Click},
+    {"pane-zoom-in", &frmMain::ZoomIn_Click},      {"pane-zoom-out", &frmMain::ZoomOut_Click},
+    {"pane-zoom-reset", &frmMain::ZoomReset_Click},
 };
 
 struct WindowCommand {
@@ -41,7 +43,10 @@ const Accelerator kAccelerators[] = {
     {"win.pane-back", "<Alt>Left"},     {"win.pane-forward", "<Alt>Right"},
     {"win.pane-reload", "F5|<Control>r"}, {"win.pane-home", "<Alt>Home"},
     {"win.pane-address", "<Control>l"}, {"win.other-pane", "F6"},
-    {"win.swap-panes", "<Control><Shift>s"},
+    {"win.swap-panes", "<Control><Shift>s"}, {"win.pane-find", "<Control>f"},
+    {"win.pane-zoom-in", "<Control>plus|<Control>equal|<Control>KP_Add"},
+    {"win.pane-zoom-out", "<Control>minus|<Control>KP_Subtract"},
+    {"win.pane-zoom-reset", "<Control>0|<Control>KP_0"},
 };
 
 const char* KeysOf(std::string_view action) {

@@ -71,7 +71,6 @@ frmMain::frmMain(Steps steps)
   BuildControls();
   BuildPaneTable();
   ConnectEvents();
-  ConnectReadingKeys();
   ConnectPaneKeys();
   ConnectSeparatorMouse();
 }

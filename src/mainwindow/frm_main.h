@@ -101,6 +101,11 @@ class frmMain : public Gtk::Window, private PaneHost {
   void cmdCloseNav_Click(int index) { View(index == 0 ? Pane::Top : Pane::Bottom).CloseNavigateBox(); }
   // The navigate box opened with the address selected and the focus in it.
   void EditAddress_Click(Pane pane);
+  // Find in the page; zoom a step in or out, or back to the page's own size.
+  void Find_Click(Pane pane) { View(pane).Find(); }
+  void ZoomIn_Click(Pane pane) { View(pane).ZoomIn(); }
+  void ZoomOut_Click(Pane pane) { View(pane).ZoomOut(); }
+  void ZoomReset_Click(Pane pane) { View(pane).ZoomReset(); }
 
   // Commands on both panes: the focus goes to the other pane; the panes trade pages.
   void FocusOtherPane();
@@ -169,7 +174,6 @@ class frmMain : public Gtk::Window, private PaneHost {
   void BuildPaneTable();
   void ConnectEvents();
   void ConnectOptions();
-  void ConnectReadingKeys();
   void ConnectPaneKeys();
   void MoveSeparator(unsigned buttons, float mouseY, int32_t startY);
   // Shows or hides both button strips, the separator growing or shrinking with them.
