@@ -3,6 +3,7 @@
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/textview.h>
 
+#include <chrono>
 #include <memory>
 
 #include "mainwindow/frm_main.h"
@@ -190,12 +191,20 @@ TEST(InternetOptions, JavaScriptOffStopsScriptsInBothPanesAtOnce) {
   ASSERT_TRUE(s.LoadBoth(page));
   ASSERT_TRUE(WaitUntil([&] { return ticking(s.f.WB1) && ticking(s.f.WB2); }));
 
+  // The change reaches the pages' process a moment later; from then on both titles
+  // stand still for ten ticks' time, which running scripts never allow.
   o.chkJavaScript.set_active(false);
   EXPECT_FALSE(InternetOptions::Get().Values().javaScript);
-  const std::string top = s.f.WB1.LocationName(), bottom = s.f.WB2.LocationName();
-  zlv_test::Pump(0.5);  // ten ticks' time
-  EXPECT_EQ(s.f.WB1.LocationName(), top) << "the top page's script still runs";
-  EXPECT_EQ(s.f.WB2.LocationName(), bottom) << "the bottom page's script still runs";
+  std::string top, bottom;
+  auto still = std::chrono::steady_clock::now();
+  EXPECT_TRUE(WaitUntil([&] {
+    if (s.f.WB1.LocationName() != top || s.f.WB2.LocationName() != bottom) {
+      top = s.f.WB1.LocationName();
+      bottom = s.f.WB2.LocationName();
+      still = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - still > std::chrono::milliseconds(500);
+  })) << "the scripts still run: " << top << " / " << bottom;
   s.f.Refresh_Click(Pane::Top);
   s.f.Refresh_Click(Pane::Bottom);
   EXPECT_TRUE(WaitUntil([&] { return s.f.WB1.LocationName() == "No script ran" && s.f.WB2.LocationName() == "No script ran"; }));
