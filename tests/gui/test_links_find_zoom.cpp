@@ -52,7 +52,7 @@ bool Xdo(std::vector<std::string> first, const std::vector<std::string>& then) {
 
 // On links.html: the block link to page B, the one that opens the page again in a new
 // window, and a bare spot beside them.
-constexpr double kLinkX = 100, kLinkY = 50, kNewWindowLinkY = 130;
+constexpr double kLinkX = 100, kLinkY = 50, kNewWindowLinkY = 130, kLongLinkY = 200;
 constexpr double kBareX = 500, kBareY = 60;
 
 bool Key(const std::string& keys) { return zlv_test::Xdo({"key", "--clearmodifiers", keys}); }
@@ -258,6 +258,14 @@ TEST(LinkHover, ShowsWhereTheLinkLeadsInThePanesBottomLeftCornerUntilThePointerL
     ASSERT_TRUE(WaitUntil([&] { return label.get_visible(); }));
     ASSERT_TRUE(zlv_test::Xdo({"mousemove", "1590", "1190"}));
     EXPECT_TRUE(WaitUntil([&] { return !label.get_visible(); }));
+
+    // A link of 200,000 characters shows its start, cut short.
+    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLongLinkY)));
+    ASSERT_TRUE(WaitUntil([&] { return label.get_visible(); }));
+    const std::string shown = label.get_text();
+    EXPECT_EQ(shown.rfind("https://example.org/xxxx", 0), 0u) << shown.substr(0, 40);
+    EXPECT_LT(shown.size(), 4096u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
   }
 }
 
