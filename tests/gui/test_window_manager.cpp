@@ -155,8 +155,12 @@ TEST_F(WindowManagerTest, FrameDragBelowTheMinimumStopsThereAndDrawsRight) {
   struct Case {
     const char* name;
     bool right, bottom;  // the edges dragged
+    int startHeight;     // asked for before the drag; the window manager keeps the minimum
   };
-  const Case cases[] = {{"corner", true, true}, {"bottom edge", false, true}, {"right edge", true, false}};
+  const Case cases[] = {{"corner", true, true, 800},
+                        {"bottom edge", false, true, 800},
+                        {"right edge", true, false, 800},
+                        {"right edge at the minimum height", true, false, 100}};
   frmMain f{NoSettings()};
   f.set_default_size(1000, 800);
   const ::Window xid = ShowFramed(f);
@@ -164,8 +168,10 @@ TEST_F(WindowManagerTest, FrameDragBelowTheMinimumStopsThereAndDrawsRight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Back to a large size first; the window manager moves the window as it likes.
-    ASSERT_TRUE(Xdo({"windowsize", std::to_string(xid), "1000", "800"}));
-    ASSERT_TRUE(WaitUntil([&] { return f.get_width() == 1000 && f.get_height() == 800; }, 10));
+    ASSERT_TRUE(Xdo({"windowsize", std::to_string(xid), "1000", std::to_string(c.startHeight)}));
+    ASSERT_TRUE(WaitUntil([&] {
+      return f.get_width() == 1000 && (c.startHeight < 300 ? f.Height() == kMinClientHeight : f.get_height() == c.startHeight);
+    }, 10)) << f.get_width() << "x" << f.get_height();
     Pump(0.3);
     const Rect before = FrameOf(xid);
     // Grab the frame at its outer edge: the border on the right, the handle at the bottom.
