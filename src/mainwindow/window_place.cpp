@@ -100,6 +100,9 @@ void frmMain::OnMapped() {
           SetOuterHeight(*this, height);
         s.width.reset();
         s.height.reset();
+        // Where the system tells no places (Wayland) none is set either: the stored one
+        // stays the window's place, to be saved as it was.
+        if (!GetScreenPosition(*this)) return;
         std::optional<ScreenPosition> place;
         if (wanted_position_) {
           ScreenPosition p = *wanted_position_;
