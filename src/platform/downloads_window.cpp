@@ -13,7 +13,7 @@ struct DownloadsWindow::Row {
   Gtk::Box box{Gtk::Orientation::VERTICAL, 4};
   Gtk::Label name, status;
   Gtk::ProgressBar progress;
-  Gtk::Box buttons{Gtk::Orientation::HORIZONTAL, 6};
+  Gtk::Box buttons{Gtk::Orientation::HORIZONTAL, 6};  // the status, then the buttons
   Gtk::Button cancel{"Cancel"}, folder{"Open Folder"};
   std::string destination;
   bool done = false;
@@ -46,7 +46,7 @@ DownloadsWindow::DownloadsWindow() {
   set_name("Downloads");
   set_title("Downloads");
   set_icon_name("zelvane");
-  set_default_size(460, 320);
+  set_default_size(520, 300);
   set_hide_on_close(true);
   list_.set_margin(10);
   list_.set_spacing(8);
@@ -68,13 +68,13 @@ void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
   row->status.add_css_class("dim-label");
   row->status.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
   row->status.set_text("Starting\u2026");
-  row->buttons.set_halign(Gtk::Align::END);
+  row->status.set_hexpand(true);
+  row->buttons.append(row->status);
   row->buttons.append(row->cancel);
   row->buttons.append(row->folder);
   row->folder.set_sensitive(false);
   row->box.append(row->name);
   row->box.append(row->progress);
-  row->box.append(row->status);
   row->box.append(row->buttons);
   if (list_.get_first_child()) list_.append(*Gtk::make_managed<Gtk::Separator>());
   list_.append(row->box);
@@ -103,7 +103,7 @@ void DownloadsWindow::OnCreated(WebKitDownload* download, gchar* destination, gp
   Row* row = w->rows_.at(download);
   row->destination = destination ? destination : "";
   row->folder.set_sensitive(true);
-  row->status.set_text("Saving to " + FolderOf(row->destination));
+  row->status.set_text("Saving in " + FolderOf(row->destination));
 }
 
 void DownloadsWindow::OnProgress(GObject* object, GParamSpec*, gpointer self) {
@@ -111,7 +111,7 @@ void DownloadsWindow::OnProgress(GObject* object, GParamSpec*, gpointer self) {
   Row* row = static_cast<DownloadsWindow*>(self)->rows_.at(download);
   if (row->done) return;
   row->progress.set_fraction(webkit_download_get_estimated_progress(download));
-  row->status.set_text(Size(webkit_download_get_received_data_length(download)) + " \u2014 saving to " +
+  row->status.set_text(Size(webkit_download_get_received_data_length(download)) + ", saving in " +
                        FolderOf(row->destination));
 }
 
@@ -120,9 +120,11 @@ void DownloadsWindow::OnFinished(WebKitDownload* download, gpointer self) {
   if (row->done) return;  // a failure is followed by "finished" too
   row->done = true;
   row->progress.set_fraction(1.0);
-  row->status.set_text("Done, " + Size(webkit_download_get_received_data_length(download)) + " \u2014 " +
-                       row->destination);
-  row->cancel.set_sensitive(false);
+  row->status.set_text("Done, " + Size(webkit_download_get_received_data_length(download)) + ", in " +
+                       FolderOf(row->destination));
+  row->status.set_tooltip_text(row->destination);
+  row->progress.set_visible(false);
+  row->cancel.set_visible(false);
 }
 
 void DownloadsWindow::OnFailed(WebKitDownload* download, GError* error, gpointer self) {
@@ -137,8 +139,8 @@ void DownloadsWindow::SetFailed(WebKitDownload* download, const std::string& why
   Row* row = it->second;
   row->done = true;
   row->status.set_text(why);
-  row->progress.set_fraction(0);
-  row->cancel.set_sensitive(false);
+  row->progress.set_visible(false);
+  row->cancel.set_visible(false);
 }
 
 }  // namespace zlv

@@ -1,8 +1,10 @@
 #include "platform/web_browser.h"
 
 #include <glib.h>
+#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/eventcontrollermotion.h>
 #include <gtkmm/eventcontrollerscroll.h>
+#include <gtkmm/gestureclick.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -26,7 +28,8 @@ GCancellable* Reads(WebKitWebView* view) {
 }
 
 // How long a page may keep a user's command from reaching it before its web process is
-// ended, and how long an unresponsive process is given before it is.
+// ended, and how long a page given a click or key, or reported unresponsive, may stay
+// silent before it is.
 constexpr guint kCommandGraceMs = 2000;
 constexpr guint kUnresponsiveGraceMs = 3000;
 
@@ -67,7 +70,28 @@ WebBrowser::WebBrowser() {
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), this);
+  // A user who clicks or types in a page that no longer answers gets the notice.
+  auto input = [this] { WatchAfterInput(); };
+  auto click = Gtk::GestureClick::create();
+  click->set_button(0);
+  click->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  click->signal_pressed().connect([input](int, double, double) { input(); });
+  widget_->add_controller(click);
+  auto keys = Gtk::EventControllerKey::create();
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keys->signal_key_pressed().connect(
+      [input](guint, guint, Gdk::ModifierType) {
+        input();
+        return false;
+      },
+      false);
+  widget_->add_controller(keys);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*, gpointer self) {
+                     static_cast<WebBrowser*>(self)->dialog_seen_ = true;
+                     return FALSE;
+                   }),
+                   this);
   g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsFailed), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(OnHistoryChanged), this);
@@ -170,10 +194,22 @@ void WebBrowser::Command(std::function<void()> act) {
     return;
   }
   act();
-  pending_command_ = std::move(act);
+  Probe(kCommandGraceMs, std::move(act));
+}
+
+void WebBrowser::WatchAfterInput() {
+  if (probe_timer_ || ending_) return;  // already being watched
+  // A page waiting on its alert or confirm is not stuck: the user answers it in time.
+  Probe(dialog_seen_ ? 0 : kUnresponsiveGraceMs, nullptr);
+}
+
+void WebBrowser::Probe(guint grace_ms, std::function<void()> redo) {
+  pending_command_ = std::move(redo);
   if (probe_timer_) g_source_remove(probe_timer_);
-  probe_timer_ = g_timeout_add(
-      kCommandGraceMs,
+  probe_timer_ = 0;
+  if (grace_ms > 0)
+    probe_timer_ = g_timeout_add(
+      grace_ms,
       [](gpointer self) -> gboolean {
         auto* b = static_cast<WebBrowser*>(self);
         b->probe_timer_ = 0;
@@ -182,27 +218,29 @@ void WebBrowser::Command(std::function<void()> act) {
       },
       this);
   // Any answer from the page's process shows that it still listens.
-  struct Probe {
+  struct Call {
     WebBrowser* browser;
     unsigned serial;
     GCancellable* reads;
   };
-  auto* probe = new Probe{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(Reads(view_)))};
+  auto* call = new Call{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(Reads(view_)))};
   webkit_web_view_evaluate_javascript(
       view_, "0", -1, "zelvane-probe", nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Probe> p(static_cast<Probe*>(data));
+        std::unique_ptr<Call> p(static_cast<Call*>(data));
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
         if (value) g_object_unref(value);
         const bool gone = g_cancellable_is_cancelled(p->reads);
         g_object_unref(p->reads);
         WebBrowser* b = p->browser;
-        if (gone || p->serial != b->probe_serial_ || !b->probe_timer_) return;
+        if (gone) return;
+        b->dialog_seen_ = false;
+        if (p->serial != b->probe_serial_ || !b->probe_timer_) return;
         g_source_remove(b->probe_timer_);
         b->probe_timer_ = 0;
         b->pending_command_ = nullptr;
       },
-      probe);
+      call);
 }
 
 void WebBrowser::EndWebProcess(std::function<void()> then) {

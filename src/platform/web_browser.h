@@ -79,6 +79,8 @@ class WebBrowser {
   // Runs a user's command; a page that does not let it through (a script dialog up, a
   // script that never ends) has its web process ended and the command is run again.
   void Command(std::function<void()> act);
+  void Probe(guint grace_ms, std::function<void()> redo);
+  void WatchAfterInput();
   void EndWebProcess(std::function<void()> then);
   void ShowStopped(const std::string& why);
   bool AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri);
@@ -102,6 +104,7 @@ class WebBrowser {
   std::function<void()> pending_command_;  // the last command, until the page answers
   std::function<void()> after_end_;        // what to run once the ended process is gone
   bool ending_ = false, ended_for_command_ = false;
+  bool dialog_seen_ = false;  // the page showed a script dialog since it last answered
   guint probe_timer_ = 0, unresponsive_timer_ = 0;
   unsigned probe_serial_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for answers that come later

@@ -1,0 +1,235 @@
+// Pages that try to hold the user: printing by themselves, pop-up storms, script dialog
+// loops, endless scripts; and a close that must end the program whatever a page opened.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <glibmm/main.h>
+
+#include <chrono>
+
+#include "mainwindow/application.h"
+#include "mainwindow/frm_main.h"
+#include "platform/program_folder.h"
+#include "settings/module1.h"
+#include "support/browser_window.h"
+#include "support/loopback_server.h"
+
+using namespace zlv;
+using zlv_test::BrowserWindow;
+using zlv_test::FixtureURI;
+using zlv_test::Pump;
+using zlv_test::ShownWindowNamed;
+using zlv_test::WaitUntil;
+
+namespace {
+
+int VisibleToplevels() {
+  int n = 0;
+  for (Gtk::Window* w : Gtk::Window::list_toplevels()) n += w->get_visible();
+  return n;
+}
+
+// The main window with no settings steps, shown; its pages load fixtures.
+struct Shown {
+  frmMain f{frmMain::Steps{}};
+  Shown() {
+    f.present();
+    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped(); }));
+  }
+  ~Shown() { f.close(); }
+  bool Load(WebBrowser& wb, const std::string& page, const std::string& title) {
+    wb.Navigate(FixtureURI(page));
+    return WaitUntil([&] { return wb.LocationName() == title && !webkit_web_view_is_loading(wb.view()); });
+  }
+};
+
+// The program itself, run from this test's executable, its top pane sent to a page.
+class Program {
+ public:
+  Program(const std::string& self, const std::string& page) {
+    const std::string folder = zlv_test::MakeTempFolder("program");
+    std::vector<gchar*> argv = {const_cast<gchar*>(self.c_str()), const_cast<gchar*>("--run-program"),
+                                const_cast<gchar*>(folder.c_str()), const_cast<gchar*>(page.c_str()), nullptr};
+    g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, nullptr);
+  }
+  ~Program() {
+    if (!ended_ && pid_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  GPid Pid() const { return pid_; }
+  // An X window of the program with that title, "" until there is one.
+  std::string Window(const std::string& title) {
+    std::string out;
+    zlv_test::RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name",
+                          "^" + title + "$"},
+                         &out);
+    return out.substr(0, out.find('\n'));
+  }
+  // Its exit status, or -1 when it did not end in time.
+  int Wait(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      g_usleep(20000);
+    }
+    return -1;
+  }
+
+ private:
+  GPid pid_ = 0;
+  bool ended_ = false;
+};
+
+std::string g_self;
+
+}  // namespace
+
+TEST(HostilePages, PrintOpensOnlyAfterAClick) {
+  BrowserWindow b;
+  const int windows = VisibleToplevels();
+  b.wb.Navigate(FixtureURI("print-on-load.html"));
+  ASSERT_TRUE(b.WaitForTitle("asked to print"));
+  Pump(0.5);
+  EXPECT_EQ(ShownWindowNamed("PrintDialog"), nullptr);
+  EXPECT_EQ(VisibleToplevels(), windows);
+
+  b.wb.Navigate(FixtureURI("print-on-click.html"));
+  ASSERT_TRUE(b.WaitForTitle("ready to print"));
+  ASSERT_TRUE(b.Click());
+  ASSERT_TRUE(WaitUntil([] { return ShownWindowNamed("PrintDialog") != nullptr; }));
+  // The dialog leaves the program's loop running: the page goes on meanwhile.
+  EXPECT_EQ(b.Eval("document.title"), "ready to print");
+  ShownWindowNamed("PrintDialog")->hide();
+  EXPECT_TRUE(WaitUntil([] { return ShownWindowNamed("PrintDialog") == nullptr; }));
+}
+
+TEST(HostilePages, TheProgramEndsAfterACloseWhileAPrintDialogIsOpen) {
+  for (const char* how : {"SIGTERM", "File, Exit"}) {
+    SCOPED_TRACE(how);
+    zlv_test::LoopbackServer server;
+    server.Serve("/print", {zlv_test::ReadFile(zlv_test::FixturePath("pages/print-on-click.html"))});
+    server.Serve("/loaded", {"", "image/gif"});
+    Program zlv(g_self, server.URI("/print"));
+    std::string main;
+    ASSERT_TRUE(WaitUntil([&] { return !(main = zlv.Window("Zelvane")).empty(); }, 30));
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests("/loaded") > 0; }, 30)) << "the page did not load";
+    Pump(0.3);
+    ASSERT_TRUE(zlv_test::Xdo({"mousemove", "--window", main, "200", "100", "click", "1"}));
+    ASSERT_TRUE(WaitUntil([&] { return !zlv.Window("Print").empty(); }, 15)) << "no print dialog";
+    if (std::string(how) == "SIGTERM") {
+      kill(zlv.Pid(), SIGTERM);
+    } else {
+      ASSERT_TRUE(zlv_test::Xdo({"windowfocus", "--sync", main}));
+      ASSERT_TRUE(zlv_test::Xdo({"key", "--clearmodifiers", "alt+f"}));
+      Pump(0.5);
+      ASSERT_TRUE(zlv_test::Xdo({"key", "--clearmodifiers", "x"}));
+    }
+    EXPECT_EQ(zlv.Wait(15), 0);
+  }
+}
+
+TEST(HostilePages, AClosedMainWindowTakesThePagesPopUpsWithIt) {
+  PopUpsDisabled = false;
+  Shown w;
+  WebBrowser& wb = w.f.WB1;
+  ASSERT_TRUE(w.Load(wb, "popup.html", "ready"));
+  const int before = VisibleToplevels();
+  ASSERT_TRUE(zlv_test::ClickAt(w.f, wb.widget(), 20, 20));
+  ASSERT_TRUE(WaitUntil([&] { return VisibleToplevels() == before + 1; }));
+  w.f.close();
+  EXPECT_EQ(VisibleToplevels(), 0) << "every window goes at once with the main window";
+}
+
+TEST(HostilePages, APopUpStormWithoutClicksOpensNothing) {
+  for (bool disabled : {false, true}) {
+    PopUpsDisabled = disabled;
+    Shown w;
+    for (WebBrowser* wb : {&w.f.WB1, &w.f.WB2}) {
+      SCOPED_TRACE(std::string(disabled ? "disabled, " : "allowed, ") + (wb == &w.f.WB1 ? "top" : "bottom"));
+      const int before = VisibleToplevels();
+      ASSERT_TRUE(w.Load(*wb, "popup-storm.html", "refused 40"));
+      Pump(0.3);
+      EXPECT_EQ(VisibleToplevels(), before);
+    }
+  }
+  PopUpsDisabled = false;
+}
+
+TEST(HostilePages, ScriptDialogLoopsAndEndlessScriptsAreLeftByTheUsersCommands) {
+  const struct {
+    const char* page;
+    const char* command;
+  } cases[] = {
+      {"alert-loop.html", "Home"},
+      {"alert-loop.html", "Go"},
+      {"endless-loop.html", "Home"},
+      {"endless-loop.html", "Refresh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + ", " + c.command);
+    BrowserWindow b;
+    b.wb.Navigate(FixtureURI(c.page));
+    ASSERT_TRUE(b.WaitForTitle("trap"));
+    Pump(0.5);  // the trap is set
+    const std::string command = c.command;
+    if (command == "Home") {
+      b.wb.GoHome();
+      EXPECT_TRUE(b.WaitForTitle("Zelvane Start Page", 15));
+    } else if (command == "Go") {
+      b.wb.Navigate(FixtureURI("a.html"));
+      EXPECT_TRUE(b.WaitForTitle("Page A", 15));
+    } else {
+      // The page comes again, its script running anew.
+      b.wb.Refresh();
+      EXPECT_TRUE(WaitUntil([&] { return b.wb.LocationName() == "trap" && b.Eval("1") == "1"; }, 15));
+      b.wb.GoHome();
+      EXPECT_TRUE(b.WaitForTitle("Zelvane Start Page", 15));
+    }
+  }
+}
+
+TEST(HostilePages, AProcessThatStaysUnresponsiveIsEndedWithTheNotice) {
+  BrowserWindow b;
+  b.wb.Navigate(FixtureURI("endless-loop.html"));
+  ASSERT_TRUE(b.WaitForTitle("trap"));
+  Pump(0.5);
+  // A page that no longer answers is noticed once the user acts on it.
+  ASSERT_TRUE(b.Click());
+  ASSERT_TRUE(b.WaitForTitle("Page stopped", 30));
+  EXPECT_NE(b.Eval("document.body.innerText").find("stopped responding"), std::string::npos);
+  EXPECT_EQ(b.wb.LocationURL(), FixtureURI("endless-loop.html"));
+}
+
+TEST(HostilePages, APageWaitingOnItsAlertIsNotTakenForStuck) {
+  BrowserWindow b;
+  b.wb.Navigate(FixtureURI("alert-once.html"));
+  ASSERT_TRUE(b.WaitForTitle("waiting"));
+  Pump(0.5);  // the alert is up
+  ASSERT_TRUE(b.Click());
+  Pump(7);  // longer than a silent page is given after a click
+  EXPECT_EQ(b.wb.LocationName(), "waiting");
+  // Home still gets the user out of it.
+  b.wb.GoHome();
+  EXPECT_TRUE(b.WaitForTitle("Zelvane Start Page", 15));
+}
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--run-program") {
+    // Run as the program, its folder private and its top pane sent to the page.
+    OverrideProgramFolder(argv[2]);
+    const std::string page = argv[3];
+    return RunZelvane(1, argv, [page](frmMain& f) {
+      Glib::signal_timeout().connect_once([&f, page] { f.WB1.Navigate(page); }, 300);
+    });
+  }
+  g_self = argv[0];
+  zlv_test::InitGuiTests(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
