@@ -52,7 +52,8 @@ class BoxAnswer {
       Gtk::Button *ok = nullptr, *cancel = nullptr;
       for (Gtk::Widget* c : all) {
         if (auto* l = dynamic_cast<Gtk::Label*>(c)) labels.push_back(l->get_text());
-        if (auto* i = dynamic_cast<Gtk::Image*>(c)) icon = i->get_icon_name();
+        // The box's own picture comes first; a title bar may add pictures of its own after it.
+        if (auto* i = dynamic_cast<Gtk::Image*>(c); i && icon.empty()) icon = i->get_icon_name();
         if (auto* b = dynamic_cast<Gtk::Button*>(c)) (b->get_label() == "Cancel" ? cancel : ok) = b;
         if (auto* e = dynamic_cast<Gtk::Entry*>(c); e && e->get_name() == "InputBoxText") {
           offered = e->get_text();

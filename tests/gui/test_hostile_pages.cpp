@@ -13,6 +13,7 @@
 #include "settings/module1.h"
 #include "support/browser_window.h"
 #include "support/loopback_server.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::BrowserWindow;
@@ -29,19 +30,10 @@ int VisibleToplevels() {
   return n;
 }
 
-// The main window with no settings steps, shown; its pages load fixtures.
-struct Shown {
-  frmMain f{frmMain::Steps{}};
-  Shown() {
-    f.present();
-    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped(); }));
-  }
-  ~Shown() { f.close(); }
-  bool Load(WebBrowser& wb, const std::string& page, const std::string& title) {
-    wb.Navigate(FixtureURI(page));
-    return WaitUntil([&] { return wb.LocationName() == title && !webkit_web_view_is_loading(wb.view()); });
-  }
-};
+bool Load(WebBrowser& wb, const std::string& page, const std::string& title) {
+  wb.Navigate(FixtureURI(page));
+  return WaitUntil([&] { return wb.LocationName() == title && !webkit_web_view_is_loading(wb.view()); });
+}
 
 // The program itself, run from this test's executable, its top pane sent to a page.
 class Program {
@@ -136,9 +128,9 @@ TEST(HostilePages, TheProgramEndsAfterACloseWhileAPrintDialogIsOpen) {
 
 TEST(HostilePages, AClosedMainWindowTakesThePagesPopUpsWithIt) {
   PopUpsDisabled = false;
-  Shown w;
+  zlv_test::ShownMainWindow w;
   WebBrowser& wb = w.f.WB1;
-  ASSERT_TRUE(w.Load(wb, "popup.html", "ready"));
+  ASSERT_TRUE(Load(wb, "popup.html", "ready"));
   const int before = VisibleToplevels();
   ASSERT_TRUE(zlv_test::ClickAt(w.f, wb.widget(), 20, 20));
   ASSERT_TRUE(WaitUntil([&] { return VisibleToplevels() == before + 1; }));
@@ -149,11 +141,11 @@ TEST(HostilePages, AClosedMainWindowTakesThePagesPopUpsWithIt) {
 TEST(HostilePages, APopUpStormWithoutClicksOpensNothing) {
   for (bool disabled : {false, true}) {
     PopUpsDisabled = disabled;
-    Shown w;
+    zlv_test::ShownMainWindow w;
     for (WebBrowser* wb : {&w.f.WB1, &w.f.WB2}) {
       SCOPED_TRACE(std::string(disabled ? "disabled, " : "allowed, ") + (wb == &w.f.WB1 ? "top" : "bottom"));
       const int before = VisibleToplevels();
-      ASSERT_TRUE(w.Load(*wb, "popup-storm.html", "refused 40"));
+      ASSERT_TRUE(Load(*wb, "popup-storm.html", "refused 40"));
       Pump(0.3);
       EXPECT_EQ(VisibleToplevels(), before);
     }
