@@ -87,15 +87,15 @@ TEST(Downloads, ServerNamesStayInsideTheFolderWithASafeName) {
     server.Serve(c.path, Attachment(c.serverName, body));
     const std::set<std::string> before = Names(g_downloads);
     b.wb.Navigate(server.URI(c.path));
-    // Done once the engine's part file has become the download itself.
+    // Done once the engine's part file has become the download itself, in the name
+    // reserved for it.
     std::set<std::string> added;
     EXPECT_TRUE(WaitUntil([&] {
       added.clear();
       for (const std::string& n : Names(g_downloads))
         if (!before.count(n)) added.insert(n);
-      return added == std::set<std::string>{c.saved};
+      return added == std::set<std::string>{c.saved} && ReadFile(g_downloads + "/" + c.saved) == body;
     }, 15)) << added.size() << " new names";
-    EXPECT_EQ(ReadFile(g_downloads + "/" + c.saved), body);
   }
   EXPECT_TRUE(Names(outside).empty());
   EXPECT_FALSE(FileExists(g_downloads + "/../x"));
