@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char kAskedKey[] = "zelvane-user-asked";
 constexpr int kMaxNumbered = 10000;
+constexpr const char kPartSuffix[] = ".wkdownload";
 
 std::set<std::string>* AskedOf(WebKitWebView* view) {
   auto* asked = static_cast<std::set<std::string>*>(g_object_get_data(G_OBJECT(view), kAskedKey));
@@ -41,6 +42,8 @@ bool WasAsked(WebKitDownload* download) {
 std::string ReserveName(const std::string& folder, const std::string& name) {
   for (int n = 0; n < kMaxNumbered; ++n) {
     const std::string path = folder + "/" + NumberedName(name, n);
+    // The engine writes into "<name>.wkdownload" first: a file of that name is someone's too.
+    if (g_file_test((path + kPartSuffix).c_str(), G_FILE_TEST_EXISTS)) continue;
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
       close(fd);

@@ -47,12 +47,17 @@ TEST(Downloads, GoToTheDownloadFolderAndNeverOverAnExistingFile) {
   const std::string mine = g_downloads + "/report.txt";
   const std::string bytes("mine\0with a NUL and\r\nlines", 26);
   zlv_test::WriteFile(mine, bytes);
+  // A file named like the engine's part file of a free name is the user's as well.
+  const std::string minePart = g_downloads + "/report (2).txt.wkdownload";
+  zlv_test::WriteFile(minePart, "my part");
   BrowserWindow b;
   b.wb.Navigate(server.URI("/report"));  // typed: starts at once, no question
   ASSERT_TRUE(WaitForFile(g_downloads + "/report (1).txt", "theirs, first"));
   b.wb.Navigate(server.URI("/report-again"));
-  ASSERT_TRUE(WaitForFile(g_downloads + "/report (2).txt", "theirs, second"));
+  ASSERT_TRUE(WaitForFile(g_downloads + "/report (3).txt", "theirs, second"));
   EXPECT_EQ(ReadFile(mine), bytes);
+  EXPECT_EQ(ReadFile(minePart), "my part");
+  EXPECT_FALSE(FileExists(g_downloads + "/report (2).txt"));
   EXPECT_EQ(zlv_test::ShownWindowNamed("PagePrompt"), nullptr);
   // The Downloads window lists both, done, with their place.
   Gtk::Window* list = zlv_test::ShownWindowNamed("Downloads");
