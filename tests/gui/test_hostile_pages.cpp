@@ -162,6 +162,7 @@ TEST(HostilePages, ScriptDialogLoopsAndEndlessScriptsAreLeftByTheUsersCommands) 
       {"alert-loop.html", "Go"},
       {"endless-loop.html", "Home"},
       {"endless-loop.html", "Refresh"},
+      {"endless-loop.html", "Stop"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.page) + ", " + c.command);
@@ -176,6 +177,13 @@ TEST(HostilePages, ScriptDialogLoopsAndEndlessScriptsAreLeftByTheUsersCommands) 
     } else if (command == "Go") {
       b.wb.Navigate(FixtureURI("a.html"));
       EXPECT_TRUE(b.WaitForTitle("Page A", 15));
+    } else if (command == "Stop") {
+      // A page that had to be ended to stop says so, and Refresh brings it back.
+      b.wb.Stop();
+      EXPECT_TRUE(b.WaitForTitle("Page stopped", 15));
+      EXPECT_NE(b.Eval("document.body.innerText").find("did not respond"), std::string::npos);
+      b.wb.Refresh();
+      EXPECT_TRUE(b.WaitForTitle("trap", 15));
     } else {
       // The page comes again, its script running anew.
       b.wb.Refresh();
