@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "mainwindow/frm_main.h"
@@ -22,13 +23,18 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
     if (window) return;
     window = std::make_unique<frmMain>();
     app->add_window(*window);
-    // The settings are kept by now: the window and its web views go at once, which
-    // tells WebKit's processes to stop, and the program ends.
-    window->signal_unloaded().connect([&] {
-      Glib::signal_idle().connect_once([&] {
-        window.reset();
-        app->quit();
-      });
+    // The settings are kept by now and every window is hidden: nothing that is left
+    // needs doing before the process ends. Tearing down the widget tree, the web views
+    // and the libraries' own state would only make the close slower; WebKit's
+    // processes end by themselves when this one has gone. First among the pending
+    // work, once every handler of the signal has run.
+    window->signal_unloaded().connect([] {
+      Glib::signal_idle().connect_once(
+          [] {
+            std::fflush(nullptr);
+            _exit(0);
+          },
+          Glib::PRIORITY_HIGH);
       // A dialog running a loop of its own (one a page opened, say) would keep the
       // program from getting back to its main loop and ending: the settings are kept
       // by now, so the process ends regardless.
