@@ -1,14 +1,17 @@
 #include "soak_driver.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,6 +40,31 @@ double CpuMs() {
   rusage u;
   getrusage(RUSAGE_SELF, &u);
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Bytes the program holds from malloc, to tell a leak from memory mapped for other ends.
+long HeapInUseKb() {
+  const struct mallinfo2 m = mallinfo2();
+  return long((m.uordblks + m.hblkhd) / 1024);
+}
+
+// Resident kB by what is mapped: a file, a named region, or anonymous memory.
+std::map<std::string, long> RssByMapping() {
+  std::map<std::string, long> out;
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line, name;
+  while (std::getline(smaps, line)) {
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16) {
+      // "start-end perms offset dev inode [name]"
+      size_t at = 0;
+      for (int field = 0; field < 5 && at != std::string::npos; ++field) at = line.find_first_of(' ', line.find_first_not_of(' ', at));
+      name = at == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', at) == std::string::npos ? line.size() : line.find_first_not_of(' ', at));
+      if (name.empty()) name = "[anonymous]";
+    } else if (line.rfind("Rss:", 0) == 0) {
+      out[name] += atol(line.c_str() + 4);
+    }
+  }
+  return out;
 }
 
 long RssKb() {
@@ -137,7 +165,9 @@ void Drive::Soak() {
   const bool trace = !Env("ZLV_SOAK_TRACE").empty();
 
   std::vector<double> small_ms, big_ms, all_ms;
-  long warm_kb = 0;
+  long warm_kb = 0, warm_heap_kb = 0;
+  const bool maps = !Env("ZLV_SOAK_MAPS").empty();
+  std::map<std::string, long> warm_maps;
   int caption_no = 0;
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < navigations; ++i) {
@@ -167,10 +197,21 @@ void Drive::Soak() {
     if (i + 1 == warmup) {
       Settle();
       warm_kb = RssKb();
+      warm_heap_kb = HeapInUseKb();
+      if (maps) warm_maps = RssByMapping();
     }
   }
   Settle();
   const long end_kb = RssKb();
+  const long end_heap_kb = HeapInUseKb();
+  if (maps) {
+    // Where the growth is, largest first, on stderr.
+    std::vector<std::pair<long, std::string>> grown;
+    for (const auto& [name, kb] : RssByMapping()) grown.push_back({kb - warm_maps[name], name});
+    std::sort(grown.rbegin(), grown.rend());
+    for (size_t k = 0; k < grown.size() && k < 12; ++k)
+      fprintf(stderr, "grown %ld kB: %s\n", grown[k].first, grown[k].second.c_str());
+  }
   printf("soak_navigations %d\n", navigations);
   printf("soak_nav_mean_ms %.3f\n", Mean(all_ms));
   printf("soak_nav_median_ms %.3f\n", Median(small_ms));
@@ -180,6 +221,7 @@ void Drive::Soak() {
   printf("soak_rss_warm_kb %ld\n", warm_kb);
   printf("soak_rss_end_kb %ld\n", end_kb);
   printf("soak_rss_growth_kb %ld\n", end_kb - warm_kb);
+  printf("soak_heap_growth_kb %ld\n", end_heap_kb - warm_heap_kb);
   printf("soak_seconds %.1f\n", MsSince(start) / 1000);
   fflush(stdout);
 }
