@@ -10,7 +10,13 @@ ProgressBar::ProgressBar() {
   Show();
 }
 
-void ProgressBar::Show() { bar_.set_fraction(max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0); }
+void ProgressBar::Show() {
+  // A load reports its progress often, and each report stores all three values.
+  const double fraction = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
+  if (fraction == shown_) return;
+  shown_ = fraction;
+  bar_.set_fraction(fraction);
+}
 
 bool ProgressBar::SetMin(float v) {
   if (!std::isfinite(v) || v >= max_) return false;
