@@ -315,13 +315,15 @@ TEST_F(WindowManagerTest, FurtherCopiesCascadeFromATakenPlace) {
     const ::Window a = FramedWindowOf(first);
     ASSERT_NE(a, 0u);
     Rect at{};
-    // Settled at its start place: the stored one, or one that stays.
+    // Settled at its start size and place: the stored place, or one that stays.
+    const Rect wantSize = c.ini ? Rect{200, 100, 800, 600} : Rect{0, 0, 704, 378};
     ASSERT_TRUE(WaitUntil([&] {
       const Rect r = FrameOf(a);
       Pump(0.3);
       at = FrameOf(a);
-      return r == at && (!c.ini || (at.x == 200 && at.y == 100));
-    }, 10)) << FrameOf(a);
+      return r == at && at.width == wantSize.width && at.height == wantSize.height &&
+             (!c.ini || (at.x == wantSize.x && at.y == wantSize.y));
+    }, 15)) << FrameOf(a);
     zlv_test::ProgramCopy second(folder, display);
     const ::Window b = FramedWindowOf(second);
     ASSERT_NE(b, 0u);
