@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -278,7 +279,13 @@ TEST(PaneEvents, DisablePopUpsFollowsTheCheckMarkAndRefusesBothPanes) {
         Pump(0.3);
         EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows);
       } else {
-        EXPECT_TRUE(WaitUntil([&] { return Gtk::Window::list_toplevels().size() == windows + 1; }));
+        // The page's own close of a pop-up still loading its first page can wait for that
+        // load, so it closes the pop-up once the pop-up shows its page.
+        EXPECT_TRUE(WaitUntil([&] {
+          const auto all = Gtk::Window::list_toplevels();
+          return all.size() == windows + 1 &&
+                 std::any_of(all.begin(), all.end(), [&](Gtk::Window* x) { return x != &f && x->get_title() == "Page A"; });
+        }));
         webkit_web_view_evaluate_javascript(wb.view(), "w.close()", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
         EXPECT_TRUE(WaitUntil([&] { return Gtk::Window::list_toplevels().size() == windows; }));
       }
