@@ -66,6 +66,11 @@ WebBrowser::WebBrowser() {
   g_object_set_data_full(G_OBJECT(view_), kReadsKey, g_cancellable_new(), g_object_unref);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(+[](GObject* view, GParamSpec*, gpointer self) {
+                     auto* b = static_cast<WebBrowser*>(self);
+                     if (!webkit_web_view_is_loading(WEBKIT_WEB_VIEW(view))) b->asked_load_pending_ = b->stop_at_start_ = false;
+                   }),
+                   this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(OnProgress), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
@@ -136,13 +141,19 @@ void WebBrowser::GoHome() {
 void WebBrowser::GoBack() {
   Command([this] {
     stopped_uri_.clear();
-    if (webkit_web_view_can_go_back(view_)) webkit_web_view_go_back(view_);
+    if (webkit_web_view_can_go_back(view_)) {
+      asked_load_pending_ = true;
+      webkit_web_view_go_back(view_);
+    }
   });
 }
 void WebBrowser::GoForward() {
   Command([this] {
     stopped_uri_.clear();
-    if (webkit_web_view_can_go_forward(view_)) webkit_web_view_go_forward(view_);
+    if (webkit_web_view_can_go_forward(view_)) {
+      asked_load_pending_ = true;
+      webkit_web_view_go_forward(view_);
+    }
   });
 }
 void WebBrowser::Refresh() {
@@ -152,7 +163,7 @@ void WebBrowser::Refresh() {
       LoadUserAddress(std::string(stopped_uri_));
       return;
     }
-    user_load_pending_ = true;
+    user_load_pending_ = asked_load_pending_ = true;
     webkit_web_view_reload(view_);
   });
 }
@@ -161,6 +172,11 @@ void WebBrowser::Stop() {
     // A page that had to be ended to be stopped says so.
     if (ended_for_command_)
       ShowStopped("it did not respond");
+    else if (asked_load_pending_ && webkit_web_view_is_loading(view_))
+      // A stop before the engine has started a load it was asked for (one that moves to a
+      // new web process) is lost, and the view then says it loads for ever: the stop waits
+      // for that start.
+      stop_at_start_ = true;
     else
       webkit_web_view_stop_loading(view_);
   });
@@ -183,7 +199,7 @@ void WebBrowser::Navigate(const std::string& text) {
 void WebBrowser::LoadUserAddress(const std::string& uri) {
   stopped_uri_.clear();
   https_first_.clear();
-  user_load_pending_ = true;
+  user_load_pending_ = asked_load_pending_ = true;
   NoteUserAsked(view_, uri);
   webkit_web_view_load_uri(view_, uri.c_str());
 }
@@ -377,6 +393,13 @@ bool WebBrowser::OnScroll(double dy) {
 
 void WebBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* b = static_cast<WebBrowser*>(self);
+  if (event == WEBKIT_LOAD_STARTED) {
+    b->asked_load_pending_ = false;
+    if (b->stop_at_start_) {
+      b->stop_at_start_ = false;
+      webkit_web_view_stop_loading(b->view_);
+    }
+  }
   if (event == WEBKIT_LOAD_COMMITTED) {
     // The link that was under the pointer belonged to the page that went.
     b->ReportHover("");

@@ -97,6 +97,8 @@ class WebBrowser {
   std::string https_first_;  // a typed address tried over https, which may fall back to http
   std::string approved_credentials_;  // the address with a password the user let through
   bool user_load_pending_ = false;    // the next navigation is one the user asked for
+  bool asked_load_pending_ = false;   // a load this program asked for, not yet started
+  bool stop_at_start_ = false;        // a stop that waits for that start
   struct Exemption {  // a certificate the user may let through for this run
     std::string token, uri, host;
     GTlsCertificate* certificate = nullptr;

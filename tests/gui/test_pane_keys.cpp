@@ -173,8 +173,8 @@ TEST(FocusedPane, EscapeStopsTheFocusedPanesLoadOnly) {
     SCOPED_TRACE(Name(p));
     ASSERT_TRUE(w.FocusByClick(p));
     for (Pane q : kPanes) w.WB(q).Navigate(server.URI() + Name(q));
+    // At once: a stop before the engine has started the load holds as well.
     ASSERT_TRUE(WaitUntil([&] { return !Idle(f.WB1) && !Idle(f.WB2); }));
-    Pump(0.5);  // a stop before the request is under way would not hold
     ASSERT_TRUE(w.Key("Escape"));
     EXPECT_TRUE(WaitUntil([&] { return Idle(w.WB(p)); }));
     Pump(0.3);
