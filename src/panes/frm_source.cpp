@@ -25,11 +25,13 @@ frmSource::frmSource() {
   auto plain = buffer->create_tag(kNoHyphensTag);
   plain->property_insert_hyphens() = false;
   buffer->apply_tag(plain, buffer->begin(), buffer->end());
+  // The handler reaches the buffer through the iterator: holding it would keep the
+  // buffer, and all its text, alive after the window has gone.
   buffer->signal_insert().connect(
-      [buffer, plain](const Gtk::TextBuffer::iterator& end, const Glib::ustring& inserted, int) {
+      [](const Gtk::TextBuffer::iterator& end, const Glib::ustring& inserted, int) {
         auto start = end;
         start.backward_chars(static_cast<int>(inserted.size()));
-        buffer->apply_tag(plain, start, end);
+        end.get_buffer()->apply_tag_by_name(kNoHyphensTag, start, end);
       },
       true);
   scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::ALWAYS);

@@ -173,6 +173,25 @@ TEST(SourceViewer, OpensAgainAfterTheUserClosedIt) {
   EXPECT_EQ(ShownSourceWindows(), 1);
 }
 
+// Each closed window goes for good, with its text: nothing it made outlives it.
+TEST(SourceViewer, ClosedWindowsAndTheirTextAreFreed) {
+  Shown w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(Load(f, Pane::Top, "a.html", "Page A"));
+  int finalized = 0;
+  auto count = [](gpointer n, GObject*) { ++*static_cast<int*>(n); };
+  constexpr int kTimes = 3;
+  for (int i = 0; i < kTimes; ++i) {
+    frmSource* s = ViewSource(f, Pane::Top);
+    ASSERT_NE(s, nullptr);
+    g_object_weak_ref(G_OBJECT(s->gobj()), count, &finalized);
+    g_object_weak_ref(G_OBJECT(s->txtSource.get_buffer()->gobj()), count, &finalized);
+    s->close();
+    ASSERT_TRUE(WaitUntil([&] { return f.sourceWindow == nullptr; }));
+  }
+  EXPECT_TRUE(WaitUntil([&] { return finalized == 2 * kTimes; })) << finalized << " of " << 2 * kTimes;
+}
+
 TEST(SourceViewer, ReadsWithoutAPageOrWithoutAnOwnerEndSafely) {
   {
     // A pane that has shown nothing yet: a window opens all the same.
