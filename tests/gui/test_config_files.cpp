@@ -48,15 +48,6 @@ std::string Utf16(const std::string& utf8, bool bigEndian) {
   return s;
 }
 
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  if (GDir* d = g_dir_open(dir.c_str(), 0, nullptr)) {
-    while (const gchar* n = g_dir_read_name(d)) names.insert(n);
-    g_dir_close(d);
-  }
-  return names;
-}
-
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   lstat(path.c_str(), &st);
@@ -146,7 +137,7 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
     if (c.check) c.check(folder);
     std::set<std::string> want = {"ZLV", "config.ini"};
     want.insert(c.othersLeft.begin(), c.othersLeft.end());
-    EXPECT_EQ(Names(folder), want);
+    EXPECT_EQ(zlv_test::FileNames(folder), want);
     g_chmod((folder + "/config.ini").c_str(), 0644);
   }
 }

@@ -20,15 +20,6 @@ namespace {
 
 std::string g_downloads;  // the download folder the program is given
 
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  if (GDir* dir = g_dir_open(folder.c_str(), 0, nullptr)) {
-    while (const char* n = g_dir_read_name(dir)) names.insert(n);
-    g_dir_close(dir);
-  }
-  return names;
-}
-
 zlv_test::Answer Attachment(const std::string& serverName, const std::string& body) {
   return {body, "application/octet-stream", {{"Content-Disposition", "attachment; filename=\"" + serverName + "\""}}};
 }
@@ -90,19 +81,19 @@ TEST(Downloads, ServerNamesStayInsideTheFolderWithASafeName) {
     SCOPED_TRACE(c.serverName);
     const std::string body = std::string("from ") + c.path;
     server.Serve(c.path, Attachment(c.serverName, body));
-    const std::set<std::string> before = Names(g_downloads);
+    const std::set<std::string> before = zlv_test::FileNames(g_downloads);
     b.wb.Navigate(server.URI(c.path));
     // Done once the engine's part file has become the download itself, in the name
     // reserved for it.
     std::set<std::string> added;
     EXPECT_TRUE(WaitUntil([&] {
       added.clear();
-      for (const std::string& n : Names(g_downloads))
+      for (const std::string& n : zlv_test::FileNames(g_downloads))
         if (!before.count(n)) added.insert(n);
       return added == std::set<std::string>{c.saved} && ReadFile(g_downloads + "/" + c.saved) == body;
     }, 15)) << added.size() << " new names";
   }
-  EXPECT_TRUE(Names(outside).empty());
+  EXPECT_TRUE(zlv_test::FileNames(outside).empty());
   EXPECT_FALSE(FileExists(g_downloads + "/../x"));
 }
 

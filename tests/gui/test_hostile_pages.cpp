@@ -5,8 +5,6 @@
 
 #include <glibmm/main.h>
 
-#include <chrono>
-
 #include "mainwindow/application.h"
 #include "mainwindow/frm_main.h"
 #include "platform/program_folder.h"
@@ -61,16 +59,9 @@ class Program {
   }
   // Its exit status, or -1 when it did not end in time.
   int Wait(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      g_usleep(20000);
-    }
-    return -1;
+    const int status = zlv_test::WaitForExit(pid_, seconds);
+    if (status != -1) ended_ = true;
+    return status;
   }
 
  private:

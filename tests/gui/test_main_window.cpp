@@ -248,9 +248,7 @@ TEST(MainWindow, AboutBoxIsModalFreshAndShowsTheVersion) {
     bool checked = false;
     Glib::signal_timeout().connect_once(
         [&] {
-          frmAbout* about = nullptr;
-          for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (w->get_name() == "frmAbout" && w->get_visible()) about = dynamic_cast<frmAbout*>(w);
+          auto* about = dynamic_cast<frmAbout*>(zlv_test::ShownWindowNamed("frmAbout"));
           if (!about) {
             ADD_FAILURE() << "no About box is shown";
             for (Gtk::Window* w : Gtk::Window::list_toplevels()) w->get_visible() && w != &f ? w->hide() : void();

@@ -56,13 +56,6 @@ struct BrowserWindow {
   bool Click() { return ClickAt(window, wb.widget(), 40, 40); }
 };
 
-// The shown window of the program with that name, if any.
-inline Gtk::Window* ShownWindowNamed(const std::string& name) {
-  for (Gtk::Window* w : Gtk::Window::list_toplevels())
-    if (w->get_visible() && std::string(w->get_name()) == name) return w;
-  return nullptr;
-}
-
 // The widget of that name inside a window, depth first.
 inline Gtk::Widget* FindNamed(Gtk::Widget* w, const std::string& name) {
   if (!w) return nullptr;

@@ -4,6 +4,8 @@
 #include <gdk/x11/gdkx.h>
 #include <gtkmm/application.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +75,31 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 bool FileExists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
+
+std::set<std::string> FileNames(const std::string& folder) {
+  std::set<std::string> names;
+  if (GDir* dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+    while (const char* n = g_dir_read_name(dir)) names.insert(n);
+    g_dir_close(dir);
+  }
+  return names;
+}
+
+int WaitForExit(GPid pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    g_usleep(20000);
+  }
+  return -1;
+}
+
+Gtk::Window* ShownWindowNamed(const std::string& name) {
+  for (Gtk::Window* w : Gtk::Window::list_toplevels())
+    if (w->get_visible() && std::string(w->get_name()) == name) return w;
+  return nullptr;
+}
 
 std::string FixturePath(const std::string& relative) { return std::string(ZLV_FIXTURES) + "/" + relative; }
 

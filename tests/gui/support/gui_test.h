@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include <glib.h>
+
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,8 @@ std::string MakeTempFolder(const std::string& name);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
+// The names of the entries of a folder; empty when it cannot be read.
+std::set<std::string> FileNames(const std::string& folder);
 
 // file:// address of a page in tests/fixtures/pages.
 std::string FixtureURI(const std::string& page);
@@ -31,6 +36,11 @@ std::string FixturePath(const std::string& relative);
 
 // Runs a program and waits for it; returns its exit status.
 int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr);
+// Waits for a child started without reaping; its exit status (128 + signal when it was
+// killed), or -1 when it did not end in time.
+int WaitForExit(GPid pid, double seconds);
+// The shown window of the program with that name, if any.
+Gtk::Window* ShownWindowNamed(const std::string& name);
 // The X window id of a shown toplevel.
 unsigned long XWindowOf(const Gtk::Window& window);
 // The X window id of a surface (a popover's, a menu's).

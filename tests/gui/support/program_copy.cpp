@@ -95,16 +95,9 @@ void ProgramCopy::Signal(int sig) {
 }
 
 int ProgramCopy::Wait(double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    g_usleep(20000);
-  }
-  return -1;
+  const int status = WaitForExit(pid_, seconds);
+  if (status != -1) exited_ = true;
+  return status;
 }
 
 FramedDisplay::FramedDisplay() {
