@@ -1,8 +1,36 @@
 #include "platform/status_bar.h"
 
 #include <gtkmm/gestureclick.h>
+#include <gtkmm/snapshot.h>
 
 namespace zlv {
+
+PanelLabel::PanelLabel() : Glib::ObjectBase("ZlvPanelLabel") {}
+
+void PanelLabel::SetRaised(bool raised) {
+  raised_ = raised;
+  remove_css_class(raised ? "zlv-panel-inset" : "zlv-panel-raised");
+  add_css_class(raised ? "zlv-panel-raised" : "zlv-panel-inset");
+  queue_draw();
+}
+
+void PanelLabel::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+  graphene_rect_t box;  // the border box, where the style keeps one pixel free
+  if (gtk_widget_compute_bounds(GTK_WIDGET(gobj()), GTK_WIDGET(gobj()), &box) && box.size.width >= 2 && box.size.height >= 2) {
+    static const Gdk::RGBA light("#ffffff"), dark("#a0a0a0");
+    const Gdk::RGBA& topLeft = raised_ ? light : dark;
+    const Gdk::RGBA& bottomRight = raised_ ? dark : light;
+    const float x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
+    const graphene_rect_t top = GRAPHENE_RECT_INIT(x, y, w - 1, 1), left = GRAPHENE_RECT_INIT(x, y, 1, h - 1),
+                          bottom = GRAPHENE_RECT_INIT(x, y + h - 1, w, 1),
+                          right = GRAPHENE_RECT_INIT(x + w - 1, y, 1, h);
+    snapshot->append_color(topLeft, &top);
+    snapshot->append_color(topLeft, &left);
+    snapshot->append_color(bottomRight, &bottom);
+    snapshot->append_color(bottomRight, &right);
+  }
+  Gtk::Label::snapshot_vfunc(snapshot);
+}
 
 StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
   box_.add_css_class("zlv-statusbar");
@@ -16,13 +44,14 @@ StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
     p.label.set_xalign(0.0f);
     p.label.set_ellipsize(Pango::EllipsizeMode::END);  // never holds the window wide
     p.label.set_single_line_mode(true);
-    p.label.add_css_class(s.raised ? "zlv-panel-raised" : "zlv-panel-inset");
+    p.label.SetRaised(s.raised);
     if (!s.tooltip.empty()) p.label.set_tooltip_text(s.tooltip);
     auto click = Gtk::GestureClick::create();
     click->set_button(GDK_BUTTON_PRIMARY);
     click->signal_released().connect([this, i](int, double, double) { panel_click_.emit(i + 1); });
     p.label.add_controller(click);
-    box_.Put(p.label, {left, 0, s.width, kHeight});
+    // Within the bar below its top line, so nothing needs clipping.
+    box_.Put(p.label, {left, 0, s.width, kHeight - kTopLine});
     left += s.width;
   }
 }

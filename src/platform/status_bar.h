@@ -9,6 +9,21 @@
 
 namespace zlv {
 
+// A panel's text inside a one-pixel bevel. The bevel is drawn as four plain lines: a
+// border of two colours would cost the first frame another drawing program to build.
+class PanelLabel : public Gtk::Label {
+ public:
+  PanelLabel();
+  void SetRaised(bool raised);
+  bool Raised() const { return raised_; }
+
+ protected:
+  void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
+ private:
+  bool raised_ = false;
+};
+
 struct PanelSpec {
   std::string text;
   std::string tooltip;
@@ -20,12 +35,13 @@ class StatusBar {
  public:
   static constexpr int kPanelCount = 4;
   static constexpr float kHeight = 330;
+  static constexpr float kTopLine = 15;  // the bar's one-pixel line along its top
 
   explicit StatusBar(const std::array<PanelSpec, kPanelCount>& panels);
 
   struct Panel {
     float Left = 0, Width = 0;
-    Gtk::Label label;
+    PanelLabel label;
     std::string Text() const { return label.get_text(); }
     void SetText(const std::string& t) { label.set_text(t); }
   };
