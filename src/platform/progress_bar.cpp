@@ -1,12 +1,43 @@
 #include "platform/progress_bar.h"
 
+#include <gtkmm/snapshot.h>
+#include <gtkmm/stylecontext.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace zlv {
 
+ProgressBlock::ProgressBlock() : Glib::ObjectBase("ZlvProgressBlock") {
+  add_css_class("zlv-progress");
+  gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_MIN, 0.0,
+                                 GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, 1.0, GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, 0.0, -1);
+}
+
+void ProgressBlock::SetFraction(double fraction) {
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  if (fraction == fraction_) return;
+  fraction_ = fraction;
+  queue_draw();
+  gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, fraction_, -1);
+}
+
+void ProgressBlock::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimum_baseline,
+                                  int& natural_baseline) const {
+  // The style's min-width and min-height are the size it asks for.
+  minimum = natural = 0;
+  minimum_baseline = natural_baseline = -1;
+}
+
+void ProgressBlock::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+  const double done = std::floor(fraction_ * get_width());
+  if (done <= 0 || get_height() <= 0) return;
+  const graphene_rect_t part = GRAPHENE_RECT_INIT(0, 0, float(done), float(get_height()));
+  snapshot->append_color(get_style_context()->get_color(), &part);
+}
+
 ProgressBar::ProgressBar() {
   bar_.set_valign(Gtk::Align::CENTER);
-  bar_.add_css_class("zlv-progress");
   Show();
 }
 
@@ -15,7 +46,7 @@ void ProgressBar::Show() {
   const double fraction = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
   if (fraction == shown_) return;
   shown_ = fraction;
-  bar_.set_fraction(fraction);
+  bar_.SetFraction(fraction);
 }
 
 bool ProgressBar::SetMin(float v) {

@@ -1,10 +1,28 @@
 #pragma once
 // A progress bar with a range and a value. Stores that make no sense are refused.
-#include <gtkmm/progressbar.h>
+#include <gtkmm/widget.h>
 
 #include "platform/twips_container.h"
 
 namespace zlv {
+
+// What draws the bar: its style's background as the trough, its style's colour as the
+// part done. A new value is a redraw, never a new layout of the window (which on X costs
+// the toolkit several round trips to the server).
+class ProgressBlock : public Gtk::Widget {
+ public:
+  ProgressBlock();
+  void SetFraction(double fraction);
+  double Fraction() const { return fraction_; }
+
+ protected:
+  void measure_vfunc(Gtk::Orientation orientation, int for_size, int& minimum, int& natural,
+                     int& minimum_baseline, int& natural_baseline) const override;
+  void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
+ private:
+  double fraction_ = 0;
+};
 
 class ProgressBar {
  public:
@@ -21,7 +39,10 @@ class ProgressBar {
   // Places the bar in its current container, in twips from the container's top left.
   bool Move(float left, float top, float width, float height);
 
-  Gtk::ProgressBar& widget() { return bar_; }
+  // The share of the bar drawn as done.
+  double DrawnFraction() const { return bar_.Fraction(); }
+
+  Gtk::Widget& widget() { return bar_; }
   TwipsContainer* parent() const { return parent_; }
 
  private:
@@ -29,7 +50,7 @@ class ProgressBar {
   friend void PutProgressBar(ProgressBar& bar, TwipsContainer& parent, const TwipsRect& rect);
   void Show();
 
-  Gtk::ProgressBar bar_;
+  ProgressBlock bar_;
   TwipsContainer* parent_ = nullptr;
   float min_ = 0, max_ = 100, value_ = 0;
   double shown_ = -1;  // the fraction the bar draws; a store that keeps it redraws nothing

@@ -2,6 +2,9 @@
 
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/snapshot.h>
+#include <gtkmm/stylecontext.h>
+
+#include <cmath>
 
 namespace zlv {
 
@@ -14,9 +17,26 @@ void PanelLabel::SetRaised(bool raised) {
   queue_draw();
 }
 
+void PanelLabel::SetText(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  queue_draw();
+  gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL, text_.c_str(), -1);
+}
+
+void PanelLabel::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
+                               int& minimum_baseline, int& natural_baseline) const {
+  minimum_baseline = natural_baseline = -1;
+  int width = 0, height = 0;
+  const_cast<PanelLabel*>(this)->create_pango_layout(text_)->get_pixel_size(width, height);
+  // Never holds the window wide: a long text is cut short with an ellipsis.
+  minimum = orientation == Gtk::Orientation::HORIZONTAL ? 0 : height;
+  natural = orientation == Gtk::Orientation::HORIZONTAL ? width : height;
+}
+
 void PanelLabel::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
   graphene_rect_t box;  // the border box, where the style keeps one pixel free
-  if (gtk_widget_compute_bounds(GTK_WIDGET(gobj()), GTK_WIDGET(gobj()), &box) && box.size.width >= 2 && box.size.height >= 2) {
+  if (gtk_widget_compute_bounds(gobj(), gobj(), &box) && box.size.width >= 2 && box.size.height >= 2) {
     static const Gdk::RGBA light("#ffffff"), dark("#a0a0a0");
     const Gdk::RGBA& topLeft = raised_ ? light : dark;
     const Gdk::RGBA& bottomRight = raised_ ? dark : light;
@@ -29,7 +49,19 @@ void PanelLabel::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     snapshot->append_color(bottomRight, &bottom);
     snapshot->append_color(bottomRight, &right);
   }
-  Gtk::Label::snapshot_vfunc(snapshot);
+  if (text_.empty() || get_width() <= 0) return;
+  // One line from the left, centred from top to bottom, as a label draws it.
+  auto layout = create_pango_layout(text_);
+  layout->set_single_paragraph_mode(true);
+  layout->set_ellipsize(Pango::EllipsizeMode::END);
+  layout->set_width(get_width() * PANGO_SCALE);
+  int width = 0, height = 0;
+  layout->get_pixel_size(width, height);
+  const graphene_point_t at = GRAPHENE_POINT_INIT(0, std::floor((get_height() - height) / 2.0f));
+  snapshot->save();
+  gtk_snapshot_translate(snapshot->gobj(), &at);
+  snapshot->append_layout(layout, get_style_context()->get_color());
+  snapshot->restore();
 }
 
 StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
@@ -40,10 +72,7 @@ StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
     const PanelSpec& s = specs[i];
     p.Left = left;
     p.Width = s.width;
-    p.label.set_text(s.text);
-    p.label.set_xalign(0.0f);
-    p.label.set_ellipsize(Pango::EllipsizeMode::END);  // never holds the window wide
-    p.label.set_single_line_mode(true);
+    p.label.SetText(s.text);
     p.label.SetRaised(s.raised);
     if (!s.tooltip.empty()) p.label.set_tooltip_text(s.tooltip);
     auto click = Gtk::GestureClick::create();

@@ -1,6 +1,6 @@
 #pragma once
 // The status bar along the bottom of the main window: a fixed row of text panels.
-#include <gtkmm/label.h>
+#include <gtkmm/widget.h>
 
 #include <array>
 #include <string>
@@ -9,19 +9,26 @@
 
 namespace zlv {
 
-// A panel's text inside a one-pixel bevel. The bevel is drawn as four plain lines: a
-// border of two colours would cost the first frame another drawing program to build.
-class PanelLabel : public Gtk::Label {
+// A panel's text inside a one-pixel bevel. The panel keeps its size whatever it says: a
+// new text is a redraw, never a new layout of the window (which on X costs the toolkit
+// several round trips to the server). The bevel is drawn as four plain lines: a border
+// of two colours would cost the first frame another drawing program to build.
+class PanelLabel : public Gtk::Widget {
  public:
   PanelLabel();
   void SetRaised(bool raised);
   bool Raised() const { return raised_; }
+  void SetText(const std::string& text);
+  const std::string& Text() const { return text_; }
 
  protected:
+  void measure_vfunc(Gtk::Orientation orientation, int for_size, int& minimum, int& natural,
+                     int& minimum_baseline, int& natural_baseline) const override;
   void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 
  private:
   bool raised_ = false;
+  std::string text_;
 };
 
 struct PanelSpec {
@@ -42,8 +49,8 @@ class StatusBar {
   struct Panel {
     float Left = 0, Width = 0;
     PanelLabel label;
-    std::string Text() const { return label.get_text(); }
-    void SetText(const std::string& t) { label.set_text(t); }
+    std::string Text() const { return label.Text(); }
+    void SetText(const std::string& t) { label.SetText(t); }
   };
   // Panels by 1-based index; nullptr outside 1..4.
   Panel* Panels(int index);

@@ -173,6 +173,41 @@ TEST(MainWindow, StatusBarHasFourPanelsInOrder) {
   EXPECT_EQ(f.StatusBar.Height(), 330);
 }
 
+// A load changes the title panels and the progress bars many times: each change is a
+// redraw of the status bar, not a new layout of the whole window (which the toolkit
+// works out with several round trips to the display server).
+TEST(MainWindow, StatusTextsAndProgressRedrawWithoutLayingOutTheWindow) {
+  Recorder r;
+  frmMain f(r.Steps());
+  f.present();
+  ASSERT_TRUE(WaitUntil([&] { return f.get_mapped() && f.client.WidthTwips() > 0; }));
+  zlv_test::Pump(0.3);
+  int layouts = 0, draws = 0;
+  GdkSurface* surface = f.get_surface()->gobj();
+  const gulong id = g_signal_connect(surface, "layout", G_CALLBACK(+[](GdkSurface*, int, int, gpointer n) {
+                                       ++*static_cast<int*>(n);
+                                     }),
+                                     &layouts);
+  auto drawn = f.StatusBar.Panels(1)->label.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+    ++draws;
+    return true;
+  });
+  for (int i = 0; i < 20; ++i) {
+    f.StatusBar.Panels(1)->SetText("Page " + std::to_string(i) + std::string(i, 'x'));
+    f.StatusBar.Panels(3)->SetText(std::string(i * 10, 'y'));
+    f.PBTop.SetValue(static_cast<float>(i * 5));
+    f.PBBottom.SetValue(static_cast<float>(100 - i * 5));
+    zlv_test::Pump(0.03);
+  }
+  EXPECT_EQ(f.StatusBar.Panels(1)->Text(), "Page 19" + std::string(19, 'x'));
+  EXPECT_NEAR(f.PBTop.DrawnFraction(), 0.95, 1e-6);
+  EXPECT_GT(draws, 0);
+  EXPECT_EQ(layouts, 0);
+  g_signal_handler_disconnect(surface, id);
+  f.StatusBar.Panels(1)->label.remove_tick_callback(drawn);
+  f.close();
+}
+
 TEST(MainWindow, StartUpSendsBothPanesHomeBeforeTheSettings) {
   Recorder r;
   frmMain f(r.Steps());

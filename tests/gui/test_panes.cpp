@@ -249,7 +249,7 @@ TEST(PaneEvents, ProgressStoresStandAlone) {
       EXPECT_EQ(o.PB->Max(), 100);
       EXPECT_EQ(o.PB->Value(), 0);
     }
-    EXPECT_DOUBLE_EQ(c.PB->widget().get_fraction(), 1.0);
+    EXPECT_DOUBLE_EQ(c.PB->DrawnFraction(), 1.0);
   }
 }
 
