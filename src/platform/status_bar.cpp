@@ -20,15 +20,40 @@ void PanelLabel::SetRaised(bool raised) {
 void PanelLabel::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
+  layoutText_ = false;
   queue_draw();
   gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL, text_.c_str(), -1);
+}
+
+Pango::Layout& PanelLabel::Layout(int width) {
+  if (!layout_) {
+    layout_ = create_pango_layout("");
+    layout_->set_single_paragraph_mode(true);
+    layout_->set_ellipsize(Pango::EllipsizeMode::END);
+    layoutSerial_ = pango_context_get_serial(layout_->get_context()->gobj());
+  }
+  // The widget's font follows its style; the layout learns of a change here.
+  const guint serial = pango_context_get_serial(layout_->get_context()->gobj());
+  if (serial != layoutSerial_) {
+    layoutSerial_ = serial;
+    layout_->context_changed();
+  }
+  if (!layoutText_) {
+    layout_->set_text(text_);
+    layoutText_ = true;
+  }
+  if (width != layoutWidth_) {
+    layoutWidth_ = width;
+    layout_->set_width(width < 0 ? -1 : width * PANGO_SCALE);
+  }
+  return *layout_;
 }
 
 void PanelLabel::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
                                int& minimum_baseline, int& natural_baseline) const {
   minimum_baseline = natural_baseline = -1;
   int width = 0, height = 0;
-  const_cast<PanelLabel*>(this)->create_pango_layout(text_)->get_pixel_size(width, height);
+  const_cast<PanelLabel*>(this)->Layout(-1).get_pixel_size(width, height);
   // Never holds the window wide: a long text is cut short with an ellipsis.
   minimum = orientation == Gtk::Orientation::HORIZONTAL ? 0 : height;
   natural = orientation == Gtk::Orientation::HORIZONTAL ? width : height;
@@ -51,16 +76,13 @@ void PanelLabel::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
   }
   if (text_.empty() || get_width() <= 0) return;
   // One line from the left, centred from top to bottom, as a label draws it.
-  auto layout = create_pango_layout(text_);
-  layout->set_single_paragraph_mode(true);
-  layout->set_ellipsize(Pango::EllipsizeMode::END);
-  layout->set_width(get_width() * PANGO_SCALE);
+  Pango::Layout& layout = Layout(get_width());
   int width = 0, height = 0;
-  layout->get_pixel_size(width, height);
+  layout.get_pixel_size(width, height);
   const graphene_point_t at = GRAPHENE_POINT_INIT(0, std::floor((get_height() - height) / 2.0f));
   snapshot->save();
   gtk_snapshot_translate(snapshot->gobj(), &at);
-  snapshot->append_layout(layout, get_style_context()->get_color());
+  gtk_snapshot_append_layout(snapshot->gobj(), layout.gobj(), get_style_context()->get_color().gobj());
   snapshot->restore();
 }
 

@@ -27,8 +27,15 @@ class PanelLabel : public Gtk::Widget {
   void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 
  private:
+  // The text laid out for the panel's width: a redraw with nothing changed shapes no text.
+  Pango::Layout& Layout(int width);
+
   bool raised_ = false;
   std::string text_;
+  Glib::RefPtr<Pango::Layout> layout_;
+  guint layoutSerial_ = 0;  // of the font settings it was laid out with
+  int layoutWidth_ = -1;
+  bool layoutText_ = false;  // holds text_
 };
 
 struct PanelSpec {
