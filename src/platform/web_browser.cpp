@@ -32,6 +32,9 @@ GCancellable* Reads(WebKitWebView* view) {
 // silent before it is.
 constexpr guint kCommandGraceMs = 2000;
 constexpr guint kUnresponsiveGraceMs = 3000;
+// A page is asked whether it listens only when it shows no sign of life this soon: a
+// script run in each new page for the question made every navigation slower.
+constexpr guint kProbeAskDelayMs = 150;
 
 }  // namespace
 
@@ -125,7 +128,7 @@ WebBrowser::~WebBrowser() {
   *alive_ = false;
   alive_.reset();
   g_cancellable_cancel(Reads(view_));
-  for (guint timer : {probe_timer_, unresponsive_timer_})
+  for (guint timer : {probe_timer_, unresponsive_timer_, probe_ask_})
     if (timer) g_source_remove(timer);
   if (exemption_.certificate) g_object_unref(exemption_.certificate);
   g_signal_handlers_disconnect_by_data(view_, this);
@@ -233,6 +236,19 @@ void WebBrowser::Probe(guint grace_ms, std::function<void()> redo) {
         return G_SOURCE_REMOVE;
       },
       this);
+  if (probe_ask_) g_source_remove(probe_ask_);
+  probe_ask_ = g_timeout_add(
+      kProbeAskDelayMs,
+      [](gpointer self) -> gboolean {
+        auto* b = static_cast<WebBrowser*>(self);
+        b->probe_ask_ = 0;
+        b->AskPage();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void WebBrowser::AskPage() {
   // Any answer from the page's process shows that it still listens.
   struct Call {
     WebBrowser* browser;
@@ -251,12 +267,18 @@ void WebBrowser::Probe(guint grace_ms, std::function<void()> redo) {
         WebBrowser* b = p->browser;
         if (gone) return;
         b->dialog_seen_ = false;
-        if (p->serial != b->probe_serial_ || !b->probe_timer_) return;
-        g_source_remove(b->probe_timer_);
-        b->probe_timer_ = 0;
-        b->pending_command_ = nullptr;
+        if (p->serial == b->probe_serial_) b->PageAnswered();
       },
       call);
+}
+
+void WebBrowser::PageAnswered() {
+  if (probe_ask_) g_source_remove(probe_ask_);
+  probe_ask_ = 0;
+  if (!probe_timer_) return;
+  g_source_remove(probe_timer_);
+  probe_timer_ = 0;
+  pending_command_ = nullptr;
 }
 
 void WebBrowser::EndWebProcess(std::function<void()> then) {
@@ -393,6 +415,11 @@ bool WebBrowser::OnScroll(double dy) {
 
 void WebBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* b = static_cast<WebBrowser*>(self);
+  // The engine reports the load the page was asked for: the page listens.
+  if (!b->ending_ && (b->probe_timer_ || b->probe_ask_)) {
+    b->dialog_seen_ = false;
+    b->PageAnswered();
+  }
   if (event == WEBKIT_LOAD_STARTED) {
     b->asked_load_pending_ = false;
     if (b->stop_at_start_) {
@@ -436,10 +463,11 @@ void WebBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminat
     g_source_remove(b->unresponsive_timer_);
     b->unresponsive_timer_ = 0;
   }
-  if (b->probe_timer_) {
-    g_source_remove(b->probe_timer_);
-    b->probe_timer_ = 0;
-  }
+  for (guint* timer : {&b->probe_timer_, &b->probe_ask_})
+    if (*timer) {
+      g_source_remove(*timer);
+      *timer = 0;
+    }
   if (b->ending_) {
     // Ended by us so a user's command could get through: it now runs on a new process.
     b->ending_ = false;

@@ -80,6 +80,8 @@ class WebBrowser {
   // script that never ends) has its web process ended and the command is run again.
   void Command(std::function<void()> act);
   void Probe(guint grace_ms, std::function<void()> redo);
+  void AskPage();
+  void PageAnswered();  // the page's process showed that it listens
   void WatchAfterInput();
   void EndWebProcess(std::function<void()> then);
   void ShowStopped(const std::string& why);
@@ -108,6 +110,7 @@ class WebBrowser {
   bool ending_ = false, ended_for_command_ = false;
   bool dialog_seen_ = false;  // the page showed a script dialog since it last answered
   guint probe_timer_ = 0, unresponsive_timer_ = 0;
+  guint probe_ask_ = 0;  // asks the page, unless it shows first that it listens
   unsigned probe_serial_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for answers that come later
   Gtk::Widget* widget_ = nullptr;
