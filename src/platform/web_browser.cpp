@@ -12,6 +12,7 @@
 #include "platform/address.h"
 #include "platform/downloads.h"
 #include "platform/internet_options.h"
+#include "platform/memory_trim.h"
 #include "platform/page_guard.h"
 #include "platform/popup_window.h"
 #include "platform/web_session.h"
@@ -427,6 +428,7 @@ void WebBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       webkit_web_view_stop_loading(b->view_);
     }
   }
+  if (event == WEBKIT_LOAD_FINISHED) TrimFreedMemorySoon();
   if (event == WEBKIT_LOAD_COMMITTED) {
     // The link that was under the pointer belonged to the page that went.
     b->ReportHover("");
