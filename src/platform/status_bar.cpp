@@ -30,7 +30,6 @@ Pango::Layout& PanelLabel::Layout(int width) {
     layout_ = create_pango_layout("");
     layout_->set_single_paragraph_mode(true);
     layout_->set_ellipsize(Pango::EllipsizeMode::END);
-    layoutSerial_ = pango_context_get_serial(layout_->get_context()->gobj());
   }
   // The widget's font follows its style; the layout learns of a change here.
   const guint serial = pango_context_get_serial(layout_->get_context()->gobj());

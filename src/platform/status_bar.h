@@ -17,7 +17,6 @@ class PanelLabel : public Gtk::Widget {
  public:
   PanelLabel();
   void SetRaised(bool raised);
-  bool Raised() const { return raised_; }
   void SetText(const std::string& text);
   const std::string& Text() const { return text_; }
 

@@ -461,11 +461,7 @@ void WebBrowser::ReportCommandState() {
 
 void WebBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* b = static_cast<WebBrowser*>(self);
-  if (b->unresponsive_timer_) {
-    g_source_remove(b->unresponsive_timer_);
-    b->unresponsive_timer_ = 0;
-  }
-  for (guint* timer : {&b->probe_timer_, &b->probe_ask_})
+  for (guint* timer : {&b->unresponsive_timer_, &b->probe_timer_, &b->probe_ask_})
     if (*timer) {
       g_source_remove(*timer);
       *timer = 0;
