@@ -36,6 +36,10 @@ constexpr guint kUnresponsiveGraceMs = 3000;
 // A page is asked whether it listens only when it shows no sign of life this soon: a
 // script run in each new page for the question made every navigation slower.
 constexpr guint kProbeAskDelayMs = 150;
+// The program's own scripts run in one world of their own, out of the page's reach. Once
+// a page's process has run a script in a world, every later page it loads sets that world
+// up again (measured at some 0.7 ms a navigation for the first), so there is only one.
+constexpr char kOwnWorld[] = "zelvane";
 
 }  // namespace
 
@@ -258,7 +262,7 @@ void WebBrowser::AskPage() {
   };
   auto* call = new Call{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(Reads(view_)))};
   webkit_web_view_evaluate_javascript(
-      view_, "0", -1, "zelvane-probe", nullptr, nullptr,
+      view_, "0", -1, kOwnWorld, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Call> p(static_cast<Call*>(data));
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
@@ -318,7 +322,7 @@ void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done
       "(document.documentElement && document.documentElement.innerHTML !== undefined) ? "
       "document.documentElement.innerHTML : null";
   webkit_web_view_evaluate_javascript(
-      view_, kScript, -1, "zelvane-source", nullptr, reads,
+      view_, kScript, -1, kOwnWorld, nullptr, reads,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<SourceRead> read(static_cast<SourceRead*>(data));
         GError* error = nullptr;
