@@ -9,6 +9,7 @@
 #include "mainwindow/window_caption.h"
 #include "options/frm_options.h"
 #include "panes/frm_source.h"
+#include "platform/after_frame.h"
 #include "platform/pointer_hold.h"
 #include "platform/resources.h"
 
@@ -79,11 +80,13 @@ frmMain::~frmMain() = default;
 
 void frmMain::BuildControls() {
   // The menu bar's widgets are built from the menus when the window is shown, after the
-  // settings have added and captioned the favorites, so they are built only once.
+  // settings have added and captioned the favorites, so they are built only once. The
+  // first frame needs only the titles; the menus' items (some hundred widgets) follow it.
   signal_show().connect([this] {
     if (menuBar) return;
-    menuBar = Gtk::make_managed<Gtk::PopoverMenuBar>(menus.Bar().Model());
+    menuBar = Gtk::make_managed<Gtk::PopoverMenuBar>(menus.BarTitles());
     frame.prepend(*menuBar);
+    AfterNextFrame(*this, [this] { menuBar->set_menu_model(menus.Bar().Model()); });
   });
   client.set_vexpand(true);
   client.set_hexpand(true);

@@ -42,6 +42,17 @@ MenuTree::MenuTree() : actions_(Gio::SimpleActionGroup::create()) {
   bar_->submenu_ = Gio::Menu::create();
 }
 
+Glib::RefPtr<Gio::Menu> MenuTree::BarTitles() const {
+  auto titles = Gio::Menu::create();
+  auto empty = Gio::Menu::create();
+  for (const auto& m : bar_->children_) {
+    auto title = m->MakeGioItem();
+    if (m->submenu_) title->set_link(G_MENU_LINK_SUBMENU, empty);
+    titles->append_item(title);
+  }
+  return titles;
+}
+
 MenuItem& MenuTree::AddHiddenMenu(const std::string& name, const std::string& caption) {
   auto* m = new MenuItem();
   m->tree_ = this;

@@ -93,6 +93,10 @@ class MenuTree {
   MenuTree();
   // The menu bar's root and further top-level menus (popups, not in the bar).
   MenuItem& Bar() { return *bar_; }
+  // The bar's titles, each over an empty menu: a menu bar built from them is ready for a
+  // window's first frame without first building every item of every menu. Giving it the
+  // bar's own model afterwards brings the items.
+  Glib::RefPtr<Gio::Menu> BarTitles() const;
   MenuItem& AddHiddenMenu(const std::string& name, const std::string& caption);
   const std::vector<std::unique_ptr<MenuItem>>& HiddenMenus() const { return hidden_; }
 

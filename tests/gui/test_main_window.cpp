@@ -103,6 +103,14 @@ struct Recorder {
   }
 };
 
+// Whether some label inside the widget (menus not open included) shows the text.
+bool ShowsLabel(GtkWidget* w, const std::string& text) {
+  if (GTK_IS_LABEL(w) && text == gtk_label_get_text(GTK_LABEL(w))) return true;
+  for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+    if (ShowsLabel(c, text)) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(MainWindow, MenuTreeMatchesTheDesign) {
@@ -205,6 +213,30 @@ TEST(MainWindow, StatusTextsAndProgressRedrawWithoutLayingOutTheWindow) {
   EXPECT_EQ(layouts, 0);
   g_signal_handler_disconnect(surface, id);
   f.StatusBar.Panels(1)->label.remove_tick_callback(drawn);
+  f.close();
+}
+
+// The window's first frame shows the bar's titles; the menus' items come right after it.
+// Every menu then holds its items, and a caption changed later (a favorite added) reaches
+// the menu that shows it.
+TEST(MainWindow, MenuBarMenusHoldTheirItemsOnceTheWindowIsDrawn) {
+  Recorder r;
+  frmMain f(r.Steps());
+  f.present();
+  ASSERT_TRUE(WaitUntil([&] { return f.get_mapped() && f.menuBar; }));
+  GtkWidget* bar = GTK_WIDGET(f.menuBar->gobj());
+  for (const char* title : {"File", "Favorites", "Options", "Help"}) EXPECT_TRUE(ShowsLabel(bar, title)) << title;
+  const char* items[] = {"New Window", "Exit", "Top Browser", "Bottom Browser", "Add to Favorites",
+                         "Disable PopUps", "Show Navigation Buttons", "Internet Options...", "Swap Panes", "About"};
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const char* item : items)
+      if (!ShowsLabel(bar, item)) return false;
+    return true;
+  }, 5));
+  for (const char* item : items) EXPECT_TRUE(ShowsLabel(bar, item)) << item;
+
+  f.Controls(Pane::Bottom).fav[0]->SetCaption("A &favorite page");
+  EXPECT_TRUE(WaitUntil([&] { return ShowsLabel(bar, "A favorite page"); }, 5));
   f.close();
 }
 
