@@ -90,6 +90,16 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error
   return FALSE;
 }
 
+// A page's process that ends during the drive is reported: the pane then shows a notice
+// of its own, which the next navigation cancels.
+void OnProcessEnded(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+  const char* uri = webkit_web_view_get_uri(view);
+  fprintf(stderr, "drive: the web process of %s ended (%s)\n", uri ? uri : "a view with no page",
+          reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+          : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "over the memory limit"
+                                                               : "ended by the program");
+}
+
 struct Drive {
   DriveSide side;
   LoadWatch watch[2];
@@ -275,6 +285,7 @@ void StartDrive(DriveSide side) {
   for (int p = 0; p < 2; ++p) {
     g_signal_connect(drive->side.views[p], "load-changed", G_CALLBACK(OnLoadChanged), &drive->watch[p]);
     g_signal_connect(drive->side.views[p], "load-failed", G_CALLBACK(OnLoadFailed), &drive->watch[p]);
+    g_signal_connect(drive->side.views[p], "web-process-terminated", G_CALLBACK(OnProcessEnded), &drive->watch[p]);
   }
   // The drive runs from the main loop, in loops of its own, once the program is up.
   auto* held = new std::shared_ptr<Drive>(drive);
