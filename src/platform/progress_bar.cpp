@@ -42,11 +42,9 @@ ProgressBar::ProgressBar() {
 }
 
 void ProgressBar::Show() {
-  // A load reports its progress often, and each report stores all three values.
-  const double fraction = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
-  if (fraction == shown_) return;
-  shown_ = fraction;
-  bar_.SetFraction(fraction);
+  // A load reports its progress often, and each report stores all three values: the
+  // block redraws only when the share it shows changes.
+  bar_.SetFraction(max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0);
 }
 
 bool ProgressBar::SetMin(float v) {

@@ -53,7 +53,6 @@ class ProgressBar {
   ProgressBlock bar_;
   TwipsContainer* parent_ = nullptr;
   float min_ = 0, max_ = 100, value_ = 0;
-  double shown_ = -1;  // the fraction the bar draws; a store that keeps it redraws nothing
 };
 
 // Moves the bar into the given container, keeping its rectangle; repeating it with the

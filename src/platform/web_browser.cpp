@@ -133,8 +133,7 @@ WebBrowser::~WebBrowser() {
   *alive_ = false;
   alive_.reset();
   g_cancellable_cancel(Reads(view_));
-  for (guint timer : {probe_timer_, unresponsive_timer_, probe_ask_})
-    if (timer) g_source_remove(timer);
+  StopTimers();
   if (exemption_.certificate) g_object_unref(exemption_.certificate);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
@@ -284,6 +283,14 @@ void WebBrowser::PageAnswered() {
   g_source_remove(probe_timer_);
   probe_timer_ = 0;
   pending_command_ = nullptr;
+}
+
+void WebBrowser::StopTimers() {
+  for (guint* timer : {&probe_timer_, &unresponsive_timer_, &probe_ask_})
+    if (*timer) {
+      g_source_remove(*timer);
+      *timer = 0;
+    }
 }
 
 void WebBrowser::EndWebProcess(std::function<void()> then) {
@@ -465,11 +472,7 @@ void WebBrowser::ReportCommandState() {
 
 void WebBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* b = static_cast<WebBrowser*>(self);
-  for (guint* timer : {&b->unresponsive_timer_, &b->probe_timer_, &b->probe_ask_})
-    if (*timer) {
-      g_source_remove(*timer);
-      *timer = 0;
-    }
+  b->StopTimers();
   if (b->ending_) {
     // Ended by us so a user's command could get through: it now runs on a new process.
     b->ending_ = false;

@@ -82,6 +82,7 @@ class WebBrowser {
   void Probe(guint grace_ms, std::function<void()> redo);
   void AskPage();
   void PageAnswered();  // the page's process showed that it listens
+  void StopTimers();    // the checks on the page, all of them
   void WatchAfterInput();
   void EndWebProcess(std::function<void()> then);
   void ShowStopped(const std::string& why);
