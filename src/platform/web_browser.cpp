@@ -33,12 +33,11 @@ GCancellable* Reads(WebKitWebView* view) {
 // silent before it is.
 constexpr guint kCommandGraceMs = 2000;
 constexpr guint kUnresponsiveGraceMs = 3000;
-// A page is asked whether it listens only when it shows no sign of life this soon: a
-// script run in each new page for the question made every navigation slower.
+// A page is asked whether it listens only when it shows no sign of life this soon.
 constexpr guint kProbeAskDelayMs = 150;
-// The program's own scripts run in one world of their own, out of the page's reach. Once
-// a page's process has run a script in a world, every later page it loads sets that world
-// up again (measured at some 0.7 ms a navigation for the first), so there is only one.
+// The source read runs in a world of the program's own, out of the page's reach. Once a
+// page's process has run a script in a world, every later page it loads sets that world
+// up again (measured at some 0.7 ms a navigation), so nothing else runs a script.
 constexpr char kOwnWorld[] = "zelvane";
 
 }  // namespace
@@ -253,19 +252,20 @@ void WebBrowser::Probe(guint grace_ms, std::function<void()> redo) {
 }
 
 void WebBrowser::AskPage() {
-  // Any answer from the page's process shows that it still listens.
+  // Any answer from the page's process shows that it still listens. The question is one
+  // its main thread answers without running a script: at start-up, while the processes
+  // are still starting, it is asked of every pane.
   struct Call {
     WebBrowser* browser;
     unsigned serial;
     GCancellable* reads;
   };
   auto* call = new Call{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(Reads(view_)))};
-  webkit_web_view_evaluate_javascript(
-      view_, "0", -1, kOwnWorld, nullptr, nullptr,
+  webkit_web_view_can_execute_editing_command(
+      view_, WEBKIT_EDITING_COMMAND_COPY, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Call> p(static_cast<Call*>(data));
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-        if (value) g_object_unref(value);
+        webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
         const bool gone = g_cancellable_is_cancelled(p->reads);
         g_object_unref(p->reads);
         WebBrowser* b = p->browser;

@@ -210,6 +210,22 @@ TEST(HostilePages, APageWaitingOnItsAlertIsNotTakenForStuck) {
   EXPECT_TRUE(b.WaitForTitle("Zelvane Start Page", 15));
 }
 
+// The counterpart of the traps: a page that listens is asked after a command or a click
+// that starts no load, answers, and stays.
+TEST(HostilePages, ALivePageAnswersAndStaysAfterACommandOrAClick) {
+  for (const char* action : {"Stop", "click"}) {
+    SCOPED_TRACE(action);
+    BrowserWindow b;
+    b.wb.Navigate(FixtureURI("a.html"));
+    ASSERT_TRUE(b.WaitForTitle("Page A"));
+    if (std::string(action) == "Stop") b.wb.Stop();
+    else ASSERT_TRUE(b.Click());
+    Pump(4.5);  // longer than a silent page is given after either
+    EXPECT_EQ(b.wb.LocationName(), "Page A");
+    EXPECT_EQ(b.Eval("document.title"), "Page A");
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--run-program") {
     // Run as the program, its folder private and its top pane sent to the page.
