@@ -104,11 +104,11 @@ struct Recorder {
 };
 
 // Whether some label inside the widget (menus not open included) shows the text.
-bool ShowsLabel(GtkWidget* w, const std::string& text) {
-  if (GTK_IS_LABEL(w) && text == gtk_label_get_text(GTK_LABEL(w))) return true;
-  for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
-    if (ShowsLabel(c, text)) return true;
-  return false;
+bool ShowsLabel(Gtk::Widget& w, const std::string& text) {
+  return zlv_test::FindInTree(w, [&](Gtk::Widget& c) {
+    auto* label = dynamic_cast<Gtk::Label*>(&c);
+    return label && std::string(label->get_text()) == text;
+  });
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ TEST(MainWindow, MenuBarMenusHoldTheirItemsOnceTheWindowIsDrawn) {
   frmMain f(r.Steps());
   f.present();
   ASSERT_TRUE(WaitUntil([&] { return f.get_mapped() && f.menuBar; }));
-  GtkWidget* bar = GTK_WIDGET(f.menuBar->gobj());
+  Gtk::Widget& bar = *f.menuBar;
   for (const char* title : {"File", "Favorites", "Options", "Help"}) EXPECT_TRUE(ShowsLabel(bar, title)) << title;
   const char* items[] = {"New Window", "Exit", "Top Browser", "Bottom Browser", "Add to Favorites",
                          "Disable PopUps", "Show Navigation Buttons", "Internet Options...", "Swap Panes", "About"};

@@ -58,11 +58,7 @@ struct BrowserWindow {
 
 // The widget of that name inside a window, depth first.
 inline Gtk::Widget* FindNamed(Gtk::Widget* w, const std::string& name) {
-  if (!w) return nullptr;
-  if (std::string(w->get_name()) == name) return w;
-  for (Gtk::Widget* c = w->get_first_child(); c; c = c->get_next_sibling())
-    if (Gtk::Widget* found = FindNamed(c, name)) return found;
-  return nullptr;
+  return w ? FindInTree(*w, [&](Gtk::Widget& c) { return std::string(c.get_name()) == name; }) : nullptr;
 }
 
 // Waits for the page prompt and presses its "PagePromptYes" or "PagePromptNo" button.

@@ -95,6 +95,13 @@ int WaitForExit(GPid pid, double seconds) {
   return -1;
 }
 
+Gtk::Widget* FindInTree(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& test) {
+  if (test(root)) return &root;
+  for (Gtk::Widget* c = root.get_first_child(); c; c = c->get_next_sibling())
+    if (Gtk::Widget* found = FindInTree(*c, test)) return found;
+  return nullptr;
+}
+
 Gtk::Window* ShownWindowNamed(const std::string& name) {
   for (Gtk::Window* w : Gtk::Window::list_toplevels())
     if (w->get_visible() && std::string(w->get_name()) == name) return w;

@@ -39,6 +39,9 @@ int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr)
 // Waits for a child started without reaping; its exit status (128 + signal when it was
 // killed), or -1 when it did not end in time.
 int WaitForExit(GPid pid, double seconds);
+// The first widget below and including `root` (shown or not, depth first) that passes
+// the test.
+Gtk::Widget* FindInTree(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& test);
 // The shown window of the program with that name, if any.
 Gtk::Window* ShownWindowNamed(const std::string& name);
 // The X window id of a shown toplevel.
