@@ -33,7 +33,7 @@ struct Job {
 struct HistoryReset {
   Job* job;
   WebKitWebView** target;
-  WebKitWebView* helper;
+  WebBrowser* helper;
 
   static void OnLoad(WebKitWebView* helper, WebKitLoadEvent event, gpointer data) {
     if (event != WEBKIT_LOAD_FINISHED) return;
@@ -48,7 +48,7 @@ struct HistoryReset {
         webkit_web_view_go_to_back_forward_list_item(view, item);
     }
     // Not from inside its own signal.
-    g_idle_add_once([](gpointer v) { g_object_unref(v); }, r->helper);
+    g_idle_add_once([](gpointer b) { delete static_cast<WebBrowser*>(b); }, r->helper);
     Job* job = r->job;
     delete r;
     job->Finished();
@@ -58,12 +58,11 @@ struct HistoryReset {
 void ResetHistory(Job* job, WebKitWebView** target) {
   const char* uri = *target ? webkit_web_view_get_uri(*target) : nullptr;
   if (!uri || !*uri) return;
-  WebKitWebView* helper = NewProgramWebView(*target);
-  g_object_ref_sink(helper);
+  auto* helper = new WebBrowser(*target);
   auto* r = new HistoryReset{job, target, helper};
   ++job->pending;
-  g_signal_connect(helper, "load-changed", G_CALLBACK(HistoryReset::OnLoad), r);
-  webkit_web_view_load_alternate_html(helper, "", uri, nullptr);
+  g_signal_connect(helper->view(), "load-changed", G_CALLBACK(HistoryReset::OnLoad), r);
+  webkit_web_view_load_alternate_html(helper->view(), "", uri, nullptr);
 }
 
 }  // namespace

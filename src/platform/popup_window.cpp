@@ -28,14 +28,16 @@ void OnTitle(GObject* view, GParamSpec*, gpointer data) {
 }  // namespace
 
 WebKitWebView* OpenPopupWindow(WebKitWebView* opener, const std::vector<LinkCommand>& linkCommands) {
-  WebKitWebView* view = NewProgramWebView(opener);
+  auto* browser = new WebBrowser(opener);
+  WebKitWebView* view = browser->view();
+  browser->signal_new_window2().connect([](bool& cancel) { cancel = true; });
   if (!linkCommands.empty()) AddLinkCommands(view, linkCommands, LinkCommandsIn::PageWindow);
   auto* window = new Gtk::Window();
   window->set_default_size(640, 480);
   window->set_icon_name("zelvane");
   window->set_title("Zelvane");
   window->set_hide_on_close(true);
-  window->set_child(*Glib::wrap(GTK_WIDGET(view)));
+  window->set_child(browser->widget());
   // Ahead of the page, so no page keeps its window from closing by key.
   auto keys = Gtk::ShortcutController::create();
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -46,9 +48,15 @@ WebKitWebView* OpenPopupWindow(WebKitWebView* opener, const std::vector<LinkComm
                                            })));
   window->add_controller(keys);
   window->signal_close_request().connect(
-      [window, closing = false]() mutable {
+      [window, browser, closing = false]() mutable {
         // A second close before the window is gone (a page's own and Ctrl+W) is the same close.
-        if (!closing) Glib::signal_idle().connect_once([window] { delete window; });
+        if (!closing)
+          Glib::signal_idle().connect_once([window, browser] {
+            g_signal_handlers_disconnect_by_data(browser->view(), window);
+            window->unset_child();
+            delete browser;
+            delete window;
+          });
         closing = true;
         return false;
       },

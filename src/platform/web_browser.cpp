@@ -40,13 +40,8 @@ constexpr guint kProbeAskDelayMs = 150;
 // up again (measured at some 0.7 ms a navigation), so nothing else runs a script.
 constexpr char kOwnWorld[] = "zelvane";
 
-}  // namespace
-
-struct WebBrowser::SourceRead {
-  std::function<void(std::optional<std::string>)> done;
-  GCancellable* reads;
-};
-
+// A view that shares the program's session and settings; only a WebBrowser makes one,
+// so none goes without the guards.
 WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   PrepareWebContext();
   static const bool downloads_handled = (HandleDownloads(SharedNetworkSession()), true);
@@ -64,8 +59,15 @@ WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   return view;
 }
 
-WebBrowser::WebBrowser() {
-  view_ = NewProgramWebView(nullptr);
+}  // namespace
+
+struct WebBrowser::SourceRead {
+  std::function<void(std::optional<std::string>)> done;
+  GCancellable* reads;
+};
+
+WebBrowser::WebBrowser(WebKitWebView* related) {
+  view_ = NewProgramWebView(related);
   g_object_ref_sink(view_);
   widget_ = Glib::wrap(GTK_WIDGET(view_));
   widget_->set_hexpand(false);

@@ -13,9 +13,13 @@
 
 namespace zlv {
 
+// Every web view of the program is made here, with every guard of the program's pages:
+// the sign-in question, its own error and certificate pages, the download, permission,
+// print and pop-up rules, the unresponsive-page rule and the memory limit.
 class WebBrowser {
  public:
-  WebBrowser();
+  // `related`: the view that opened this one (a page's new window), or null.
+  explicit WebBrowser(WebKitWebView* related = nullptr);
   ~WebBrowser();
   WebBrowser(const WebBrowser&) = delete;
   WebBrowser& operator=(const WebBrowser&) = delete;
@@ -125,8 +129,5 @@ class WebBrowser {
   double scroll_sum_ = 0;  // smooth scrolling, gathered into whole steps
   std::vector<LinkCommand> new_window_commands_;
 };
-
-// Creates a web view that shares the program's session and settings.
-WebKitWebView* NewProgramWebView(WebKitWebView* related);
 
 }  // namespace zlv

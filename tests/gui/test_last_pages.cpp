@@ -77,16 +77,13 @@ bool ClickIn(const std::string& window, bool top) {
 
 // The history kept in a session file, oldest first, the current page marked with "*".
 std::string KeptHistory(const std::string& path) {
-  WebKitWebView* view = zlv::NewProgramWebView(nullptr);  // the engine is up from here on
-  g_object_ref_sink(view);
+  zlv::WebBrowser browser;  // the engine is up from here on
+  WebKitWebView* view = browser.view();
   const std::string data = ReadFile(path);
   GBytes* bytes = g_bytes_new(data.data(), data.size());
   WebKitWebViewSessionState* state = webkit_web_view_session_state_new(bytes);
   g_bytes_unref(bytes);
-  if (!state) {
-    g_object_unref(view);
-    return "<not a session state>";
-  }
+  if (!state) return "<not a session state>";
   webkit_web_view_restore_session_state(view, state);
   webkit_web_view_session_state_unref(state);
   WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
@@ -97,7 +94,6 @@ std::string KeptHistory(const std::string& path) {
   g_list_free(back);
   if (WebKitBackForwardListItem* current = webkit_back_forward_list_get_current_item(list))
     out += std::string("*") + webkit_back_forward_list_item_get_uri(current);
-  g_object_unref(view);
   return out;
 }
 
