@@ -15,7 +15,10 @@ namespace {
 
 bool g_ephemeral = false;
 unsigned g_memory_limit_mib = 0;  // 0: from the machine's memory
-double g_memory_poll_seconds = 0;
+// A page that takes memory as fast as it can gains some 1.2 GB a second. The engine
+// measures a process at most once a second and keeps the figure; a check between two
+// measurements costs next to nothing.
+constexpr double kMemoryPollSeconds = 0.1;
 
 unsigned DefaultMemoryLimitMiB() {
   const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
@@ -29,7 +32,9 @@ WebKitWebContext* MakeContext() {
                                                                               : DefaultMemoryLimitMiB());
   // Past the limit the page's process is ended; the pane then says so.
   webkit_memory_pressure_settings_set_kill_threshold(memory, 1.0);
-  if (g_memory_poll_seconds > 0) webkit_memory_pressure_settings_set_poll_interval(memory, g_memory_poll_seconds);
+  // The engine checks the limit only this often; at its default a page that grows fast
+  // passes it by gigabytes first.
+  webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryPollSeconds);
   auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
   webkit_memory_pressure_settings_free(memory);
   return context;
@@ -96,10 +101,7 @@ WebKitWebContext* ProgramWebContext() {
   return context;
 }
 
-void SetWebProcessMemoryLimit(unsigned mib, double poll_seconds) {
-  g_memory_limit_mib = mib;
-  g_memory_poll_seconds = poll_seconds;
-}
+void SetWebProcessMemoryLimit(unsigned mib) { g_memory_limit_mib = mib; }
 
 WebKitNetworkSession* SharedNetworkSession() {
   static WebKitNetworkSession* session = [] {

@@ -19,9 +19,10 @@ bool SessionIsEphemeral();
 // Registers the built-in pages' scheme; idempotent, called before the first view.
 void PrepareWebContext();
 // The context every view of the program is made in: its web processes have a memory
-// limit (a quarter of the machine's memory, at most 4 GiB) past which they are ended.
+// limit (a quarter of the machine's memory, at most 4 GiB), checked ten times a second,
+// past which they are ended.
 WebKitWebContext* ProgramWebContext();
-// For tests: a smaller limit in MiB, checked at the given interval; only before the first view.
-void SetWebProcessMemoryLimit(unsigned mib, double poll_seconds);
+// For tests: a smaller limit in MiB; only before the first view.
+void SetWebProcessMemoryLimit(unsigned mib);
 
 }  // namespace zlv
