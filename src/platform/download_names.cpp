@@ -2,6 +2,10 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 namespace zlv {
 namespace {
 
@@ -42,12 +46,28 @@ std::string SafeFileName(const std::string& suggested) {
   size_t e = clean.size();
   while (e > b && (clean[e - 1] == ' ' || clean[e - 1] == '.')) --e;
   clean = clean.substr(b, e - b);
+  if (const size_t dot = clean.rfind('.'); dot != std::string::npos && dot > 0) {
+    size_t hidden = dot;
+    while (hidden > 0 && (clean[hidden - 1] == ' ' || clean[hidden - 1] == '.')) --hidden;
+    if (hidden < dot) clean = clean.substr(0, hidden) + "_" + clean.substr(dot);
+  }
   if (clean.size() > kMaxNameBytes) {
     const size_t ext = ExtensionStart(clean);
     const std::string extension = clean.size() - ext < kMaxNameBytes / 2 ? clean.substr(ext) : "";
     clean = CutUtf8(clean.substr(0, clean.size() - extension.size()), kMaxNameBytes - extension.size()) + extension;
   }
   return clean.empty() ? "download" : clean;
+}
+
+bool RunsWhenOpened(const std::string& name) {
+  static const std::set<std::string> kRun = {"desktop", "sh",  "bash",    "zsh", "csh", "ksh", "fish", "run",
+                                             "bin",     "exe", "appimage", "com", "bat", "cmd", "msi",  "jar",
+                                             "py",      "pl",  "rb",       "php", "command", "x86_64", "elf"};
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot + 1 >= name.size()) return false;
+  std::string ext = name.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return kRun.count(ext) > 0;
 }
 
 std::string NumberedName(const std::string& name, int n) {

@@ -5,6 +5,10 @@
 #include <gtkmm/progressbar.h>
 #include <gtkmm/separator.h>
 
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
+#include "platform/download_names.h"
 #include "platform/downloads.h"
 
 namespace zlv {
@@ -17,6 +21,7 @@ struct DownloadsWindow::Row {
   Gtk::Button cancel{"Cancel"}, folder{"Open Folder"};
   std::string destination;
   bool done = false;
+  bool runs = false;  // the desktop would run it when opened
 };
 
 namespace {
@@ -60,7 +65,10 @@ void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
   auto* row = new Row();
   g_object_ref(download);
   rows_[download] = row;
-  row->name.set_text(name);
+  row->runs = RunsWhenOpened(name);
+  // Marked, so the user knows opening it would run it.
+  row->name.set_text(row->runs ? "\u26A0 " + name : name);
+  if (row->runs) row->name.set_tooltip_text("Opening this file may run it as a program");
   row->name.set_xalign(0);
   row->name.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
   row->name.add_css_class("heading");
@@ -93,6 +101,11 @@ void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
   present();
 }
 
+std::string DownloadsWindow::NameOf(WebKitDownload* download) const {
+  auto it = rows_.find(download);
+  return it == rows_.end() ? "" : std::string(it->second->name.get_text());
+}
+
 std::string DownloadsWindow::StatusOf(WebKitDownload* download) const {
   auto it = rows_.find(download);
   return it == rows_.end() ? "" : std::string(it->second->status.get_text());
@@ -119,6 +132,11 @@ void DownloadsWindow::OnFinished(WebKitDownload* download, gpointer self) {
   Row* row = static_cast<DownloadsWindow*>(self)->rows_.at(download);
   if (row->done) return;  // a failure is followed by "finished" too
   row->done = true;
+  // Whatever mode the engine gave the file, nothing in it may run by a double click.
+  GStatBuf st;
+  if (!row->destination.empty() && g_stat(row->destination.c_str(), &st) == 0 && (st.st_mode & 0111) &&
+      g_chmod(row->destination.c_str(), st.st_mode & 0666) != 0)
+    g_warning("downloads_window: cannot take the execute bits off %s", row->destination.c_str());
   row->progress.set_fraction(1.0);
   row->status.set_text("Done, " + Size(webkit_download_get_received_data_length(download)) + ", in " +
                        FolderOf(row->destination));

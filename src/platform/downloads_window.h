@@ -22,6 +22,8 @@ class DownloadsWindow : public Gtk::Window {
   // The rows, newest last, for whoever wants to read them (tests do).
   const std::map<WebKitDownload*, Row*>& Rows() const { return rows_; }
   std::string StatusOf(WebKitDownload* download) const;
+  // The name as listed: a file the desktop would run carries a warning mark.
+  std::string NameOf(WebKitDownload* download) const;
 
  private:
   DownloadsWindow();

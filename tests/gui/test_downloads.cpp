@@ -75,6 +75,7 @@ TEST(Downloads, ServerNamesStayInsideTheFolderWithASafeName) {
       {"/up", "../../x", "x"},
       {"/dot", ".bashrc", "bashrc"},
       {"/abs", outside + "/abs.txt", "abs.txt"},
+      {"/launcher", "invoice.pdf .desktop", "invoice.pdf_.desktop"},
   };
   BrowserWindow b;
   for (const auto& c : cases) {
@@ -95,6 +96,14 @@ TEST(Downloads, ServerNamesStayInsideTheFolderWithASafeName) {
   }
   EXPECT_TRUE(zlv_test::FileNames(outside).empty());
   EXPECT_FALSE(FileExists(g_downloads + "/../x"));
+  // The launcher is listed with the warning mark and cannot run.
+  std::set<std::string> listed;
+  for (const auto& [download, row] : DownloadsWindow::Get().Rows()) listed.insert(DownloadsWindow::Get().NameOf(download));
+  EXPECT_TRUE(listed.count("\u26A0 invoice.pdf_.desktop")) << *listed.begin();
+  EXPECT_TRUE(listed.count("abs.txt"));
+  GStatBuf st;
+  ASSERT_EQ(g_stat((g_downloads + "/invoice.pdf_.desktop").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0111, 0u);
 }
 
 TEST(Downloads, ADownloadThePageStartsByItselfAsksFirst) {

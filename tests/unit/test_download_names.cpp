@@ -18,12 +18,25 @@ TEST(DownloadNames, ServerNamesCannotLeaveTheFolderOrHide) {
       {"..", "download"},
       {"", "download"},
       {"dir/", "download"},
-      {"  spaced .txt. ", "spaced .txt"},
+      {"  spaced .txt. ", "spaced_.txt"},
+      // What comes before the last extension cannot pass for the real one.
+      {"invoice.pdf .desktop", "invoice.pdf_.desktop"},
+      {"invoice.pdf   .sh", "invoice.pdf_.sh"},
+      {"invoice.pdf..desktop", "invoice.pdf_.desktop"},
+      {"invoice.pdf. .desktop", "invoice.pdf_.desktop"},
+      {"my report.pdf", "my report.pdf"},
       {"a\nb\tc\x7f.txt", "abc.txt"},
       {"bad\xff\xfe.txt", "bad\xef\xbf\xbd\xef\xbf\xbd.txt"},  // made valid UTF-8
       {"na\xc3\xafve.txt", "na\xc3\xafve.txt"},
   };
   for (const auto& [server, safe] : cases) EXPECT_EQ(SafeFileName(server), safe) << "[" << server << "]";
+}
+
+TEST(DownloadNames, NamesTheDesktopWouldRunAreKnown) {
+  for (const char* name : {"setup.desktop", "x.sh", "GAME.AppImage", "tool.exe", "a.pdf_.desktop", "run.PY"})
+    EXPECT_TRUE(RunsWhenOpened(name)) << name;
+  for (const char* name : {"report.pdf", "photo.jpg", "archive.tar.gz", "README", "desktop", "notes.sh.txt", "x."})
+    EXPECT_FALSE(RunsWhenOpened(name)) << name;
 }
 
 TEST(DownloadNames, LongNamesAreCutWithTheirExtensionKept) {
