@@ -3,9 +3,11 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 
+#include "mainwindow/frm_main.h"
 #include "panes/security_mark.h"
 #include "support/browser_window.h"
 #include "support/loopback_server.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::Answer;
@@ -43,6 +45,17 @@ TEST(ErrorPages, RefusedConnectionGivesOurPageNamingTheHost) {
   b.wb.Navigate(uri);
   ASSERT_TRUE(b.WaitForTitle("127.0.0.1 refused the connection"));
   EXPECT_EQ(b.Eval("document.getElementById('back') ? 'back' : 'none'"), "back");
+}
+
+TEST(ErrorPages, MarkupInTheFailingAddressOrReasonIsShownAsText) {
+  const std::string folder = zlv_test::MakeTempFolder("markup");
+  BrowserWindow b;
+  b.wb.Navigate(folder + "/<i id=x>a</i>.html");  // no such file
+  ASSERT_TRUE(WaitUntil([&] { return b.Idle() && !b.wb.LocationName().empty(); }));
+  EXPECT_EQ(b.Eval("document.getElementById('x') ? 'element' : 'text'"), "text");
+  EXPECT_EQ(b.Eval("document.querySelector('i') ? 'element' : 'text'"), "text");
+  const std::string shown = b.Eval("document.body.innerText");
+  EXPECT_NE(shown.find("a</i>.html"), std::string::npos) << shown;
 }
 
 TEST(ErrorPages, UntrustedCertificateShowsOurPageAndContinuingLoadsForTheRun) {
@@ -90,23 +103,53 @@ TEST(ErrorPages, PlainHttpIsMarkedNotSecureInTheNavigateBox) {
   EXPECT_EQ(box.get_icon_tooltip_text(Gtk::Entry::IconPosition::PRIMARY), "Not secure");
 }
 
+// The pane's own box, opened with Ctrl+L as a user does, carries the mark too.
+TEST(ErrorPages, CtrlLOnAPlainHttpPageShowsTheMarkInThePanesBox) {
+  LoopbackServer http;
+  http.Serve("/", {"<!DOCTYPE html><title>Plain</title>"});
+  zlv_test::ShownMainWindow w;
+  PaneControls& c = w.f.Controls(Pane::Top);
+  const std::string xid = std::to_string(zlv_test::XWindowOf(w.f));
+  for (const std::string& page : {zlv_test::FixtureURI("a.html"), http.URI("/")}) {
+    SCOPED_TRACE(page);
+    c.WB->Navigate(page);
+    ASSERT_TRUE(WaitUntil([&] { return c.WB->LocationURL() == page && !webkit_web_view_is_loading(c.WB->view()); }));
+    ASSERT_TRUE(zlv_test::Xdo({"windowfocus", "--sync", xid}));
+    ASSERT_TRUE(zlv_test::ClickAt(w.f, c.WB->widget(), 30, 30));
+    ASSERT_TRUE(WaitUntil([&] { return w.f.FocusedPane() == Pane::Top; }));
+    ASSERT_TRUE(zlv_test::Xdo({"key", "--clearmodifiers", "ctrl+l"}));
+    ASSERT_TRUE(WaitUntil([&] { return c.picNavigateBox->get_visible(); }));
+    const bool marked = c.txtNavigate->get_icon_paintable(Gtk::Entry::IconPosition::PRIMARY) != nullptr;
+    EXPECT_EQ(marked, page.rfind("http://", 0) == 0);
+    if (marked) EXPECT_EQ(c.txtNavigate->get_icon_tooltip_text(Gtk::Entry::IconPosition::PRIMARY), "Not secure");
+    w.f.cmdCloseNav_Click(0);
+    ASSERT_TRUE(WaitUntil([&] { return !c.picNavigateBox->get_visible(); }));
+  }
+}
+
 TEST(ErrorPages, PasswordsInAddressesAreAskedForAndNeverShown) {
   LoopbackServer http;
   http.Serve("/in", {"<!DOCTYPE html><title>Signed in</title>"});
   const std::string withPassword = "http://ann:hunter2@127.0.0.1:" + std::to_string(http.Port()) + "/in";
-  for (const char* answer : {"PagePromptNo", "PagePromptYes"}) {
-    SCOPED_TRACE(answer);
+  const std::string userOnly = "http://ann@127.0.0.1:" + std::to_string(http.Port()) + "/in";
+  const struct {
+    std::string address;
+    const char* answer;
+  } cases[] = {{withPassword, "PagePromptNo"}, {withPassword, "PagePromptYes"}, {userOnly, "PagePromptNo"}};
+  for (const auto& [address, answer] : cases) {
+    SCOPED_TRACE(address + " " + answer);
     BrowserWindow b;
-    b.wb.Navigate(withPassword);
+    const int sent = http.Requests("/in");
+    b.wb.Navigate(address);
     ASSERT_TRUE(WaitUntil([] { return ShownWindowNamed("PagePrompt") != nullptr; }));
     EXPECT_NE(zlv_test::PromptText().find("127.0.0.1 as \u201c" "ann\u201d"), std::string::npos) << zlv_test::PromptText();
     EXPECT_EQ(zlv_test::PromptText().find("hunter2"), std::string::npos);
     zlv_test::Pump(0.3);
-    EXPECT_EQ(http.Requests("/in"), 0) << "nothing is sent before the answer";
+    EXPECT_EQ(http.Requests("/in"), sent) << "nothing is sent before the answer";
     ASSERT_TRUE(zlv_test::PressPromptButton(answer));
     if (std::string(answer) == "PagePromptNo") {
       zlv_test::Pump(0.5);
-      EXPECT_EQ(http.Requests("/in"), 0);
+      EXPECT_EQ(http.Requests("/in"), sent);
       continue;
     }
     ASSERT_TRUE(b.WaitForTitle("Signed in"));
@@ -136,6 +179,13 @@ TEST(ErrorPages, PermissionsAreRefusedUnlessAllowedForTheHostAndRemembered) {
     EXPECT_TRUE(WaitUntil([&] { return b.wb.LocationName() == step.title; })) << b.wb.LocationName();
     EXPECT_EQ(ShownWindowNamed("PagePrompt"), nullptr);
   }
+  // Another host on the same port is another site: it is asked again.
+  b.wb.Navigate("http://localhost:" + std::to_string(http.Port()) + "/");
+  ASSERT_TRUE(b.WaitForTitle("Asks"));
+  ASSERT_EQ(b.Eval(ask), "asked");
+  ASSERT_TRUE(WaitUntil([] { return ShownWindowNamed("PagePrompt") != nullptr; }));
+  EXPECT_EQ(zlv_test::PromptText(), "localhost wants to show notifications.");
+  ASSERT_TRUE(zlv_test::PressPromptButton("PagePromptNo"));
 }
 
 ZLV_GUI_TEST_MAIN()

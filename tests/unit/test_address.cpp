@@ -24,6 +24,11 @@ TEST(Address, TypedTextIsCompletedWithTheSchemeItsHostCanTake) {
       {"localhost.example.org", "https://localhost.example.org"},
       // This machine and the private network: no certificate can vouch for them.
       {"localhost:8000", "http://localhost:8000"},
+      // A name that ends in a dot is the same name.
+      {"localhost.:8000", "http://localhost.:8000"},
+      {"app.localhost./x", "http://app.localhost./x"},
+      {"printer.local.", "http://printer.local."},
+      {"example.org.", "https://example.org."},
       {"LOCALHOST", "http://LOCALHOST"},
       {"app.localhost/x", "http://app.localhost/x"},
       {"printer.local", "http://printer.local"},
