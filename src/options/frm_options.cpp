@@ -62,6 +62,23 @@ void ErrorLabel(Gtk::Label& label) {
   label.set_visible(false);
 }
 
+// A typed address under its choice: the entry, the button that uses it, and the line
+// that says why it was refused.
+void TypedAddressRow(Gtk::Box& page, Gtk::Entry& entry, const char* placeholder, Gtk::Button& use,
+                     const char* caption, Gtk::Label& error, const std::function<void()>& action) {
+  auto* typed = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap);
+  typed->set_margin_start(36);
+  entry.set_hexpand(true);
+  entry.set_placeholder_text(placeholder);
+  typed->append(entry);
+  Command(use, caption, action);
+  typed->append(use);
+  page.append(*typed);
+  ErrorLabel(error);
+  page.append(error);
+  entry.signal_activate().connect(action);
+}
+
 void Say(Gtk::Label& label, const std::string& text) {
   label.set_text(text);
   label.set_visible(!text.empty());
@@ -84,6 +101,7 @@ frmOptions::frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*
   pages.append_page(BuildGeneral(), "General");
   pages.append_page(BuildPrivacy(), "Privacy");
   pages.append_page(BuildConnections(), "Connections");
+  pages.append_page(BuildSearch(), "Search and History");
   pages.set_vexpand(true);
   frame->append(pages);
 
@@ -112,16 +130,8 @@ Gtk::Box& frmOptions::BuildGeneral() {
   page.append(Heading("Home page"));
   Group(page, {{&optHomeStart, "The built-in _start page"}, {&optHomeBlank, "A _blank page"},
                {&optHomeAddress, "This _address:"}});
-  auto* typed = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap);
-  typed->set_margin_start(36);
-  txtHomeAddress.set_hexpand(true);
-  txtHomeAddress.set_placeholder_text("https://example.com/");
-  typed->append(txtHomeAddress);
-  Command(cmdHomeAddress, "_Use this address", [this] { UseTypedHome(); });
-  typed->append(cmdHomeAddress);
-  page.append(*typed);
-  ErrorLabel(lblHomeError);
-  page.append(lblHomeError);
+  TypedAddressRow(page, txtHomeAddress, "https://example.com/", cmdHomeAddress, "_Use this address", lblHomeError,
+                  [this] { UseTypedHome(); });
 
   optHomeStart.signal_toggled().connect([this] {
     if (optHomeStart.get_active()) Edit([](EngineOptions& o) { o.home = HomePage::StartPage; });
@@ -132,7 +142,6 @@ Gtk::Box& frmOptions::BuildGeneral() {
   optHomeAddress.signal_toggled().connect([this] {
     if (optHomeAddress.get_active() && !showing_) UseTypedHome();
   });
-  txtHomeAddress.signal_activate().connect([this] { UseTypedHome(); });
 
   page.append(Heading("When Zelvane starts, show"));
   Group(page, {{&optStartHome, "The _home page in both panes"},
@@ -280,6 +289,7 @@ void frmOptions::Show() {
     txtProxyPort.set_text(std::to_string(o.proxyPort));
     txtProxyBypass.set_text(JoinBypassHosts(o.proxyBypass));
   }
+  ShowSearch(o);
   showing_ = false;
 }
 
@@ -290,6 +300,7 @@ void frmOptions::Edit(const std::function<void(EngineOptions&)>& change) {
   // A choice that holds answers any earlier refusal.
   Say(lblHomeError, "");
   Say(lblProxyError, "");
+  Say(lblSearchError, "");
   InternetOptions::Get().Change(next);
   Show();  // also when nothing changed: a refused choice goes back to what holds
 }
@@ -376,6 +387,72 @@ void frmOptions::PickDownloadFolder() {
     }
   });
   chooser_->show();
+}
+
+Gtk::Box& frmOptions::BuildSearch() {
+  Gtk::Box& page = Page();
+  page.append(Heading("Words typed in a navigate box are searched with"));
+  Group(page, {{&optSearchDuckDuckGo, "_DuckDuckGo"},
+               {&optSearchGoogle, "_Google"},
+               {&optSearchBing, "_Bing"},
+               {&optSearchStartpage, "S_tartpage"},
+               {&optSearchOwn, "This search _address (%s stands for the words):"}});
+  const std::pair<Gtk::CheckButton*, SearchEngine> named[] = {{&optSearchDuckDuckGo, SearchEngine::DuckDuckGo},
+                                                              {&optSearchGoogle, SearchEngine::Google},
+                                                              {&optSearchBing, SearchEngine::Bing},
+                                                              {&optSearchStartpage, SearchEngine::Startpage}};
+  for (auto [button, engine] : named) {
+    button->signal_toggled().connect([this, button, engine] {
+      if (button->get_active()) Edit([engine](EngineOptions& o) { o.search = engine; });
+    });
+  }
+  optSearchOwn.signal_toggled().connect([this] {
+    if (optSearchOwn.get_active() && !showing_) UseTypedSearch();
+  });
+  TypedAddressRow(page, txtSearchAddress, "https://search.example/?q=%s", cmdSearchAddress,
+                  "Use this s_earch address", lblSearchError, [this] { UseTypedSearch(); });
+
+  page.append(Heading("History"));
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap);
+  row->set_margin_start(12);
+  auto* before = Gtk::make_managed<Gtk::Label>("_Keep the pages visited for", true);
+  before->set_mnemonic_widget(spnHistoryDays);
+  row->append(*before);
+  spnHistoryDays.set_range(1, kHistoryDaysMax);
+  spnHistoryDays.set_increments(1, 30);
+  spnHistoryDays.set_numeric(true);
+  spnHistoryDays.set_digits(0);
+  row->append(spnHistoryDays);
+  row->append(*Gtk::make_managed<Gtk::Label>("days"));
+  page.append(*row);
+  spnHistoryDays.signal_value_changed().connect([this] {
+    const int days = spnHistoryDays.get_value_as_int();
+    Edit([days](EngineOptions& o) { o.historyDays = days; });
+  });
+  return page;
+}
+
+void frmOptions::ShowSearch(const EngineOptions& o) {
+  Gtk::CheckButton* chosen[] = {&optSearchDuckDuckGo, &optSearchGoogle, &optSearchBing, &optSearchStartpage,
+                                &optSearchOwn};
+  chosen[static_cast<int>(o.search)]->set_active(true);
+  if (txtSearchAddress.get_text().empty()) txtSearchAddress.set_text(o.searchAddress);
+  spnHistoryDays.set_value(o.historyDays);
+}
+
+void frmOptions::UseTypedSearch() {
+  const Checked address = CheckSearchAddress(txtSearchAddress.get_text());
+  if (!address.ok()) {
+    Say(lblSearchError, address.error);
+    Show();
+    txtSearchAddress.grab_focus();
+    return;
+  }
+  txtSearchAddress.set_text(address.value);
+  Edit([&](EngineOptions& o) {
+    o.search = SearchEngine::Own;
+    o.searchAddress = address.value;
+  });
 }
 
 }  // namespace zlv

@@ -10,6 +10,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/notebook.h>
+#include <gtkmm/spinbutton.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -45,6 +46,12 @@ class frmOptions : public Gtk::Window {
   Gtk::Entry txtProxyHost, txtProxyPort, txtProxyBypass;
   Gtk::Label lblProxyError;
   Gtk::Button cmdProxyApply;
+  // Search and history.
+  Gtk::CheckButton optSearchDuckDuckGo, optSearchGoogle, optSearchBing, optSearchStartpage, optSearchOwn;
+  Gtk::Entry txtSearchAddress;
+  Gtk::Button cmdSearchAddress;
+  Gtk::Label lblSearchError;
+  Gtk::SpinButton spnHistoryDays;
 
   Gtk::Notebook pages;
   Gtk::Button cmdClose;
@@ -56,7 +63,10 @@ class frmOptions : public Gtk::Window {
   Gtk::Box& BuildGeneral();
   Gtk::Box& BuildPrivacy();
   Gtk::Box& BuildConnections();
+  Gtk::Box& BuildSearch();
   void Show();  // the options as they are now
+  void ShowSearch(const EngineOptions& o);
+  void UseTypedSearch();
   void Edit(const std::function<void(EngineOptions&)>& change);
   void UseTypedHome();
   void UseManualProxy();

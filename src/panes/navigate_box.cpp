@@ -2,6 +2,7 @@
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "panes/security_mark.h"
+#include "search/open_typed.h"
 
 namespace zlv {
 
@@ -29,7 +30,7 @@ void PaneView::EditAddress() {
 void PaneView::Go() {
   const std::string text = address_.get_text();
   if (text.empty()) return;
-  browser_.Navigate(text);
+  OpenTyped(browser_, text, alive_);
   navigateBox_.set_visible(false);
 }
 

@@ -105,6 +105,7 @@ void PaneView::BuildNavigateBox() {
   closeNav_.set_focus_on_click(false);
   closeNav_.add_css_class("zlv-closenav");
   PicturesWhenShown(navigateBox_, {{&closeNav_, kCloseCrossResource}}, 11);
+  address_.set_placeholder_text("Search or enter address");
   navigateBox_.Put(address_, {0, 0, 4275, 315});
   navigateBox_.Put(go_, {4260, 0, 615, 315});
   navigateBox_.Put(closeNav_, {4920, 0, 315, 315});

@@ -87,6 +87,7 @@ class PaneView : public PaneControls {
   Gtk::Button go_, closeNav_;
   ProgressBar progress_;
   Gtk::Box focusMark_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for answers that come later
 };
 
 }  // namespace zlv

@@ -36,6 +36,11 @@ constexpr std::array<Named<CookiePolicy>, 3> kCookieNames = {{
 constexpr std::array<Named<ProxyMode>, 3> kProxyNames = {{
     {ProxyMode::System, "system"}, {ProxyMode::None, "none"}, {ProxyMode::Manual, "manual"}}};
 
+constexpr std::array<Named<SearchEngine>, 5> kSearchNames = {{
+    {kSearchEngines[0].engine, kSearchEngines[0].key}, {kSearchEngines[1].engine, kSearchEngines[1].key},
+    {kSearchEngines[2].engine, kSearchEngines[2].key}, {kSearchEngines[3].engine, kSearchEngines[3].key},
+    {kSearchEngines[4].engine, kSearchEngines[4].key}}};
+
 template <typename Enum, size_t N>
 const char* NameOf(const std::array<Named<Enum>, N>& names, Enum value) {
   for (const auto& n : names)
@@ -186,6 +191,32 @@ std::string HomePageURI(const EngineOptions& o) {
   return kStartPageURI;
 }
 
+std::string SearchTemplate(const EngineOptions& o) {
+  if (o.search == SearchEngine::Own && !o.searchAddress.empty()) return o.searchAddress;
+  for (const SearchEngineChoice& c : kSearchEngines)
+    if (c.engine == o.search && *c.address) return c.address;
+  return kSearchEngines[0].address;
+}
+
+Checked CheckSearchAddress(const std::string& typed) {
+  const std::string text = Trim(typed);
+  if (text.empty()) return {"", "Type the search address, with %s where the words go."};
+  if (text.size() > kMaxAddress) return {"", "That address is too long."};
+  if (HasControlCharacter(text)) return {"", "An address cannot hold control characters."};
+  if (text.find("%s") == std::string::npos) return {"", "Put %s in the address where the words go."};
+  const std::string uri = CompleteAddress(text, nullptr);
+  std::string sample = uri;
+  for (size_t at; (at = sample.find("%s")) != std::string::npos;) sample.replace(at, 2, "words");
+  GUri* parsed = g_uri_parse(sample.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return {"", Quoted(text) + " is not an address."};
+  const std::string scheme = g_uri_get_scheme(parsed);
+  const std::string host = g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "";
+  g_uri_unref(parsed);
+  if (scheme != "http" && scheme != "https") return {"", "A search address must be a web (http or https) address."};
+  if (!IsHostName(host)) return {"", Quoted(text) + " does not name a host."};
+  return {uri, ""};
+}
+
 Checked CheckHomeAddress(const std::string& typed, const std::function<bool(const std::string&)>& path_exists) {
   const std::string text = Trim(typed);
   if (text.empty()) return {"", "Type the address of the home page."};
@@ -270,6 +301,9 @@ std::string FormatEngineOptions(const EngineOptions& o) {
   std::vector<const gchar*> bypass;
   for (const std::string& h : o.proxyBypass) bypass.push_back(h.c_str());
   g_key_file_set_string_list(f, "Connections", "ProxyBypass", bypass.data(), bypass.size());
+  g_key_file_set_string(f, "Search", "Engine", NameOf(kSearchNames, o.search));
+  g_key_file_set_string(f, "Search", "Address", o.searchAddress.c_str());
+  g_key_file_set_integer(f, "History", "Days", o.historyDays);
   gsize length = 0;
   gchar* data = g_key_file_to_data(f, &length, nullptr);
   std::string out(data, length);
@@ -295,7 +329,8 @@ std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::st
   if (!ReadChoice(f, "General", "HomePage", kHomeNames, &o.home, &reason) ||
       !ReadChoice(f, "General", "AtStart", kAtStartNames, &o.atStart, &reason) ||
       !ReadChoice(f, "Privacy", "Cookies", kCookieNames, &o.cookies, &reason) ||
-      !ReadChoice(f, "Connections", "Proxy", kProxyNames, &o.proxy, &reason))
+      !ReadChoice(f, "Connections", "Proxy", kProxyNames, &o.proxy, &reason) ||
+      !ReadChoice(f, "Search", "Engine", kSearchNames, &o.search, &reason))
     return fail(reason);
 
   bool found = false;
@@ -344,6 +379,21 @@ std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::st
   const auto hosts = ParseBypassHosts(joined);
   if (!hosts) return fail("ProxyBypass holds something that is not a host");
   o.proxyBypass = *hosts;
+
+  const std::string search = GetString(f, "Search", "Address", &found);
+  if (!search.empty()) {
+    const Checked c = CheckSearchAddress(search);
+    if (!c.ok() || c.value != search) return fail("Search Address is not a usable search address");
+    o.searchAddress = search;
+  }
+  if (o.search == SearchEngine::Own && o.searchAddress.empty()) return fail("Engine=own without an address");
+  if (g_key_file_has_key(f, "History", "Days", nullptr)) {
+    const std::string days = GetString(f, "History", "Days", &found);
+    if (days.empty() || days.size() > 4 || days.find_first_not_of("0123456789") != std::string::npos)
+      return fail("History Days is not a number of days");
+    o.historyDays = std::stoi(days);
+    if (o.historyDays < 1 || o.historyDays > kHistoryDaysMax) return fail("History Days is out of range");
+  }
   return o;
 }
 
@@ -392,9 +442,13 @@ EngineOptions MergeChangedOptions(EngineOptions onDisk, const EngineOptions& bef
   take(&EngineOptions::proxyHost);
   take(&EngineOptions::proxyPort);
   take(&EngineOptions::proxyBypass);
+  take(&EngineOptions::search);
+  take(&EngineOptions::searchAddress);
+  take(&EngineOptions::historyDays);
   // A manual proxy taken from one copy and a host from the other would not match.
   if (onDisk.proxy == ProxyMode::Manual && (onDisk.proxyHost.empty() || onDisk.proxyPort == 0)) onDisk = after;
   if (onDisk.home == HomePage::Address && onDisk.homeAddress.empty()) onDisk = after;
+  if (onDisk.search == SearchEngine::Own && onDisk.searchAddress.empty()) onDisk = after;
   return onDisk;
 }
 

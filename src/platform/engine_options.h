@@ -13,6 +13,25 @@ enum class HomePage { StartPage, Blank, Address };
 enum class AtStart { HomePage, LastPages };
 enum class CookiePolicy { Always, VisitedOnly, Never };
 enum class ProxyMode { System, None, Manual };
+enum class SearchEngine { DuckDuckGo, Google, Bing, Startpage, Own };
+
+// The engines offered by name; "%s" stands for the words.
+struct SearchEngineChoice {
+  SearchEngine engine;
+  const char* key;    // in the options file
+  const char* title;  // as the user sees it
+  const char* address;
+};
+inline constexpr SearchEngineChoice kSearchEngines[] = {
+    {SearchEngine::DuckDuckGo, "duckduckgo", "DuckDuckGo", "https://duckduckgo.com/?q=%s"},
+    {SearchEngine::Google, "google", "Google", "https://www.google.com/search?q=%s"},
+    {SearchEngine::Bing, "bing", "Bing", "https://www.bing.com/search?q=%s"},
+    {SearchEngine::Startpage, "startpage", "Startpage", "https://www.startpage.com/do/search?q=%s"},
+    {SearchEngine::Own, "own", "My own address", ""},
+};
+
+inline constexpr int kHistoryDaysDefault = 90;
+inline constexpr int kHistoryDaysMax = 3650;
 
 struct EngineOptions {
   HomePage home = HomePage::StartPage;
@@ -25,6 +44,9 @@ struct EngineOptions {
   std::string proxyHost;
   int proxyPort = 0;
   std::vector<std::string> proxyBypass;
+  SearchEngine search = SearchEngine::DuckDuckGo;
+  std::string searchAddress;  // the user's own, with "%s"; kept while another is chosen
+  int historyDays = kHistoryDaysDefault;
 
   bool operator==(const EngineOptions&) const = default;
 };
@@ -34,6 +56,9 @@ inline constexpr const char* kBlankPageURI = "about:blank";
 
 // The address that Home and the start open.
 std::string HomePageURI(const EngineOptions& options);
+
+// The search address of the chosen engine, with "%s" for the words.
+std::string SearchTemplate(const EngineOptions& options);
 
 // A check of something the user typed: the value to keep, or why it is refused.
 struct Checked {
@@ -46,6 +71,8 @@ struct Checked {
 // would complete it; anything else (other schemes, blanks inside a host, control
 // characters, very long texts) is refused with a sentence for the user.
 Checked CheckHomeAddress(const std::string& typed, const std::function<bool(const std::string&)>& path_exists);
+// A search address of the user's own: a web address holding "%s" where the words go.
+Checked CheckSearchAddress(const std::string& typed);
 // A proxy host: a host name or an IP address, without scheme or port.
 Checked CheckProxyHost(const std::string& typed);
 // A port: 1 to 65535.

@@ -113,7 +113,7 @@ TEST(InternetOptions, OneWindowThatCloseAndEscapeClose) {
   EXPECT_EQ(first.get_transient_for(), &s.f);
   std::vector<std::string> tabs;
   for (int i = 0; i < first.pages.get_n_pages(); ++i) tabs.push_back(first.pages.get_tab_label_text(*first.pages.get_nth_page(i)));
-  EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Privacy", "Connections"}));
+  EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Privacy", "Connections", "Search and History"}));
 
   // The main window takes input while the options are open; a second click brings the
   // same window forward.

@@ -37,6 +37,9 @@ EngineOptions EveryOptionChanged() {
   o.proxyHost = "proxy.example.net";
   o.proxyPort = 3128;
   o.proxyBypass = {"localhost", "*.corp.example", "10.0.0.0/8"};
+  o.search = SearchEngine::Own;
+  o.searchAddress = "https://search.example/?q=%s";
+  o.historyDays = 30;
   return o;
 }
 
@@ -138,6 +141,12 @@ TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
       with("Cookies=never", "Cookies=sometimes"),
       with("JavaScript=false", "JavaScript=maybe"),
       with("ProxyPort=3128", "ProxyPort=70000"),
+      with("Engine=own", "Engine=altavista"),
+      with("Address=https://search.example/?q=%s", "Address=https://search.example/"),
+      with("Address=https://search.example/?q=%s", "Address="),
+      with("Days=30", "Days=0"),
+      with("Days=30", "Days=-5"),
+      with("Days=30", "Days=99999"),
       with("ProxyHost=proxy.example.net", "ProxyHost=evil host"),
       with("HomeAddress=https://example.org/start", "HomeAddress=javascript:alert(1)"),
       with("HomeAddress=https://example.org/start", "HomeAddress="),

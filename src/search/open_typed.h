@@ -1,0 +1,16 @@
+#pragma once
+// Opens what a user typed in a navigate box: the address, or a search for the words
+// with the engine chosen in Internet Options.
+#include <memory>
+#include <string>
+
+namespace zlv {
+
+class WebBrowser;
+
+// A single word that could name a host on the local network is looked up first (off
+// the user-interface thread); it opens as an address only if the name resolves. The
+// lookup's answer is dropped once `alive` has expired.
+void OpenTyped(WebBrowser& browser, const std::string& text, std::weak_ptr<void> alive);
+
+}  // namespace zlv
