@@ -10,7 +10,7 @@
 #include "platform/downloads_window.h"
 #include "platform/internet_options.h"
 #include "platform/page_guard.h"
-#include "platform/page_prompt.h"
+#include "platform/page_questions.h"
 
 namespace zlv {
 namespace {
@@ -73,17 +73,21 @@ gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
     return TRUE;
   }
   WebKitWebView* view = webkit_download_get_web_view(download);
-  std::string host = view ? PageHost(view) : "";
+  if (!view) {  // no page to ask over, and none the user asked for
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  std::string host = PageHost(view);
   if (host.empty()) host = "A page";
   g_object_ref(download);
-  AskForPage(view ? Glib::wrap(GTK_WIDGET(view)) : nullptr, "Download", host + " wants to download " + name,
-             "Save", "Cancel", [download, name](bool save) {
-               if (save)
-                 Place(download, name);
-               else
-                 webkit_download_cancel(download);
-               g_object_unref(download);
-             });
+  AskForPageOnce(view, PageQuestion::Download, "Download", host + " wants to download " + name, "Save", "Cancel",
+                 [download, name](bool save) {
+                   if (save)
+                     Place(download, name);
+                   else
+                     webkit_download_cancel(download);
+                   g_object_unref(download);
+                 });
   return TRUE;  // the destination is set once the user answers
 }
 

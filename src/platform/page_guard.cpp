@@ -4,22 +4,19 @@
 #include <gtk/gtkunixprint.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/address.h"
 #include "platform/downloads.h"
-#include "platform/page_prompt.h"
+#include "platform/page_gestures.h"
+#include "platform/page_questions.h"
 
 namespace zlv {
 namespace {
 
-constexpr const char kLastInputKey[] = "zelvane-last-user-input";
-constexpr gint64 kGestureWindowUs = 2 * G_USEC_PER_SEC;
-
 void NoteInput(GtkEventController* controller) {
-  GtkWidget* view = gtk_event_controller_get_widget(controller);
-  auto* when = new gint64(g_get_monotonic_time());
-  g_object_set_data_full(G_OBJECT(view), kLastInputKey, when, [](gpointer p) { delete static_cast<gint64*>(p); });
+  NoteGesture(WEBKIT_WEB_VIEW(gtk_event_controller_get_widget(controller)));
 }
 
 void WatchUserInput(WebKitWebView* view) {
@@ -44,7 +41,8 @@ void WatchUserInput(WebKitWebView* view) {
 // A print dialog that leaves the program's own loop running: it never holds the
 // program open, and it goes with the main window like every other window.
 gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
-  if (!UserJustActedIn(view)) return TRUE;  // a page printing by itself gets nothing
+  // A page printing by itself gets nothing, and one click gives one dialog.
+  if (!SpendGesture(view, GestureUse::Print)) return TRUE;
   auto* root = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view)));
   GtkWidget* dialog = gtk_print_unix_dialog_new("Print", root);
   gtk_widget_set_name(dialog, "PrintDialog");
@@ -114,12 +112,15 @@ gboolean OnPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpo
     return TRUE;
   }
   g_object_ref(request);
-  AskForPage(Glib::wrap(GTK_WIDGET(view)), "Permission", host + " wants to " + what + ".", "Allow", "Don't Allow",
-             [request, key](bool allow) {
-               Answers()[key] = allow;
-               allow ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
-               g_object_unref(request);
-             });
+  // A request refused at once, because another waits, is not the user's answer.
+  auto refusedAtOnce = std::make_shared<bool>(true);
+  AskForPageOnce(view, PageQuestion::Permission, "Permission", host + " wants to " + what + ".", "Allow",
+                 "Don't Allow", [request, key, refusedAtOnce](bool allow) {
+                   if (!*refusedAtOnce) Answers()[key] = allow;
+                   allow ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
+                   g_object_unref(request);
+                 });
+  *refusedAtOnce = false;
   return TRUE;
 }
 
@@ -141,11 +142,6 @@ void GuardPage(WebKitWebView* view) {
   WatchUserInput(view);
   g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(OnPermission), nullptr);
-}
-
-bool UserJustActedIn(WebKitWebView* view) {
-  auto* when = static_cast<gint64*>(g_object_get_data(G_OBJECT(view), kLastInputKey));
-  return when && g_get_monotonic_time() - *when < kGestureWindowUs;
 }
 
 std::string PageHost(WebKitWebView* view) {

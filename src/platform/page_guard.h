@@ -1,7 +1,7 @@
 #pragma once
 // What a page may not do on its own in any of the program's views: print without a
-// click, or use the location, notifications, camera, microphone or clipboard without
-// the user allowing it for its host.
+// click (or twice for one), or use the location, notifications, camera, microphone or
+// clipboard without the user allowing it for its host.
 #include <webkit/webkit.h>
 
 #include <string>
@@ -10,10 +10,6 @@ namespace zlv {
 
 // Called once for every view the program makes.
 void GuardPage(WebKitWebView* view);
-
-// True when the user clicked in the view or typed into it in the last moments: what a
-// page does then is what the user asked for.
-bool UserJustActedIn(WebKitWebView* view);
 
 // The host of the view's page, as the prompts name it.
 std::string PageHost(WebKitWebView* view);

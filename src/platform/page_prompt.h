@@ -14,4 +14,16 @@ namespace zlv {
 void AskForPage(Gtk::Widget* near, const std::string& title, const std::string& question, const std::string& yes,
                 const std::string& no, std::function<void(bool)> answer);
 
+// What a page's own question adds: the check box "Don't allow more from this page"
+// ("PagePromptNoMore"), whose state the answer gets, and a note under the question
+// ("PagePromptNote") that can change while it waits. It sits on the page's window
+// without taking the keyboard from what the user is typing.
+struct PagePromptNote {
+  // Sets the note's text; does nothing once the question is answered.
+  std::function<void(const std::string&)> set;
+};
+PagePromptNote AskForPageQuietly(Gtk::Widget* near, const std::string& title, const std::string& question,
+                                 const std::string& yes, const std::string& no,
+                                 std::function<void(bool yes, bool noMore)> answer);
+
 }  // namespace zlv

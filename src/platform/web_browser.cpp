@@ -13,7 +13,9 @@
 #include "platform/downloads.h"
 #include "platform/internet_options.h"
 #include "platform/memory_trim.h"
+#include "platform/page_gestures.h"
 #include "platform/page_guard.h"
+#include "platform/page_questions.h"
 #include "platform/popup_window.h"
 #include "platform/web_session.h"
 
@@ -215,6 +217,12 @@ void WebBrowser::LoadUserAddress(const std::string& uri) {
 void WebBrowser::Command(std::function<void()> act) {
   if (ending_) {  // the stuck process is on its way out: this command replaces the last
     after_end_ = std::move(act);
+    return;
+  }
+  // A page that floods the user with requests would cancel the command's load with its
+  // next one: it is ended first, and the command runs on a new process.
+  if (PageKeepsAsking(view_)) {
+    EndWebProcess(std::move(act));
     return;
   }
   act();
@@ -536,8 +544,9 @@ void WebBrowser::OnResponsiveChanged(GObject*, GParamSpec*, gpointer self) {
 }
 
 GtkWidget* WebBrowser::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) {
-  // A pop-up without a user's click never opens, whatever the option says.
-  if (!webkit_navigation_action_is_user_gesture(action)) return nullptr;
+  // A pop-up without a user's click never opens, whatever the option says, and one
+  // click opens one at most.
+  if (!webkit_navigation_action_is_user_gesture(action) || !SpendGesture(view, GestureUse::NewWindow)) return nullptr;
   auto* b = static_cast<WebBrowser*>(self);
   bool cancel = false;
   b->new_window2_.emit(cancel);

@@ -6,7 +6,7 @@
 #include "platform/downloads.h"
 #include "platform/error_page.h"
 #include "platform/load_errors.h"
-#include "platform/page_prompt.h"
+#include "platform/page_questions.h"
 #include "platform/web_browser.h"
 #include "platform/web_session.h"
 
@@ -107,12 +107,12 @@ bool WebBrowser::AskBeforeSendingCredentials(WebKitPolicyDecision* decision, con
   const std::string question = "Sign in to " + parts->host + (parts->user.empty() ? "" : " as \u201c" + parts->user + "\u201d") +
                                "? The address carries a user name" + (parts->hasPassword ? " and a password" : "") +
                                " that will be sent to " + parts->host + ".";
-  AskForPage(&widget(), "Sign in", question, "Sign In", "Cancel",
-             [this, alive = std::weak_ptr<bool>(alive_), uri](bool send) {
-               if (!send || alive.expired()) return;
-               approved_credentials_ = uri;
-               LoadUserAddress(uri);
-             });
+  AskForPageOnce(view_, PageQuestion::SignIn, "Sign in", question, "Sign In", "Cancel",
+                 [this, alive = std::weak_ptr<bool>(alive_), uri](bool send) {
+                   if (!send || alive.expired()) return;
+                   approved_credentials_ = uri;
+                   LoadUserAddress(uri);
+                 });
   return true;
 }
 

@@ -181,4 +181,15 @@ void OnlyCloseBox(Gtk::Window& window) {
 
 void RefreshFrameExtents(const Gtk::Window& window) { g_kept.erase(&window); }
 
+void ShowWithoutFocus(Gtk::Window& window) {
+#ifdef ZLV_HAVE_X11
+  gtk_widget_realize(GTK_WIDGET(window.gobj()));
+  if (auto surface = window.get_surface(); surface && GDK_IS_X11_SURFACE(surface->gobj()))
+    // A user time of 0 asks the window manager not to focus the window when it maps.
+    gdk_x11_surface_set_user_time(surface->gobj(), 0);
+#endif
+  // Shown, not presented: presenting asks for the focus.
+  window.set_visible(true);
+}
+
 }  // namespace zlv

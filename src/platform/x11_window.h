@@ -31,6 +31,9 @@ Extents ReadFrameExtentsNow(const Gtk::Window& window);
 // Calls `changed` each time the window manager changes the frame around the window,
 // for as long as the window lives; never without X11.
 void WhenFrameChanges(Gtk::Window& window, std::function<void()> changed);
+// Shows the window without taking the keyboard focus from the window that has it (on
+// X11 by a user time of 0; elsewhere the compositor decides).
+void ShowWithoutFocus(Gtk::Window& window);
 // Forgets the kept frame, for when it may have changed (the window was resized or mapped).
 void RefreshFrameExtents(const Gtk::Window& window);
 
