@@ -4,7 +4,10 @@
 #include <glib/gstdio.h>
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "platform/internet_options.h"
+#include "platform/kept_session.h"
 #include "platform/web_browser.h"
 #include "platform/web_session.h"
 
@@ -12,7 +15,7 @@ namespace zlv {
 namespace {
 
 constexpr const char kPrefix[] = "last-pages-";
-// A pane's history with its form data is a few hundred kilobytes at most.
+// A pane's history is a few hundred kilobytes at most.
 constexpr goffset kMaxKeptSize = 64 << 20;
 constexpr const char kSuffix[] = ".session";
 
@@ -75,16 +78,24 @@ void KeepBrowserSession(WebBrowser& browser, const std::string& pane) {
   WebKitWebViewSessionState* state = webkit_web_view_get_session_state(browser.view());
   GBytes* bytes = webkit_web_view_session_state_serialize(state);
   webkit_web_view_session_state_unref(state);
-  g_mkdir_with_parents(InternetOptions::Folder().c_str(), 0700);
   gsize length = 0;
   const auto* data = static_cast<const gchar*>(g_bytes_get_data(bytes, &length));
+  // What was typed into forms and posted never reaches the disk.
+  const std::optional<std::string> kept = WithoutFormData(std::string(data, length));
+  g_bytes_unref(bytes);
+  if (!kept) {
+    g_warning("Not keeping the last pages in %s: the engine's history is in a form this program cannot clean",
+              path.c_str());
+    g_unlink(path.c_str());
+    return;
+  }
+  g_mkdir_with_parents(InternetOptions::Folder().c_str(), 0700);
   GError* error = nullptr;
-  if (!g_file_set_contents_full(path.c_str(), data, static_cast<gssize>(length), G_FILE_SET_CONTENTS_CONSISTENT,
-                                0600, &error)) {
+  if (!g_file_set_contents_full(path.c_str(), kept->data(), static_cast<gssize>(kept->size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
     g_warning("Cannot keep the last pages in %s: %s", path.c_str(), error->message);
     g_error_free(error);
   }
-  g_bytes_unref(bytes);
 }
 
 void ForgetBrowserSessions() {

@@ -268,6 +268,9 @@ TEST(InternetOptions, DeleteBrowsingDataAsksThenTakesCookiesAndHistory) {
     ASSERT_TRUE(WaitUntil([&] { return b->LocationName() == "/check" && webkit_web_view_can_go_back(b->view()); }));
   }
   ASSERT_EQ(site.LastHeader("/check", "Cookie"), "zlv=kept");
+  // What an earlier close kept of the panes' pages.
+  const std::string kept = InternetOptions::Folder() + "/last-pages-top.session";
+  zlv_test::WriteFile(kept, "kept pages");
 
   for (const auto response : {Gtk::ResponseType::CANCEL, Gtk::ResponseType::ACCEPT}) {
     SCOPED_TRACE(response == Gtk::ResponseType::ACCEPT ? "Delete" : "Cancel");
@@ -283,6 +286,7 @@ TEST(InternetOptions, DeleteBrowsingDataAsksThenTakesCookiesAndHistory) {
     // Each pane still shows its page, loaded again.
     EXPECT_TRUE(WaitUntil([&] { return Shown::Idle(s.f.WB1) && Shown::Idle(s.f.WB2); }));
     const bool deleted = response == Gtk::ResponseType::ACCEPT;
+    EXPECT_EQ(zlv_test::FileExists(kept), !deleted) << "the kept pages go at once with the rest";
     for (WebBrowser* b : {&s.f.WB1, &s.f.WB2}) {
       EXPECT_EQ(b->LocationURL(), site.URI("/check"));
       EXPECT_EQ(webkit_web_view_can_go_back(b->view()), !deleted) << "Back stays only when nothing was deleted";

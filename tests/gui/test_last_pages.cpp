@@ -219,4 +219,43 @@ TEST(LastPages, AKeptPageThatFailsShowsTheErrorPageAndADamagedOneGivesHome) {
   EXPECT_TRUE(WaitUntil([&] { return damaged.LocationURL() == zlv::kStartPageURI; }));
 }
 
+TEST(LastPages, WhatWasTypedOrPostedIsNeverKept) {
+  zlv::EngineOptions options;
+  options.atStart = zlv::AtStart::LastPages;
+  zlv::InternetOptions::Get().Change(options);
+  LoopbackServer site;
+  site.Serve("/form", {"<!DOCTYPE html><title>Form</title><form method=post action=/posted>"
+                       "<input name=user><input type=password name=pw><textarea name=note></textarea></form>"});
+  site.Serve("/posted", {"<!DOCTYPE html><title>Posted</title>"});
+  Gtk::Window window;
+  zlv::WebBrowser b;
+  window.set_child(b.widget());
+  window.present();
+  auto at = [&](const char* title) {
+    return WaitUntil([&] { return b.LocationName() == title && !webkit_web_view_is_loading(b.view()); });
+  };
+  b.Navigate(site.URI("/form"));
+  ASSERT_TRUE(at("Form"));
+  webkit_web_view_evaluate_javascript(b.view(),
+                                      "document.querySelector('[name=user]').value = 'ann';"
+                                      "document.querySelector('[name=pw]').value = 'hunter2secret';"
+                                      "document.querySelector('textarea').value = 'my typed note';"
+                                      "document.querySelector('form').submit()",
+                                      -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(at("Posted"));
+  b.GoBack();  // the form page, its fields as they were typed
+  ASSERT_TRUE(at("Form"));
+  b.GoForward();
+  ASSERT_TRUE(at("Posted"));
+  zlv::KeepBrowserSession(b, "posted");
+  const std::string path = zlv::InternetOptions::Folder() + "/last-pages-posted.session";
+  const std::string file = ReadFile(path);
+  ASSERT_FALSE(file.empty());
+  for (const char* secret : {"hunter2secret", "my typed note", "pw="})
+    EXPECT_EQ(file.find(secret), std::string::npos) << secret << " was kept";
+  // The history itself is kept, the posted page by its address.
+  EXPECT_EQ(KeptHistory(path), site.URI("/form") + " *" + site.URI("/posted"));
+  window.unset_child();
+}
+
 ZLV_GUI_TEST_MAIN()
