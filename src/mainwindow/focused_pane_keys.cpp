@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "mainwindow/frm_main.h"
+#include "platform/caret_browsing.h"
 #include "platform/page_exchange.h"
 
 namespace zlv {
@@ -32,6 +33,7 @@ struct WindowCommand {
 const WindowCommand kWindowCommands[] = {
     {"other-pane", &frmMain::FocusOtherPane},
     {"swap-panes", &frmMain::SwapPanes_Click},
+    {"caret-browsing", &frmMain::CaretBrowsing_Click},
 };
 
 // Alternatives are divided by '|'.
@@ -47,6 +49,7 @@ const Accelerator kAccelerators[] = {
     {"win.pane-zoom-in", "<Control>plus|<Control>equal|<Control>KP_Add"},
     {"win.pane-zoom-out", "<Control>minus|<Control>KP_Subtract"},
     {"win.pane-zoom-reset", "<Control>0|<Control>KP_0"},
+    {"win.caret-browsing", "F7"},
 };
 
 const char* KeysOf(std::string_view action) {
@@ -84,5 +87,7 @@ void frmMain::FocusOtherPane() {
 }
 
 void frmMain::SwapPanes_Click() { ExchangePages(*top_.WB, *bottom_.WB); }
+
+void frmMain::CaretBrowsing_Click() { ToggleCaretBrowsing(this); }
 
 }  // namespace zlv

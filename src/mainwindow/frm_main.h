@@ -107,9 +107,11 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ZoomOut_Click(Pane pane) { View(pane).ZoomOut(); }
   void ZoomReset_Click(Pane pane) { View(pane).ZoomReset(); }
 
-  // Commands on both panes: the focus goes to the other pane; the panes trade pages.
+  // Commands on both panes: the focus goes to the other pane; the panes trade pages;
+  // caret browsing on (after a question) or off, in every page.
   void FocusOtherPane();
   void SwapPanes_Click();
+  void CaretBrowsing_Click();
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
 

@@ -1,7 +1,9 @@
 #include "panes/frm_source.h"
 
 #include <glib.h>
+#include <gtkmm/shortcutcontroller.h>
 
+#include "platform/caret_browsing.h"
 #include "settings/module1.h"
 
 namespace zlv {
@@ -37,6 +39,12 @@ frmSource::frmSource() {
   scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::ALWAYS);
   scroller_.set_child(txtSource);
   set_child(scroller_);
+  // F7 is the program's, here as in the main window: the text box's own binding would
+  // hide its cursor.
+  auto keys = Gtk::ShortcutController::create();
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keys->add_shortcut(CaretBrowsingShortcut(*this));
+  add_controller(keys);
 }
 
 }  // namespace zlv

@@ -4,6 +4,7 @@
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
+#include "platform/caret_browsing.h"
 #include "platform/web_browser.h"
 
 namespace zlv {
@@ -38,7 +39,7 @@ WebKitWebView* OpenPopupWindow(WebKitWebView* opener, const std::vector<LinkComm
   window->set_title("Zelvane");
   window->set_hide_on_close(true);
   window->set_child(browser->widget());
-  // Ahead of the page, so no page keeps its window from closing by key.
+  // Ahead of the page, so no page keeps its window from closing by key, nor sees F7.
   auto keys = Gtk::ShortcutController::create();
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   keys->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string("<Control>w"),
@@ -46,6 +47,7 @@ WebKitWebView* OpenPopupWindow(WebKitWebView* opener, const std::vector<LinkComm
                                              window->close();
                                              return true;
                                            })));
+  keys->add_shortcut(CaretBrowsingShortcut(*window));
   window->add_controller(keys);
   window->signal_close_request().connect(
       [window, browser, closing = false]() mutable {

@@ -48,12 +48,14 @@ WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   PrepareWebContext();
   static const bool downloads_handled = (HandleDownloads(SharedNetworkSession()), true);
   (void)downloads_handled;
+  // One settings object and one session for all: an option changed once reaches every
+  // view. A related view takes its opener's session and process, but not its settings.
+  InternetOptions::Get();
   WebKitWebView* view = nullptr;
   if (related) {
-    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, nullptr));
+    view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", SharedWebSettings(), nullptr));
   } else {
-    // One settings object and one session for all: an option changed once reaches every view.
-    InternetOptions::Get();
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProgramWebContext(), "network-session",
                                         SharedNetworkSession(), "settings", SharedWebSettings(), nullptr));
   }
