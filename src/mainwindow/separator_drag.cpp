@@ -160,6 +160,13 @@ void frmMain::HoldLoadedSeparator() {
 
 void frmMain::ApplyButtonStrips(bool shown) {
   Gtk::Widget& bottomPage = Controls(Pane::Bottom).WB->widget();
+  // A strip button reached by Tab would take the keyboard with it to the top pane.
+  Step([&] {
+    Gtk::Widget* focus = get_focus();
+    if (shown || !focus) return;
+    for (Pane p : kPanes)
+      if (focus->is_ancestor(*Controls(p).strip)) Controls(focused_).WB->SetFocus();
+  });
   Step([&] { client.SetHeight(picSeperator, shown ? kSeparatorWithStrips : kSeparatorThin); });
   Step([&] {
     for (Pane p : kPanes) Controls(p).strip->set_visible(shown);

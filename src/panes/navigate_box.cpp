@@ -31,12 +31,14 @@ void PaneView::Go() {
   const std::string text = address_.get_text();
   if (text.empty()) return;
   OpenTyped(browser_, text, alive_);
-  navigateBox_.set_visible(false);
+  CloseNavigateBox();
 }
 
+// The page takes the keyboard before the box goes: a box hidden while it holds the focus
+// leaves the toolkit to pick the next widget, which is the top pane's page.
 void PaneView::CloseNavigateBox() {
-  navigateBox_.set_visible(false);
   browser_.SetFocus();
+  navigateBox_.set_visible(false);
 }
 
 }  // namespace zlv

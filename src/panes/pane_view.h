@@ -42,6 +42,8 @@ class PaneView : public PaneControls {
   void OpenNavigateBox();
   // Opened as OpenNavigateBox does, with the address selected and the focus in it.
   void EditAddress();
+  // Both go with the box hidden and the keyboard on the pane's page: Go after it has
+  // sent the page to the typed address (an empty text does nothing at all).
   void Go();
   void CloseNavigateBox();
 
