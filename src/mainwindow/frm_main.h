@@ -190,7 +190,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   ZoomMemory& SiteZooms() override { return site_zooms_; }
   void ConnectSeparatorMouse();
   void OnMapped();
-  float RaisedBeforeShown(float twips, float minimum) const;
+  float SizeBeforeShown(float twips, bool width) const;
   void LayOutOnRestore();
   void HoldLoadedSeparator();
 

@@ -9,6 +9,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/window_fit.h"
 
 namespace zlv {
 
@@ -26,20 +27,29 @@ bool Storable(float twips) { return std::fabs(twips) <= kLargestTwips; }  // fal
 }  // namespace
 
 // Before the window is on screen a size below the minimum is asked for at the minimum
-// (the first layout would raise it anyway), so the system places the window at the
-// size it will have. A negative size is refused as it stands.
-float frmMain::RaisedBeforeShown(float twips, float minimum) const {
-  return get_mapped() || twips < 0 ? twips : std::max(twips, minimum);
+// (the first layout would raise it anyway), and one beyond the work area at the area's
+// size, so the system places the window, and the first layout lays it out, at the size
+// it will have. A negative size is refused as it stands.
+float frmMain::SizeBeforeShown(float twips, bool width) const {
+  if (get_mapped() || twips < 0) return twips;
+  const float minimum = width ? kMinClientWidth : kMinClientHeight;
+  std::optional<ScreenPosition> place;
+  if (wanted_position_ && std::isfinite(wanted_position_->left) && std::isfinite(wanted_position_->top))
+    place = wanted_position_;
+  const auto area = WorkAreaAt(*this, place);
+  if (!area) return std::max(twips, minimum);
+  const StoredWindow fit = FitToWorkArea({twips, twips, std::nullopt, std::nullopt}, *area, minimum, minimum);
+  return std::max(width ? fit.width : fit.height, minimum);
 }
 
 void frmMain::SetWidth(float twips) {
-  if (!Storable(twips) || !SetOuterWidth(*this, RaisedBeforeShown(twips, kMinClientWidth))) return;
+  if (!Storable(twips) || !SetOuterWidth(*this, SizeBeforeShown(twips, true))) return;
   StartSize& s = start_size_;
   if (!get_mapped() || s.waitingForFrame) s.width = twips;
 }
 
 void frmMain::SetHeight(float twips) {
-  if (!Storable(twips) || !SetOuterHeight(*this, RaisedBeforeShown(twips, kMinClientHeight))) return;
+  if (!Storable(twips) || !SetOuterHeight(*this, SizeBeforeShown(twips, false))) return;
   StartSize& s = start_size_;
   if (!get_mapped() || s.waitingForFrame) s.height = twips;
 }
@@ -90,40 +100,52 @@ void frmMain::OnMapped() {
         s.waitingForFrame = false;
         // A size below the minimum was raised by the layout already; it is asked for
         // again at the minimum, now with the frame included.
-        const float width = std::max(s.width.value_or(Width()), kMinClientWidth);
-        const float height = std::max(s.height.value_or(Height()), kMinClientHeight);
-        if (s.width && s.height)
-          SetOuterSize(*this, width, height);
-        else if (s.width)
-          SetOuterWidth(*this, width);
-        else if (s.height)
-          SetOuterHeight(*this, height);
+        float width = std::max(s.width.value_or(Width()), kMinClientWidth);
+        float height = std::max(s.height.value_or(Height()), kMinClientHeight);
+        const bool sized = s.width || s.height;
         s.width.reset();
         s.height.reset();
-        // Where the system tells no places (Wayland) none is set either: the stored one
-        // stays the window's place, to be saved as it was.
-        if (!GetScreenPosition(*this)) return;
+        // The stored place, its missing half where the system put the window. Where the
+        // system tells no places (Wayland) none is set either: the stored one stays the
+        // window's place, to be saved as it was.
+        const auto now = GetScreenPosition(*this);
         std::optional<ScreenPosition> place;
-        if (wanted_position_) {
+        if (wanted_position_ && now) {
           ScreenPosition p = *wanted_position_;
           wanted_position_.reset();
-          if (std::isnan(p.left) || std::isnan(p.top)) {
-            const auto now = GetScreenPosition(*this);
-            if (!now) return;
-            if (std::isnan(p.left)) p.left = now->left;
-            if (std::isnan(p.top)) p.top = now->top;
-          }
+          if (std::isnan(p.left)) p.left = now->left;
+          if (std::isnan(p.top)) p.top = now->top;
           // A place that lies off every monitor (a screen since removed) counts as none.
           if (PositionOnSomeMonitor(*this, p, width, height)) place = p;
         }
+        // The whole window on the work area of the monitor it goes to: a file from a
+        // larger screen must not leave its frame, separator or status bar off this one.
+        const auto area = WorkAreaAt(*this, place);
+        if (area) {
+          const StoredWindow fit = FitToWorkArea(
+              {width, height, place ? std::optional(place->left) : std::nullopt,
+               place ? std::optional(place->top) : std::nullopt},
+              *area, kMinClientWidth, kMinClientHeight);
+          if (fit.width != width || fit.height != height) {
+            width = fit.width;
+            height = fit.height;
+          }
+          if (place) place = ScreenPosition{*fit.left, *fit.top};
+        }
+        if (sized || Width() > width || Height() > height) SetOuterSize(*this, width, height);
+        if (!now) return;
         // No usable place stored (the first start): centred on its monitor.
         if (!place) place = CentredOnMonitor(*this, width, height);
         if (!place) return;
         // A copy already running at that place would hide behind this one: each
-        // further copy comes a little down and to the right of it, as cascaded windows do.
+        // further copy comes a little down and to the right of it, as cascaded windows
+        // do, as long as it stays whole on the work area.
         for (int i = 0; i < kMaxCascade && OtherCopyAt(*this, *place); ++i) {
           ScreenPosition next{place->left + kCascadeStep, place->top + kCascadeStep};
           if (!PositionOnSomeMonitor(*this, next, width, height)) break;
+          if (area && FitToWorkArea({width, height, next.left, next.top}, *area, kMinClientWidth, kMinClientHeight)
+                              .left != next.left)
+            break;
           place = next;
         }
         MoveToScreenPosition(*this, *place);

@@ -41,6 +41,12 @@ void KeepMinimumOuterSize(Gtk::Window& window, Gtk::Widget& content, float width
 // Whether a window of the given outer size at the position would show on any monitor.
 bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos, float width, float height);
 
+// The work area (the monitor less the panels a desktop keeps along its edges) of the
+// monitor that holds the place's top-left corner; for no place, or one off every
+// monitor, of the monitor the window is on (before it is shown, the first). Where the
+// system tells no work area (Wayland), the monitor's whole area; nullopt without any.
+std::optional<TwipsRect> WorkAreaAt(const Gtk::Window& window, const std::optional<ScreenPosition>& place);
+
 // The place that centres a window of the given outer size on the work area of the
 // monitor it is on; nullopt where the windowing system does not tell places (Wayland).
 std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float width, float height);

@@ -79,6 +79,49 @@ bool PositionOnSomeMonitor(const Gtk::Window& window, const ScreenPosition& pos,
   return false;
 }
 
+namespace {
+
+Gdk::Rectangle WorkAreaOf(const Glib::RefPtr<const Gdk::Monitor>& monitor) {
+  Gdk::Rectangle g;
+  monitor->get_geometry(g);
+#ifdef ZLV_HAVE_X11
+  if (GDK_IS_X11_MONITOR(monitor->gobj())) {
+    GdkRectangle area;
+    gdk_x11_monitor_get_workarea(const_cast<GdkMonitor*>(monitor->gobj()), &area);
+    if (area.width > 0 && area.height > 0) return Gdk::Rectangle(area.x, area.y, area.width, area.height);
+  }
+#endif
+  return g;
+}
+
+}  // namespace
+
+std::optional<TwipsRect> WorkAreaAt(const Gtk::Window& window, const std::optional<ScreenPosition>& place) {
+  auto display = window.get_display();
+  if (!display) return std::nullopt;
+  auto monitors = display->get_monitors();
+  Glib::RefPtr<const Gdk::Monitor> chosen, first;
+  for (guint i = 0; i < monitors->get_n_items() && !chosen; ++i) {
+    auto m = std::dynamic_pointer_cast<Gdk::Monitor>(std::const_pointer_cast<Glib::ObjectBase>(monitors->get_object(i)));
+    if (!m) continue;
+    if (!first) first = m;
+    if (!place || !std::isfinite(place->left) || !std::isfinite(place->top)) continue;
+    Gdk::Rectangle g;
+    m->get_geometry(g);
+    const double x = place->left / kTwipsPerPixel, y = place->top / kTwipsPerPixel;
+    if (x >= g.get_x() && x < g.get_x() + g.get_width() && y >= g.get_y() && y < g.get_y() + g.get_height()) chosen = m;
+  }
+  if (!chosen) {
+    auto surface = const_cast<Gtk::Window&>(window).get_surface();
+    if (surface && window.get_mapped()) chosen = display->get_monitor_at_surface(surface);
+  }
+  if (!chosen) chosen = first;
+  if (!chosen) return std::nullopt;
+  const Gdk::Rectangle a = WorkAreaOf(chosen);
+  return TwipsRect{PixelsToTwips(a.get_x()), PixelsToTwips(a.get_y()), PixelsToTwips(a.get_width()),
+                   PixelsToTwips(a.get_height())};
+}
+
 std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float width, float height) {
 #ifdef ZLV_HAVE_X11
   auto surface = const_cast<Gtk::Window&>(window).get_surface();
@@ -86,14 +129,8 @@ std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float 
   if (!surface || !display || !GDK_IS_X11_SURFACE(surface->gobj())) return std::nullopt;
   auto monitor = display->get_monitor_at_surface(surface);
   if (!monitor) return std::nullopt;
-  GdkRectangle area;
   // The work area leaves out the panels a desktop keeps along the edges.
-  gdk_x11_monitor_get_workarea(const_cast<GdkMonitor*>(monitor->gobj()), &area);
-  if (area.width <= 0 || area.height <= 0) {
-    Gdk::Rectangle g;
-    monitor->get_geometry(g);
-    area = *g.gobj();
-  }
+  const GdkRectangle area = *WorkAreaOf(monitor).gobj();
   const double w = width / kTwipsPerPixel, h = height / kTwipsPerPixel;
   // A window larger than the area keeps its top-left corner on it.
   const double x = area.x + std::max(0.0, (area.width - w) / 2), y = area.y + std::max(0.0, (area.height - h) / 2);
