@@ -13,6 +13,7 @@
 
 using namespace zlv;
 using zlv_test::FixtureURI;
+using zlv_test::FocusWithin;
 using zlv_test::Pump;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
@@ -25,11 +26,6 @@ const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
 
 bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
 
-// Whether the window's keyboard focus is in the widget or inside it (an entry's text).
-bool FocusIn(Gtk::Window& window, Gtk::Widget& widget) {
-  Gtk::Widget* focus = window.get_focus();
-  return focus && (focus == &widget || focus->is_ancestor(widget));
-}
 
 // Counts the loads a browser finishes.
 struct LoadCounter {
@@ -198,7 +194,7 @@ TEST(FocusedPane, CtrlLOpensTheNavigateBoxAndEscapeClosesIt) {
     ASSERT_TRUE(w.FocusByClick(p));
     c.txtNavigate->set_text("typed before");
     ASSERT_TRUE(w.Key("ctrl+l"));
-    ASSERT_TRUE(WaitUntil([&] { return c.picNavigateBox->get_visible() && FocusIn(f, *c.txtNavigate); }));
+    ASSERT_TRUE(WaitUntil([&] { return c.picNavigateBox->get_visible() && FocusWithin(f, *c.txtNavigate); }));
     EXPECT_FALSE(o.picNavigateBox->get_visible());
     EXPECT_EQ(std::string(c.txtNavigate->get_text()), c.WB->LocationURL());
     int start = -1, end = -1;

@@ -1,8 +1,10 @@
 // The main window and the About box under a real window manager (openbox), driven
-// through its frame as a user does: resizing by the frame, the first place, the About
-// box's buttons, and further copies of the program. Run with openbox on the display.
+// through its frame as a user does: resizing by the frame, the first place, a stored
+// place and size from a larger screen, the About box's buttons, and further copies of
+// the program. Run with openbox on the display.
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <signal.h>
 
 #include <array>
 #include <string>
@@ -11,6 +13,7 @@
 #include <glibmm/main.h>
 
 #include "about/frm_about.h"
+#include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/layout.h"
 #include "platform/program_folder.h"
@@ -234,6 +237,131 @@ TEST_F(WindowManagerTest, FirstStartIsCentredOnTheMonitor) {
   EXPECT_EQ(f.Left(), FrameOf(xid).x * 15.0f);
   EXPECT_EQ(f.Top(), FrameOf(xid).y * 15.0f);
   f.close();
+}
+
+namespace {
+
+// A desktop panel along the top of the screen: the work area begins below it.
+struct TopPanel {
+  static constexpr int kHeight = 48;
+  ::Window w = 0;
+  TopPanel() {
+    ::Display* d = Dpy();
+    const int width = DisplayWidth(d, DefaultScreen(d));
+    w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, width, kHeight, 0, 0, 0x808080);
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(d, w, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    const long strut[12] = {0, 0, kHeight, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(d, w);
+    XFlush(d);
+  }
+  ~TopPanel() {
+    XDestroyWindow(Dpy(), w);
+    XFlush(Dpy());
+    WaitUntil([] { return MonitorArea().y == 0; }, 5);
+  }
+};
+
+bool Within(const Rect& r, const Rect& area) {
+  return r.x >= area.x && r.y >= area.y && r.x + r.width <= area.x + area.width &&
+         r.y + r.height <= area.y + area.height;
+}
+
+}  // namespace
+
+// A config.ini from a larger screen (or one far beyond any): the window opens whole on
+// the work area, size as well as place, and the separator is within the drag's limits
+// of the size the window has at every layout, the first one included.
+TEST_F(WindowManagerTest, StoredGeometryLargerThanTheScreenFitsTheWorkAreaFromTheFirstLayout) {
+  TopPanel panel;
+  ASSERT_TRUE(WaitUntil([] { return MonitorArea().y == TopPanel::kHeight; }, 10)) << MonitorArea();
+  const Rect area = MonitorArea();
+  struct Case {
+    const char* name;
+    std::string options;
+    double topBar;
+  };
+  const Case cases[] = {
+      {"twice the screen, no place", "Width=48000\nHeight=36000\nTopBar=30000\n", 30000},
+      {"the screen's size, at its corner", "Width=24000\nHeight=18000\nTop=0\nLeft=0\nTopBar=16500\n", 16500},
+      {"fits, but placed to hang over the bottom right",
+       "Width=20000\nHeight=15000\nTop=9000\nLeft=9000\nTopBar=2500\n", 2500},
+      {"as large as a window can be, above the screen",
+       "Width=491000\nHeight=491000\nTop=-3000\nLeft=-3000\nTopBar=400000\n", 400000},
+      {"TopBar above the drag range", "Width=48000\nHeight=36000\nTop=750\nLeft=750\nTopBar=-500\n", -500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zlv_test::WriteFile(ConfigPath(), "[Options]\n" + c.options);
+    frmMain f;
+    struct Seen {
+      float separatorTop, height;
+    };
+    std::vector<Seen> layouts;
+    // Runs after the window's own layout, which was connected first.
+    f.client.signal_resized().connect([&] {
+      layouts.push_back({f.client.Rect(f.picSeperator).value_or(TwipsRect{}).top, f.Height()});
+    });
+    f.Form_Load();
+    const ::Window xid = ShowFramed(f);
+    ASSERT_NE(xid, 0u);
+    EXPECT_TRUE(WaitUntil([&] {
+      const Rect r = FrameOf(xid);
+      Pump(0.3);
+      return r == FrameOf(xid) && Within(r, area);
+    }, 10)) << FrameOf(xid) << " on " << area;
+    const Rect frame = FrameOf(xid);
+    EXPECT_EQ(f.Width(), frame.width * 15.0f);
+    EXPECT_EQ(f.Height(), frame.height * 15.0f);
+    ASSERT_FALSE(layouts.empty());
+    for (size_t i = 0; i < layouts.size(); ++i) {
+      SCOPED_TRACE(i == 0 ? std::string("the first layout") : "layout " + std::to_string(i + 1));
+      const Seen& l = layouts[i];
+      EXPECT_EQ(l.separatorTop, static_cast<float>(SeparatorTopWithinLimits(c.topBar, l.height)))
+          << " in a window " << l.height << " high";
+      EXPECT_GE(l.separatorTop, kMinSeparatorTop);
+      EXPECT_LE(l.separatorTop, l.height - kSeparatorBottomMargin);
+    }
+    // The status bar is on the screen.
+    int cx = 0, cy = 0;
+    ::Window child;
+    XTranslateCoordinates(Dpy(), xid, DefaultRootWindow(Dpy()), 0, f.get_height() - 1, &cx, &cy, &child);
+    EXPECT_LT(cy, area.y + area.height);
+    f.close();
+    Pump(0.2);
+  }
+}
+
+// The file of the report, on a 1024 x 768 screen: the window opens within the screen and
+// keeps the size it had there at the close, the separator within it.
+TEST_F(WindowManagerTest, AFileFromALargeScreenOpensWithinASmallOne) {
+  zlv_test::FramedDisplay x("1024x768x24");
+  if (!x.ready()) GTEST_SKIP() << "needs Xvfb and openbox";
+  const std::string folder =
+      zlv_test::ProgramFolderWith("[Options]\nWidth=38400\nHeight=24000\nTop=1500\nLeft=3000\nTopBar=20000\n");
+  {
+    zlv_test::ProgramCopy zlv(folder, x.name());
+    const std::string w = zlv.Window();
+    ASSERT_FALSE(w.empty());
+    std::array<int, 4> at{};
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto r = x.Frame(w);
+      Pump(0.3);
+      at = x.Frame(w);
+      return r == at && at[0] >= 0 && at[1] >= 0 && at[0] + at[2] <= 1024 && at[1] + at[3] <= 768;
+    }, 15)) << at[0] << "," << at[1] << " " << at[2] << "x" << at[3];
+    zlv.Signal(SIGTERM);
+    EXPECT_EQ(zlv.Wait(), 0);
+  }
+  const std::string file = zlv_test::ReadFile(folder + "/config.ini");
+  EXPECT_EQ(zlv_test::EntryValue(file, "Width"), "15360") << file;
+  EXPECT_EQ(zlv_test::EntryValue(file, "Height"), "11520");
+  EXPECT_EQ(zlv_test::EntryValue(file, "Top"), "0");
+  EXPECT_EQ(zlv_test::EntryValue(file, "Left"), "0");
+  EXPECT_EQ(zlv_test::EntryValue(file, "TopBar"), "9520");
 }
 
 // The About box is a modal dialog over the main window with only a close box: the

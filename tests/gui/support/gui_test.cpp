@@ -147,6 +147,11 @@ bool Xdo(const std::vector<std::string>& args) {
   return RunProgram(argv) == 0;
 }
 
+bool FocusWithin(Gtk::Window& window, Gtk::Widget& widget) {
+  Gtk::Widget* focus = window.get_focus();
+  return focus && (focus == &widget || focus->is_ancestor(widget));
+}
+
 bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
   Pump(0.1);  // a widget just moved is placed at the next layout
   graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y)), out;

@@ -42,6 +42,8 @@ int WaitForExit(GPid pid, double seconds);
 // The first widget below and including `root` (shown or not, depth first) that passes
 // the test.
 Gtk::Widget* FindInTree(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& test);
+// Whether the window's keyboard focus is in the widget or inside it (an entry's text).
+bool FocusWithin(Gtk::Window& window, Gtk::Widget& widget);
 // The shown window of the program with that name, if any.
 Gtk::Window* ShownWindowNamed(const std::string& name);
 // The X window id of a shown toplevel.

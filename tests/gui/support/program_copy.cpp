@@ -100,7 +100,7 @@ int ProgramCopy::Wait(double seconds) {
   return status;
 }
 
-FramedDisplay::FramedDisplay() {
+FramedDisplay::FramedDisplay(const std::string& screen) {
   gchar* xvfb = g_find_program_in_path("Xvfb");
   gchar* openbox = g_find_program_in_path("openbox");
   const bool have = xvfb && openbox;
@@ -113,7 +113,7 @@ FramedDisplay::FramedDisplay() {
     name_ = ":" + std::to_string(n);
   }
   if (name_.empty()) return;
-  server_ = Spawn({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, false);
+  server_ = Spawn({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"}, false);
   if (!WaitUntil([&] { return (dpy_ = XOpenDisplay(name_.c_str())) != nullptr; }, 10)) return;
   wm_ = Spawn({"openbox"}, true);
   const Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);

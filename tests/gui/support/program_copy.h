@@ -51,10 +51,11 @@ class ProgramCopy {
   bool exited_ = false;
 };
 
-// A private X server with openbox on it, for what only a framing window manager shows.
+// A private X server with openbox on it, for what only a framing window manager shows;
+// its screen is "WIDTHxHEIGHTxDEPTH".
 class FramedDisplay {
  public:
-  FramedDisplay();
+  explicit FramedDisplay(const std::string& screen = "1600x1200x24");
   ~FramedDisplay();
   FramedDisplay(const FramedDisplay&) = delete;
   FramedDisplay& operator=(const FramedDisplay&) = delete;
