@@ -249,4 +249,32 @@ TEST(NavigateBoxFocus, TheBottomPaneKeepsTheKeyboardAfterEnterOrGo) {
   }
 }
 
+// A strip button reached from the keyboard and then hidden with its strip leaves the
+// keyboard with the pane that had it, not with the one the toolkit would pick next.
+TEST(NavigateBoxFocus, HidingTheButtonStripsLeavesTheKeyboardWithThePane) {
+  Shown w;
+  frmMain& f = w.f;
+  for (Pane p : kPanes) ASSERT_TRUE(w.Open(p, "a.html"));
+  for (Pane p : kPanes) {
+    for (Pane strip : kPanes) {
+      SCOPED_TRACE(std::string(p == Pane::Top ? "top" : "bottom") + " pane, a button of the " +
+                   (strip == Pane::Top ? "top" : "bottom") + " strip");
+      f.mnuShowButtons->Activate();
+      ASSERT_TRUE(WaitUntil([&] { return f.BottomControls.get_mapped(); }));
+      Gtk::Widget& page = w.WB(p).widget();
+      ASSERT_TRUE(ClickAt(f, page, page.get_width() / 2.0, page.get_height() / 2.0));
+      ASSERT_TRUE(WaitUntil([&] { return f.FocusedPane() == p && page.has_focus(); }));
+      Pump(0.5);  // the page settles its own focus after the click
+      ASSERT_TRUE(f.Controls(strip).cmdHome->grab_focus());
+      ASSERT_TRUE(f.Controls(strip).cmdHome->has_focus());
+      f.mnuShowButtons->Activate();
+      ASSERT_FALSE(f.TopControls.get_visible());
+      Pump(0.3);  // the toolkit moves a lost focus on at its next frame
+      EXPECT_TRUE(page.has_focus());
+      EXPECT_EQ(f.FocusedPane(), p);
+      EXPECT_TRUE(f.View(p).FocusMarkShown());
+    }
+  }
+}
+
 ZLV_GUI_TEST_MAIN()
