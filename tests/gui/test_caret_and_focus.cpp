@@ -76,27 +76,35 @@ bool Answer(Gtk::Window& question, const char* button) {
 TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
   struct Case {
     const char* name;
+    Pane pane;         // the one with the keyboard, which keeps it
     const char* page;  // nullptr: the start page
-    bool viewSource;
+    bool viewSource;   // of that pane's page
   };
-  const Case cases[] = {{"start page", nullptr, false}, {"page loaded", "a.html", false}, {"View Source open", "a.html", true}};
+  const Case cases[] = {{"start page", Pane::Top, nullptr, false},
+                        {"page loaded", Pane::Bottom, "a.html", false},
+                        {"View Source open", Pane::Bottom, "a.html", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Shown w;
     frmMain& f = w.f;
+    WebBrowser& wb = w.WB(c.pane);
+    PaneControls& pc = f.Controls(c.pane);
     if (c.page) {
-      ASSERT_TRUE(w.Open(Pane::Top, c.page));
+      ASSERT_TRUE(w.Open(c.pane, c.page));
     } else {
-      f.WB1.GoHome();
-      ASSERT_TRUE(WaitUntil([&] { return f.WB1.LocationName() == "Zelvane Start Page" && Idle(f.WB1); }));
+      wb.GoHome();
+      ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "Zelvane Start Page" && Idle(wb); }));
     }
+    auto keyboardStayed = [&] {
+      return WaitUntil([&] { return f.is_active() && wb.widget().has_focus() && f.FocusedPane() == c.pane; }, 5);
+    };
     if (c.viewSource) {
-      f.ViewSource_Click(Pane::Top);
+      f.ViewSource_Click(c.pane);
       ASSERT_TRUE(WaitUntil([&] { return f.sourceWindow && f.sourceWindow->get_mapped(); }));
       Pump(0.3);
     }
     ASSERT_TRUE(Shown::Activate(f));
-    f.WB1.SetFocus();
+    wb.SetFocus();
     ASSERT_FALSE(w.BothCaret(true));
 
     // No is the safe answer: nothing changes.
@@ -108,6 +116,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     ASSERT_TRUE(Answer(*q, "PagePromptNo"));
     Pump(0.3);
     EXPECT_TRUE(w.BothCaret(false));
+    EXPECT_TRUE(keyboardStayed());
 
     // Yes turns it on in both panes at once.
     ASSERT_TRUE(Shown::Activate(f));
@@ -117,16 +126,17 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     ASSERT_TRUE(Answer(*q, "PagePromptYes"));
     EXPECT_TRUE(WaitUntil([&] { return w.BothCaret(true); }));
     EXPECT_TRUE(CaretBrowsingOn());
+    EXPECT_TRUE(keyboardStayed());
     Pump(0.5);  // the toolkit's own F7 handling failed from a timer
 
     // With it on, the navigate box and the source viewer still take typing.
     ASSERT_TRUE(Shown::Activate(f));
     ASSERT_TRUE(w.Key("ctrl+l"));
-    ASSERT_TRUE(WaitUntil([&] { return f.picTNavigateBox.get_visible() && FocusWithin(f, f.txtTNavigate); }));
+    ASSERT_TRUE(WaitUntil([&] { return pc.picNavigateBox->get_visible() && FocusWithin(f, *pc.txtNavigate); }));
     ASSERT_TRUE(w.Type(FixtureURI("b.html")));
-    ASSERT_TRUE(WaitUntil([&] { return std::string(f.txtTNavigate.get_text()) == FixtureURI("b.html"); }));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(pc.txtNavigate->get_text()) == FixtureURI("b.html"); }));
     ASSERT_TRUE(w.Key("Return"));
-    EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == FixtureURI("b.html") && Idle(f.WB1); }));
+    EXPECT_TRUE(WaitUntil([&] { return wb.LocationURL() == FixtureURI("b.html") && Idle(wb); }));
     if (c.viewSource) {
       ASSERT_TRUE(f.sourceWindow);
       frmSource& source = *f.sourceWindow;
@@ -151,7 +161,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
 
     // F7 again turns it off, without a question.
     ASSERT_TRUE(Shown::Activate(f));
-    f.WB1.SetFocus();
+    wb.SetFocus();
     ASSERT_TRUE(w.Key("F7"));
     EXPECT_TRUE(WaitUntil([&] { return w.BothCaret(false); }));
     Pump(0.3);
