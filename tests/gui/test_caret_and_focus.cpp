@@ -19,7 +19,6 @@ using namespace zlv;
 using zlv_test::ClickAt;
 using zlv_test::FixtureURI;
 using zlv_test::FocusWithin;
-using zlv_test::Pump;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
@@ -101,7 +100,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     if (c.viewSource) {
       f.ViewSource_Click(c.pane);
       ASSERT_TRUE(WaitUntil([&] { return f.sourceWindow && f.sourceWindow->get_mapped(); }));
-      Pump(0.3);
+      zlv_test::Pump(0.3);
     }
     ASSERT_TRUE(Shown::Activate(f));
     wb.SetFocus();
@@ -114,7 +113,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     EXPECT_EQ(zlv_test::PromptText(), "Turn on caret browsing?");
     EXPECT_EQ(q->get_transient_for(), &f);
     ASSERT_TRUE(Answer(*q, "PagePromptNo"));
-    Pump(0.3);
+    zlv_test::Pump(0.3);
     EXPECT_TRUE(w.BothCaret(false));
     EXPECT_TRUE(keyboardStayed());
 
@@ -127,7 +126,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     EXPECT_TRUE(WaitUntil([&] { return w.BothCaret(true); }));
     EXPECT_TRUE(CaretBrowsingOn());
     EXPECT_TRUE(keyboardStayed());
-    Pump(0.5);  // the toolkit's own F7 handling failed from a timer
+    zlv_test::Pump(0.5);  // the toolkit's own F7 handling failed from a timer
 
     // With it on, the navigate box and the source viewer still take typing.
     ASSERT_TRUE(Shown::Activate(f));
@@ -164,7 +163,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     wb.SetFocus();
     ASSERT_TRUE(w.Key("F7"));
     EXPECT_TRUE(WaitUntil([&] { return w.BothCaret(false); }));
-    Pump(0.3);
+    zlv_test::Pump(0.3);
     EXPECT_EQ(zlv_test::ShownWindowNamed("PagePrompt"), nullptr);
     EXPECT_TRUE(w.BothCaret(false));
   }
@@ -194,7 +193,7 @@ TEST(CaretBrowsing, APagesOwnWindowSharesItAndTakesF7) {
   ASSERT_TRUE(w.Key("F7"));
   EXPECT_TRUE(WaitUntil([&] { return !CaretOn(view) && w.BothCaret(false); }));
   window->close();
-  Pump(0.3);
+  zlv_test::Pump(0.3);
 }
 
 // ------------------------------------------------ the keyboard after the navigate box
@@ -240,7 +239,7 @@ TEST(NavigateBoxFocus, TheBottomPaneKeepsTheKeyboardAfterEnterOrGo) {
       ASSERT_TRUE(w.Key("Return"));
     }
     ASSERT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == FixtureURI("b.html") && Idle(f.WB2); }));
-    Pump(0.3);  // the toolkit moves a lost focus on at its next frame
+    zlv_test::Pump(0.3);  // the toolkit moves a lost focus on at its next frame
     EXPECT_FALSE(bottom.picNavigateBox->get_visible());
     EXPECT_TRUE(f.WB2.widget().has_focus());
     EXPECT_FALSE(f.WB1.widget().has_focus());
@@ -250,7 +249,7 @@ TEST(NavigateBoxFocus, TheBottomPaneKeepsTheKeyboardAfterEnterOrGo) {
 
     ASSERT_TRUE(w.Key("alt+Left"));
     EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == FixtureURI("a.html") && Idle(f.WB2); }));
-    Pump(0.3);
+    zlv_test::Pump(0.3);
     EXPECT_EQ(f.WB1.LocationURL(), FixtureURI("a.html")) << "the top pane stays where it was";
 
     ASSERT_TRUE(w.Key("ctrl+f"));
@@ -274,12 +273,12 @@ TEST(NavigateBoxFocus, HidingTheButtonStripsLeavesTheKeyboardWithThePane) {
       Gtk::Widget& page = w.WB(p).widget();
       ASSERT_TRUE(ClickAt(f, page, page.get_width() / 2.0, page.get_height() / 2.0));
       ASSERT_TRUE(WaitUntil([&] { return f.FocusedPane() == p && page.has_focus(); }));
-      Pump(0.5);  // the page settles its own focus after the click
+      zlv_test::Pump(0.5);  // the page settles its own focus after the click
       ASSERT_TRUE(f.Controls(strip).cmdHome->grab_focus());
       ASSERT_TRUE(f.Controls(strip).cmdHome->has_focus());
       f.mnuShowButtons->Activate();
       ASSERT_FALSE(f.TopControls.get_visible());
-      Pump(0.3);  // the toolkit moves a lost focus on at its next frame
+      zlv_test::Pump(0.3);  // the toolkit moves a lost focus on at its next frame
       EXPECT_TRUE(page.has_focus());
       EXPECT_EQ(f.FocusedPane(), p);
       EXPECT_TRUE(f.View(p).FocusMarkShown());
