@@ -3,6 +3,7 @@
 // The find bar and the link label are built when first needed.
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
+#include "panes/security_mark.h"
 #include "panes/zoom_levels.h"
 
 namespace zlv {
@@ -20,6 +21,16 @@ void PaneView::ConnectReading() {
   // Each page opens at the level its site was last given.
   browser_.signal_navigate_complete2().connect(
       [this] { browser_.SetZoom(host_.SiteZooms().LevelFor(browser_.LocationURL())); });
+  browser_.signal_page_taken().connect([this](const std::string& gaveAway) { PageTaken(gaveAway); });
+}
+
+// The find bar and the navigate box are the pane's: they now serve the page it took.
+void PaneView::PageTaken(const std::string& gaveAway) {
+  if (findBar) findBar->Follow(browser_.view());
+  if (!navigateBox_.get_visible()) return;
+  // An address the user has not changed was the page's that left.
+  if (std::string(address_.get_text()) == gaveAway) address_.set_text(browser_.LocationURL());
+  ShowSecurityMark(address_, browser_);
 }
 
 void PaneView::Find() {

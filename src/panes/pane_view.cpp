@@ -59,7 +59,8 @@ PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
   progressPanel = id == Pane::Top ? 2 : 4;
   BuildStrip();
   BuildNavigateBox();
-  WatchFocus(browser_.widget());
+  // The page's handlers stay with the pane when it takes the other pane's page.
+  browser_.AddPageController(FocusWatch());
   WatchFocus(address_);
   ConnectPageInput();
   focusMark_.add_css_class("zlv-focus-mark");
@@ -111,11 +112,13 @@ void PaneView::BuildNavigateBox() {
   navigateBox_.Put(closeNav_, {4920, 0, 315, 315});
 }
 
-void PaneView::WatchFocus(Gtk::Widget& widget) {
+Glib::RefPtr<Gtk::EventControllerFocus> PaneView::FocusWatch() {
   auto focus = Gtk::EventControllerFocus::create();
   focus->signal_enter().connect([this] { host_.PaneFocused(id_); });
-  widget.add_controller(focus);
+  return focus;
 }
+
+void PaneView::WatchFocus(Gtk::Widget& widget) { widget.add_controller(FocusWatch()); }
 
 // Keys and buttons that belong to the pane rather than to a menu: the mouse's back and
 // forward buttons and Escape over the page, Escape in the navigate box. Escape stops a
@@ -132,7 +135,7 @@ void PaneView::ConnectPageInput() {
     raw->set_state(Gtk::EventSequenceState::CLAIMED);
     button == kBackButton ? Back() : Forward();
   });
-  browser_.widget().add_controller(buttons);
+  browser_.AddPageController(buttons);
 
   auto pageKeys = Gtk::EventControllerKey::create();
   pageKeys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -143,7 +146,7 @@ void PaneView::ConnectPageInput() {
         return true;
       },
       false);
-  browser_.widget().add_controller(pageKeys);
+  browser_.AddPageController(pageKeys);
 
   auto boxKeys = Gtk::EventControllerKey::create();
   boxKeys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);

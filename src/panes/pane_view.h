@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventcontrollerfocus.h>
 
 #include <memory>
 #include <string>
@@ -73,7 +74,10 @@ class PaneView : public PaneControls {
  private:
   void BuildStrip();
   void BuildNavigateBox();
+  Glib::RefPtr<Gtk::EventControllerFocus> FocusWatch();
   void WatchFocus(Gtk::Widget& widget);
+  // The pane has taken the other pane's page.
+  void PageTaken(const std::string& gaveAway);
   void ConnectReading();
   void SetZoom(double level);
   void ShowLink(const std::string& uri);

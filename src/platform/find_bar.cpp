@@ -18,9 +18,7 @@ void Flat(Gtk::Button& b, const char* icon, const char* tooltip) {
 }  // namespace
 
 FindBar::FindBar(WebKitWebView* view)
-    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 2),
-      view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
-      finder_(WEBKIT_FIND_CONTROLLER(g_object_ref(webkit_web_view_get_find_controller(view)))) {
+    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 2) {
   add_css_class("zlv-findbar");
   set_visible(false);
   entry_.set_placeholder_text("Find in page");
@@ -66,17 +64,32 @@ FindBar::FindBar(WebKitWebView* view)
       false);
   entry_.add_controller(keys);
 
+  Watch(view);
+}
+
+FindBar::~FindBar() { Leave(); }
+
+void FindBar::Watch(WebKitWebView* view) {
+  view_ = WEBKIT_WEB_VIEW(g_object_ref(view));
+  finder_ = WEBKIT_FIND_CONTROLLER(g_object_ref(webkit_web_view_get_find_controller(view)));
   g_signal_connect(finder_, "found-text", G_CALLBACK(OnFound), this);
   g_signal_connect(finder_, "failed-to-find-text", G_CALLBACK(OnFailed), this);
   g_signal_connect(finder_, "counted-matches", G_CALLBACK(OnCounted), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
 }
 
-FindBar::~FindBar() {
+void FindBar::Leave() {
   g_signal_handlers_disconnect_by_data(finder_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_object_unref(finder_);
   g_object_unref(view_);
+}
+
+void FindBar::Follow(WebKitWebView* view) {
+  if (view == view_) return;
+  Leave();
+  Watch(view);
+  if (get_visible()) Search();
 }
 
 void FindBar::Open() {

@@ -27,6 +27,9 @@ class FindBar : public Gtk::Box {
   void Close();
   void FindNext();
   void FindPrevious();
+  // Serves another page from now on; an open bar finds its text there. The marks of
+  // its find on the page it leaves are the caller's to take off.
+  void Follow(WebKitWebView* view);
 
   Gtk::SearchEntry& Entry() { return entry_; }
   std::string CountText() const { return count_.get_text(); }
@@ -38,9 +41,11 @@ class FindBar : public Gtk::Box {
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
   void Search();
   void ShowCount();
+  void Watch(WebKitWebView* view);
+  void Leave();
 
-  WebKitWebView* view_;
-  WebKitFindController* finder_;
+  WebKitWebView* view_ = nullptr;
+  WebKitFindController* finder_ = nullptr;
   FindTally tally_;
   Gtk::SearchEntry entry_;
   Gtk::Label count_;

@@ -39,6 +39,34 @@ void TwipsContainer::Remove(Gtk::Widget& child) {
   Changed();
 }
 
+bool TwipsContainer::Exchange(Gtk::Widget& a, Gtk::Widget& b) {
+  Entry* ea = Find(a);
+  Entry* eb = Find(b);
+  if (!ea || !eb || ea == eb) return false;
+  std::swap(ea->widget, eb->widget);
+  for (Entry& e : children_) {
+    if (e.over == &a)
+      e.over = &b;
+    else if (e.over == &b)
+      e.over = &a;
+  }
+  // Moved among their siblings, never taken out: a page taken out of the window is
+  // unrealized and has to build its drawing again.
+  GtkWidget* parent = gobj();
+  GtkWidget* afterA = gtk_widget_get_next_sibling(a.gobj());
+  GtkWidget* afterB = gtk_widget_get_next_sibling(b.gobj());
+  if (afterA == b.gobj()) {
+    gtk_widget_insert_after(a.gobj(), parent, b.gobj());
+  } else if (afterB == a.gobj()) {
+    gtk_widget_insert_after(b.gobj(), parent, a.gobj());
+  } else {
+    gtk_widget_insert_before(a.gobj(), parent, afterB);
+    gtk_widget_insert_before(b.gobj(), parent, afterA);
+  }
+  Changed();
+  return true;
+}
+
 bool TwipsContainer::Holds(const Gtk::Widget& child) const { return Find(child) != nullptr; }
 
 TwipsContainer::Entry* TwipsContainer::Find(const Gtk::Widget& child) {

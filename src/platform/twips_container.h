@@ -26,6 +26,10 @@ class TwipsContainer : public Gtk::Widget {
   // container), which it then follows wherever it is moved; never larger than `under`.
   void PutOver(Gtk::Widget& child, const Gtk::Widget& under, OverPlace place);
   void Remove(Gtk::Widget& child);
+  // Two children trade places: each takes the other's rectangle and its place in the
+  // drawing order, and what was put over one stays where it was, over the child that
+  // takes that place. Neither leaves the container. False unless both are children.
+  bool Exchange(Gtk::Widget& a, Gtk::Widget& b);
   bool Holds(const Gtk::Widget& child) const;
 
   // A rectangle with a negative width or height is refused: the child keeps its place.

@@ -1,398 +1,31 @@
 #include "platform/web_browser.h"
 
-#include <glib.h>
-#include <gtkmm/eventcontrollerkey.h>
-#include <gtkmm/eventcontrollermotion.h>
-#include <gtkmm/eventcontrollerscroll.h>
-#include <gtkmm/gestureclick.h>
-#include <gtkmm/window.h>
-
-#include <memory>
-
-#include "platform/address.h"
-#include "platform/downloads.h"
-#include "platform/internet_options.h"
-#include "platform/memory_trim.h"
-#include "platform/page_gestures.h"
-#include "platform/page_guard.h"
-#include "platform/page_questions.h"
-#include "platform/popup_window.h"
-#include "platform/web_session.h"
+#include <utility>
 
 namespace zlv {
-namespace {
 
-// Cancelled when the browser goes, so a source read still under way never calls back
-// into an owner that no longer exists.
-constexpr const char kReadsKey[] = "zelvane-source-reads";
-
-GCancellable* Reads(WebKitWebView* view) {
-  return static_cast<GCancellable*>(g_object_get_data(G_OBJECT(view), kReadsKey));
-}
-
-// How long a page may keep a user's command from reaching it before its web process is
-// ended, and how long a page given a click or key, or reported unresponsive, may stay
-// silent before it is.
-constexpr guint kCommandGraceMs = 2000;
-constexpr guint kUnresponsiveGraceMs = 3000;
-// A page is asked whether it listens only when it shows no sign of life this soon.
-constexpr guint kProbeAskDelayMs = 150;
-// The source read runs in a world of the program's own, out of the page's reach. Once a
-// page's process has run a script in a world, every later page it loads sets that world
-// up again (measured at some 0.7 ms a navigation), so nothing else runs a script.
-constexpr char kOwnWorld[] = "zelvane";
-
-// A view that shares the program's session and settings; only a WebBrowser makes one,
-// so none goes without the guards.
-WebKitWebView* NewProgramWebView(WebKitWebView* related) {
-  PrepareWebContext();
-  static const bool downloads_handled = (HandleDownloads(SharedNetworkSession()), true);
-  (void)downloads_handled;
-  // One settings object and one session for all: an option changed once reaches every
-  // view. A related view takes its opener's session and process, but not its settings.
-  InternetOptions::Get();
-  WebKitWebView* view = nullptr;
-  if (related) {
-    view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", SharedWebSettings(), nullptr));
-  } else {
-    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProgramWebContext(), "network-session",
-                                        SharedNetworkSession(), "settings", SharedWebSettings(), nullptr));
-  }
-  GuardPage(view);
-  return view;
-}
-
-}  // namespace
-
-struct WebBrowser::SourceRead {
-  std::function<void(std::optional<std::string>)> done;
-  GCancellable* reads;
-};
-
-WebBrowser::WebBrowser(WebKitWebView* related) {
-  view_ = NewProgramWebView(related);
-  g_object_ref_sink(view_);
-  widget_ = Glib::wrap(GTK_WIDGET(view_));
-  widget_->set_hexpand(false);
-  widget_->set_vexpand(false);
-  g_object_set_data_full(G_OBJECT(view_), kReadsKey, g_cancellable_new(), g_object_unref);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
-  g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
-  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(+[](GObject* view, GParamSpec*, gpointer self) {
-                     auto* b = static_cast<WebBrowser*>(self);
-                     if (!webkit_web_view_is_loading(WEBKIT_WEB_VIEW(view))) b->asked_load_pending_ = b->stop_at_start_ = false;
-                   }),
-                   this);
-  g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(OnProgress), this);
-  g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
-  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-  g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), this);
-  // A user who clicks or types in a page that no longer answers gets the notice.
-  auto input = [this] { WatchAfterInput(); };
-  auto click = Gtk::GestureClick::create();
-  click->set_button(0);
-  click->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  click->signal_pressed().connect([input](int, double, double) { input(); });
-  widget_->add_controller(click);
-  auto keys = Gtk::EventControllerKey::create();
-  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  keys->signal_key_pressed().connect(
-      [input](guint, guint, Gdk::ModifierType) {
-        input();
-        return false;
-      },
-      false);
-  widget_->add_controller(keys);
-  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
-  g_signal_connect(view_, "script-dialog", G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*, gpointer self) {
-                     static_cast<WebBrowser*>(self)->dialog_seen_ = true;
-                     return FALSE;
-                   }),
-                   this);
-  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsFailed), this);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
-  g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(OnHistoryChanged), this);
-  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(OnMouseTarget), this);
-  // The engine reports no target once the pointer has left the view.
-  auto motion = Gtk::EventControllerMotion::create();
-  motion->signal_leave().connect([this] { ReportHover(""); });
-  widget_->add_controller(motion);
-  // Ahead of the page, which would scroll instead.
-  auto scroll = Gtk::EventControllerScroll::create();
-  scroll->set_flags(Gtk::EventControllerScroll::Flags::VERTICAL);
-  scroll->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  scroll->signal_scroll().connect(
-      [this, s = scroll.get()](double, double dy) {
-        if ((s->get_current_event_state() & Gdk::ModifierType::CONTROL_MASK) != Gdk::ModifierType::CONTROL_MASK) {
-          scroll_sum_ = 0;
-          return false;
-        }
-        return OnScroll(dy);
-      },
-      false);
-  widget_->add_controller(scroll);
-}
+WebBrowser::WebBrowser(WebKitWebView* related) : page_(std::make_unique<WebPage>(*this, related)) {}
 
 WebBrowser::~WebBrowser() {
   *alive_ = false;
-  alive_.reset();
-  g_cancellable_cancel(Reads(view_));
-  StopTimers();
-  if (exemption_.certificate) g_object_unref(exemption_.certificate);
-  g_signal_handlers_disconnect_by_data(view_, this);
-  g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
-  g_object_unref(view_);
+  page_.reset();
 }
 
-void WebBrowser::GoHome() {
-  Command([this] { LoadUserAddress(InternetOptions::Get().HomePageURI()); });
-}
-
-// Going nowhere is not an error worth more than doing nothing.
-void WebBrowser::GoBack() {
-  Command([this] {
-    stopped_uri_.clear();
-    if (webkit_web_view_can_go_back(view_)) {
-      asked_load_pending_ = true;
-      webkit_web_view_go_back(view_);
-    }
-  });
-}
-void WebBrowser::GoForward() {
-  Command([this] {
-    stopped_uri_.clear();
-    if (webkit_web_view_can_go_forward(view_)) {
-      asked_load_pending_ = true;
-      webkit_web_view_go_forward(view_);
-    }
-  });
-}
-void WebBrowser::Refresh() {
-  Command([this] {
-    // After a crash the view shows our notice; refreshing means the page that was lost.
-    if (!stopped_uri_.empty()) {
-      LoadUserAddress(std::string(stopped_uri_));
-      return;
-    }
-    user_load_pending_ = asked_load_pending_ = true;
-    webkit_web_view_reload(view_);
-  });
-}
-void WebBrowser::Stop() {
-  Command([this] {
-    // A page that had to be ended to be stopped says so.
-    if (ended_for_command_)
-      ShowStopped("it did not respond");
-    else if (asked_load_pending_ && webkit_web_view_is_loading(view_))
-      // A stop before the engine has started a load it was asked for (one that moves to a
-      // new web process) is lost, and the view then says it loads for ever: the stop waits
-      // for that start.
-      stop_at_start_ = true;
-    else
-      webkit_web_view_stop_loading(view_);
-  });
-}
-
-void WebBrowser::Navigate(const std::string& text) {
-  const std::string uri =
-      CompleteAddress(text, [](const std::string& p) { return g_file_test(p.c_str(), G_FILE_TEST_EXISTS); });
-  const std::string trimmed = text.substr(text.find_first_not_of(" \t\r\n") == std::string::npos
-                                              ? 0
-                                              : text.find_first_not_of(" \t\r\n"));
-  // Only a host typed without a scheme may be tried again over plain http.
-  const bool typedWithoutScheme = uri.rfind("https://", 0) == 0 && trimmed.rfind("https://", 0) != 0;
-  Command([this, uri, typedWithoutScheme] {
-    LoadUserAddress(uri);
-    if (typedWithoutScheme) https_first_ = uri;
-  });
-}
-
-void WebBrowser::LoadUserAddress(const std::string& uri) {
-  stopped_uri_.clear();
-  https_first_.clear();
-  user_load_pending_ = asked_load_pending_ = true;
-  NoteUserAsked(view_, uri);
-  webkit_web_view_load_uri(view_, uri.c_str());
-}
-
-void WebBrowser::Command(std::function<void()> act) {
-  if (ending_) {  // the stuck process is on its way out: this command replaces the last
-    after_end_ = std::move(act);
-    return;
-  }
-  // A page that floods the user with requests would cancel the command's load with its
-  // next one: it is ended first, and the command runs on a new process.
-  if (PageKeepsAsking(view_)) {
-    EndWebProcess(std::move(act));
-    return;
-  }
-  act();
-  Probe(kCommandGraceMs, std::move(act));
-}
-
-void WebBrowser::WatchAfterInput() {
-  if (probe_timer_ || ending_) return;  // already being watched
-  // A page waiting on its alert or confirm is not stuck: the user answers it in time.
-  Probe(dialog_seen_ ? 0 : kUnresponsiveGraceMs, nullptr);
-}
-
-void WebBrowser::Probe(guint grace_ms, std::function<void()> redo) {
-  pending_command_ = std::move(redo);
-  if (probe_timer_) g_source_remove(probe_timer_);
-  probe_timer_ = 0;
-  if (grace_ms > 0)
-    probe_timer_ = g_timeout_add(
-      grace_ms,
-      [](gpointer self) -> gboolean {
-        auto* b = static_cast<WebBrowser*>(self);
-        b->probe_timer_ = 0;
-        b->EndWebProcess(std::move(b->pending_command_));
-        return G_SOURCE_REMOVE;
-      },
-      this);
-  if (probe_ask_) g_source_remove(probe_ask_);
-  probe_ask_ = g_timeout_add(
-      kProbeAskDelayMs,
-      [](gpointer self) -> gboolean {
-        auto* b = static_cast<WebBrowser*>(self);
-        b->probe_ask_ = 0;
-        b->AskPage();
-        return G_SOURCE_REMOVE;
-      },
-      this);
-}
-
-void WebBrowser::AskPage() {
-  // Any answer from the page's process shows that it still listens. The question is one
-  // its main thread answers without running a script: at start-up, while the processes
-  // are still starting, it is asked of every pane.
-  struct Call {
-    WebBrowser* browser;
-    unsigned serial;
-    GCancellable* reads;
-  };
-  auto* call = new Call{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(Reads(view_)))};
-  webkit_web_view_can_execute_editing_command(
-      view_, WEBKIT_EDITING_COMMAND_COPY, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Call> p(static_cast<Call*>(data));
-        webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-        const bool gone = g_cancellable_is_cancelled(p->reads);
-        g_object_unref(p->reads);
-        WebBrowser* b = p->browser;
-        if (gone) return;
-        b->dialog_seen_ = false;
-        if (p->serial == b->probe_serial_) b->PageAnswered();
-      },
-      call);
-}
-
-void WebBrowser::PageAnswered() {
-  if (probe_ask_) g_source_remove(probe_ask_);
-  probe_ask_ = 0;
-  if (!probe_timer_) return;
-  g_source_remove(probe_timer_);
-  probe_timer_ = 0;
-  pending_command_ = nullptr;
-}
-
-void WebBrowser::StopTimers() {
-  for (guint* timer : {&probe_timer_, &unresponsive_timer_, &probe_ask_})
-    if (*timer) {
-      g_source_remove(*timer);
-      *timer = 0;
-    }
-}
-
-void WebBrowser::EndWebProcess(std::function<void()> then) {
-  if (ending_) return;
-  ending_ = true;
-  after_end_ = std::move(then);
-  webkit_web_view_terminate_web_process(view_);
-}
-
-std::string WebBrowser::LocationURL() const {
-  const char* uri = webkit_web_view_get_uri(view_);
-  return uri ? WithoutPassword(uri) : "";
-}
-
-bool WebBrowser::IsNotSecure() const {
-  const std::string uri = LocationURL();
-  if (uri.rfind("http://", 0) == 0) return true;
-  if (uri.rfind("https://", 0) != 0) return false;
-  GTlsCertificateFlags errors = static_cast<GTlsCertificateFlags>(0);
-  return !webkit_web_view_get_tls_info(view_, nullptr, &errors) || errors != 0;
-}
-
-std::string WebBrowser::LocationName() const {
-  const char* title = webkit_web_view_get_title(view_);
-  return title ? title : "";
-}
-
+void WebBrowser::GoHome() { page_->GoHome(); }
+void WebBrowser::GoBack() { page_->GoBack(); }
+void WebBrowser::GoForward() { page_->GoForward(); }
+void WebBrowser::Refresh() { page_->Refresh(); }
+void WebBrowser::Stop() { page_->Stop(); }
+void WebBrowser::Navigate(const std::string& text) { page_->Navigate(text); }
+std::string WebBrowser::LocationURL() const { return page_->LocationURL(); }
+std::string WebBrowser::LocationName() const { return page_->LocationName(); }
 void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done) {
-  GCancellable* reads = Reads(view_);
-  auto* read = new SourceRead{std::move(done), G_CANCELLABLE(g_object_ref(reads))};
-  if (!webkit_settings_get_enable_javascript(webkit_web_view_get_settings(view_))) {
-    ReadDeliveredSource(read);
-    return;
-  }
-  static const char kScript[] =
-      "(document.documentElement && document.documentElement.innerHTML !== undefined) ? "
-      "document.documentElement.innerHTML : null";
-  webkit_web_view_evaluate_javascript(
-      view_, kScript, -1, kOwnWorld, nullptr, reads,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<SourceRead> read(static_cast<SourceRead*>(data));
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        std::optional<std::string> text;
-        if (value && jsc_value_is_string(value)) {
-          gchar* s = jsc_value_to_string(value);
-          text = s ? s : "";
-          g_free(s);
-        }
-        if (value) g_object_unref(value);
-        g_clear_error(&error);
-        const bool gone = g_cancellable_is_cancelled(read->reads);
-        g_object_unref(read->reads);
-        if (!gone) read->done(text);
-      },
-      read);
+  page_->ReadSource(std::move(done));
 }
-
-// With scripts off no script can read the document, and none can have changed it
-// either: the markup as the page delivered it is the source.
-void WebBrowser::ReadDeliveredSource(SourceRead* read) {
-  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
-  if (!resource || LocationURL().empty()) {
-    std::unique_ptr<SourceRead> nothing(read);
-    g_object_unref(nothing->reads);
-    nothing->done(std::nullopt);
-    return;
-  }
-  webkit_web_resource_get_data(
-      resource, read->reads,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<SourceRead> read(static_cast<SourceRead*>(data));
-        gsize length = 0;
-        guchar* bytes = webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), result, &length, nullptr);
-        std::optional<std::string> text;
-        if (bytes) text = std::string(reinterpret_cast<const char*>(bytes), length);
-        g_free(bytes);
-        const bool gone = g_cancellable_is_cancelled(read->reads);
-        g_object_unref(read->reads);
-        if (!gone) read->done(text);
-      },
-      read);
-}
-
-void WebBrowser::SetFocus() { widget_->grab_focus(); }
-
-double WebBrowser::Zoom() const { return webkit_web_view_get_zoom_level(view_); }
-void WebBrowser::SetZoom(double level) {
-  if (level > 0 && level != Zoom()) webkit_web_view_set_zoom_level(view_, level);
-}
+void WebBrowser::SetFocus() { widget().grab_focus(); }
+bool WebBrowser::IsNotSecure() const { return page_->IsNotSecure(); }
+double WebBrowser::Zoom() const { return page_->Zoom(); }
+void WebBrowser::SetZoom(double level) { page_->SetZoom(level); }
 
 std::vector<LinkCommand> WebBrowser::Guarded(std::vector<LinkCommand> commands) const {
   for (LinkCommand& c : commands) {
@@ -405,155 +38,40 @@ std::vector<LinkCommand> WebBrowser::Guarded(std::vector<LinkCommand> commands) 
 }
 
 void WebBrowser::SetLinkCommands(std::vector<LinkCommand> commands) {
-  AddLinkCommands(view_, Guarded(std::move(commands)), LinkCommandsIn::Pane);
+  link_commands_ = Guarded(std::move(commands));
+  page_->SetLinkCommands(link_commands_);
 }
 
 void WebBrowser::SetNewWindowLinkCommands(std::vector<LinkCommand> commands) {
   new_window_commands_ = Guarded(std::move(commands));
+  page_->SetNewWindowLinkCommands(new_window_commands_);
 }
 
-void WebBrowser::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
-  const char* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
-  static_cast<WebBrowser*>(self)->ReportHover(link ? link : "");
+void WebBrowser::AddPageController(const Glib::RefPtr<Gtk::EventController>& controller) {
+  page_controllers_.push_back(controller);
+  widget().add_controller(controller);
 }
 
-void WebBrowser::ReportHover(const std::string& uri) {
-  if (uri == hovered_) return;
-  hovered_ = uri;
-  link_hover_.emit(uri);
-}
-
-bool WebBrowser::OnScroll(double dy) {
-  // A wheel click is one step; a touchpad's small moves add up to one.
-  scroll_sum_ += dy;
-  while (scroll_sum_ <= -1) {
-    scroll_sum_ += 1;
-    zoom_scroll_.emit(+1);
+void WebBrowser::TradePages(WebBrowser& other) {
+  if (&other == this) return;
+  for (WebBrowser* b : {this, &other}) {
+    for (const auto& c : b->page_controllers_) b->widget().remove_controller(c);
+    // What a pane's find bar marked on its page is the bar's, and the bar stays.
+    webkit_find_controller_search_finish(webkit_web_view_get_find_controller(b->view()));
   }
-  while (scroll_sum_ >= 1) {
-    scroll_sum_ -= 1;
-    zoom_scroll_.emit(-1);
+  std::swap(page_, other.page_);
+  const std::string gaveAway[] = {other.LocationURL(), LocationURL()};
+  int i = 0;
+  for (WebBrowser* b : {this, &other}) {
+    b->page_->SetOwner(*b);
+    for (const auto& c : b->page_controllers_) b->widget().add_controller(c);
+    // The page's link commands were its old pane's: "the other pane" would now be the
+    // pane it is in.
+    b->page_->SetLinkCommands(b->link_commands_);
+    b->page_->SetNewWindowLinkCommands(b->new_window_commands_);
+    b->page_taken_.emit(gaveAway[i++]);
   }
-  return true;
-}
-
-void WebBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  auto* b = static_cast<WebBrowser*>(self);
-  // The engine reports the load the page was asked for: the page listens.
-  if (!b->ending_ && (b->probe_timer_ || b->probe_ask_)) {
-    b->dialog_seen_ = false;
-    b->PageAnswered();
-  }
-  if (event == WEBKIT_LOAD_STARTED) {
-    b->asked_load_pending_ = false;
-    if (b->stop_at_start_) {
-      b->stop_at_start_ = false;
-      webkit_web_view_stop_loading(b->view_);
-    }
-  }
-  if (event == WEBKIT_LOAD_FINISHED) TrimFreedMemorySoon();
-  if (event == WEBKIT_LOAD_COMMITTED) {
-    // The link that was under the pointer belonged to the page that went.
-    b->ReportHover("");
-    b->navigate_complete2_.emit();
-  }
-  b->ReportCommandState();
-}
-
-void WebBrowser::OnTitle(GObject*, GParamSpec*, gpointer self) {
-  // The title often arrives after the commit; report again so the panel ends with it.
-  auto* b = static_cast<WebBrowser*>(self);
-  if (b->LocationURL().empty()) return;
-  b->navigate_complete2_.emit();
-}
-
-void WebBrowser::OnProgress(GObject*, GParamSpec*, gpointer self) {
-  auto* b = static_cast<WebBrowser*>(self);
-  const double p = webkit_web_view_get_estimated_load_progress(b->view_);
-  b->progress_change_.emit(static_cast<int>(p * 100.0 + 0.5), 100);
-}
-
-void WebBrowser::OnHistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer self) {
-  static_cast<WebBrowser*>(self)->ReportCommandState();
-}
-
-void WebBrowser::ReportCommandState() {
-  command_state_change_.emit(kCommandForward, webkit_web_view_can_go_forward(view_));
-  command_state_change_.emit(kCommandBack, webkit_web_view_can_go_back(view_));
-}
-
-void WebBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
-  auto* b = static_cast<WebBrowser*>(self);
-  b->StopTimers();
-  if (b->ending_) {
-    // Ended by us so a user's command could get through: it now runs on a new process.
-    b->ending_ = false;
-    auto then = std::move(b->after_end_);
-    b->after_end_ = nullptr;
-    if (then) {
-      const char* uri = webkit_web_view_get_uri(b->view_);
-      b->stopped_uri_ = uri ? uri : "";
-      b->ended_for_command_ = true;
-      then();
-      b->ended_for_command_ = false;
-      return;
-    }
-    b->ShowStopped("it stopped responding");
-    return;
-  }
-  b->ShowStopped(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
-                                                                   : "its web process ended unexpectedly");
-}
-
-void WebBrowser::ShowStopped(const std::string& why) {
-  // The page's process is gone and the view would stay blank: say so in the pane, and
-  // keep the address so Refresh brings the page back. The program itself goes on.
-  const char* raw = webkit_web_view_get_uri(view_);
-  const std::string uri = raw ? raw : "";
-  stopped_uri_ = uri;
-  gchar* escaped = g_markup_escape_text(WithoutPassword(uri).c_str(), -1);
-  gchar* reason = g_markup_escape_text(why.c_str(), -1);
-  gchar* html = g_strdup_printf(
-      "<!DOCTYPE html><html><head><title>Page stopped</title></head>"
-      "<body style=\"font-family:sans-serif;margin:2em;color:#333\"><h2>This page stopped</h2>"
-      "<p>The page <b>%s</b> stopped because %s.</p><p>Choose Refresh in this pane's menu to load it again.</p>"
-      "</body></html>",
-      escaped, reason);
-  webkit_web_view_load_alternate_html(view_, html, uri.empty() ? "about:blank" : uri.c_str(), nullptr);
-  g_free(html);
-  g_free(reason);
-  g_free(escaped);
-}
-
-void WebBrowser::OnResponsiveChanged(GObject*, GParamSpec*, gpointer self) {
-  auto* b = static_cast<WebBrowser*>(self);
-  const bool responsive = webkit_web_view_get_is_web_process_responsive(b->view_);
-  if (responsive) {
-    if (b->unresponsive_timer_) g_source_remove(b->unresponsive_timer_);
-    b->unresponsive_timer_ = 0;
-    return;
-  }
-  if (b->unresponsive_timer_) return;
-  b->unresponsive_timer_ = g_timeout_add(
-      kUnresponsiveGraceMs,
-      [](gpointer self) -> gboolean {
-        auto* b = static_cast<WebBrowser*>(self);
-        b->unresponsive_timer_ = 0;
-        if (!webkit_web_view_get_is_web_process_responsive(b->view_)) b->EndWebProcess(nullptr);
-        return G_SOURCE_REMOVE;
-      },
-      b);
-}
-
-GtkWidget* WebBrowser::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) {
-  // A pop-up without a user's click never opens, whatever the option says, and one
-  // click opens one at most.
-  if (!webkit_navigation_action_is_user_gesture(action) || !SpendGesture(view, GestureUse::NewWindow)) return nullptr;
-  auto* b = static_cast<WebBrowser*>(self);
-  bool cancel = false;
-  b->new_window2_.emit(cancel);
-  if (cancel) return nullptr;  // window.open() then returns null to the page
-  return GTK_WIDGET(OpenPopupWindow(view, b->new_window_commands_));
+  for (WebBrowser* b : {this, &other}) b->page_->ReportState();
 }
 
 }  // namespace zlv

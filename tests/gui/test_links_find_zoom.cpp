@@ -11,6 +11,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/loopback_server.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
@@ -135,6 +136,65 @@ TEST(OpenLinkInOtherPane, MiddleClickCtrlClickAndMenuEntryOpenTheLinkThereAndLea
     Pump(0.3);
     EXPECT_EQ(s.WB(c.from).LocationURL(), FixtureURI("links.html"));
     EXPECT_EQ(s.History(c.from), fromHistory);
+  }
+}
+
+// After Swap Panes a page's "other pane" is the other one of the pane it is now in.
+TEST(OpenLinkInOtherPane, AfterASwapOpensInThePaneOtherThanTheOneThePageIsNowIn) {
+  Shown s;
+  for (bool menu : {false, true}) {
+    SCOPED_TRACE(menu ? "menu" : "middle click");
+    ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
+    ASSERT_TRUE(s.Load(Pane::Bottom, "a.html", "Page A"));
+    s.f.menus.Actions()->activate_action("swap-panes");
+    ASSERT_TRUE(WaitUntil([&] { return s.WB(Pane::Bottom).LocationName() == "Links"; }));
+    Gtk::Widget& links = s.WB(Pane::Bottom).widget();
+    if (menu)
+      ASSERT_TRUE(ChooseFromContextMenu(s.f, links, kLinkX, kLinkY, "Open Link in Other Pane"));
+    else
+      ASSERT_TRUE(Xdo(PointerTo(s.f, links, kLinkX, kLinkY), {"click", "2"}));
+    EXPECT_TRUE(WaitUntil([&] { return s.WB(Pane::Top).LocationName() == "Page B?"; }));
+    Pump(0.3);
+    EXPECT_EQ(s.WB(Pane::Bottom).LocationURL(), FixtureURI("links.html"));
+  }
+}
+
+// The find bar is its pane's: swapped, it stays where it was and finds in the page the
+// pane took. The zoom is the page's and goes with it.
+TEST(SwapPanes, TheFindBarStaysWithItsPaneAndTheZoomGoesWithThePage) {
+  zlv_test::LoopbackServer server;
+  server.Serve("/plain", {"<!DOCTYPE html><title>Plain</title><p>No fruit here."});
+  Shown s;
+  ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
+  s.WB(Pane::Bottom).Navigate(server.URI("/plain"));
+  ASSERT_TRUE(WaitUntil([&] { return s.WB(Pane::Bottom).LocationName() == "Plain"; }));
+  s.WB(Pane::Top).SetFocus();
+  ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY)));
+  ASSERT_TRUE(Key("ctrl+plus"));
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(s.WB(Pane::Top).Zoom() - 1.1) < 1e-6; }));
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return s.View(Pane::Top).findBar && s.View(Pane::Top).findBar->get_visible(); }));
+  FindBar& bar = *s.View(Pane::Top).findBar;
+  ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "30", "kiwi"}));
+  ASSERT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 3"; })) << bar.CountText();
+
+  struct Case {
+    const char* topPage;
+    const char* count;
+    double topZoom, bottomZoom;
+  };
+  for (const Case& c : {Case{"Plain", "Not found", 1.0, 1.1}, Case{"Links", "1 of 3", 1.1, 1.0}}) {
+    SCOPED_TRACE(c.topPage);
+    s.f.menus.Actions()->activate_action("swap-panes");
+    ASSERT_TRUE(WaitUntil([&] { return s.WB(Pane::Top).LocationName() == c.topPage; }));
+    EXPECT_TRUE(WaitUntil([&] { return bar.CountText() == c.count; })) << bar.CountText();
+    EXPECT_TRUE(bar.get_visible());
+    EXPECT_FALSE(s.View(Pane::Bottom).findBar);
+    Pump(0.2);
+    const TwipsRect page = RectOf(s.f, s.WB(Pane::Top).widget()), at = RectOf(s.f, bar);
+    EXPECT_FLOAT_EQ(at.top, page.top);
+    EXPECT_NEAR(s.WB(Pane::Top).Zoom(), c.topZoom, 1e-6);
+    EXPECT_NEAR(s.WB(Pane::Bottom).Zoom(), c.bottomZoom, 1e-6);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/loopback_server.h"
 #include "support/shown_main_window.h"
 #include "support/silent_server.h"
 
@@ -15,6 +16,7 @@ using namespace zlv;
 using zlv_test::FixtureURI;
 using zlv_test::FocusWithin;
 using zlv_test::Pump;
+using zlv_test::RunScript;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
@@ -293,6 +295,128 @@ TEST(SwapPanes, ExchangesPagesHistoriesTitlesAndBackForwardAndTwiceIsTheStart) {
     expectSame(state(Pane::Top), top, "?");
     expectSame(state(Pane::Bottom), bottom, "\u00BF");
   }
+}
+
+// The pages themselves change hands: what was typed, where each is scrolled to and its
+// running scripts go with it, and nothing is loaded or sent again, not even the page
+// that came from a form. The keyboard, the titles and each pane's mouse buttons follow.
+TEST(SwapPanes, ThePagesChangeHandsLiveAndNothingIsSentAgain) {
+  zlv_test::LoopbackServer server;
+  // Each page draws a number when it loads and counts while it runs.
+  const std::string live =
+      "<script>window.loaded = String(Math.random()); window.ticks = 0; setInterval(() => ++window.ticks, 20);"
+      "</script>";
+  const std::string tall = "<style>body { margin: 0; height: 5000px }</style>";
+  server.Serve("/first", {"<!DOCTYPE html><title>First</title>" + live});
+  server.Serve("/write", {"<!DOCTYPE html><title>Write</title>" + tall +
+                          "<textarea id=t style='position:absolute; left:10px; top:10px; width:300px; "
+                          "height:80px'></textarea>" + live});
+  server.Serve("/order", {"<!DOCTYPE html><title>Order</title><form method=post action=/posted>"
+                          "<input name=item value=tea></form>" + live});
+  server.Serve("/posted", {"<!DOCTYPE html><title>Posted</title>" + tall + "Thank you" + live});
+  Shown w;
+  frmMain& f = w.f;
+  auto at = [&](Pane p, const std::string& path, const std::string& title) {
+    return WaitUntil([&] {
+      return w.WB(p).LocationURL() == server.URI(path) && w.WB(p).LocationName() == title && Idle(w.WB(p));
+    });
+  };
+  // The top pane at a page typed into, one page deep; the bottom at a form's answer.
+  w.WB(Pane::Top).Navigate(server.URI("/first"));
+  ASSERT_TRUE(at(Pane::Top, "/first", "First"));
+  w.WB(Pane::Top).Navigate(server.URI("/write"));
+  ASSERT_TRUE(at(Pane::Top, "/write", "Write"));
+  w.WB(Pane::Bottom).Navigate(server.URI("/order"));
+  ASSERT_TRUE(at(Pane::Bottom, "/order", "Order"));
+  RunScript(f.WB2.view(), "document.forms[0].submit()");
+  ASSERT_TRUE(at(Pane::Bottom, "/posted", "Posted"));
+  ASSERT_EQ(server.LastMethod("/posted"), "POST");
+  ASSERT_EQ(server.LastBody("/posted"), "item=tea");
+
+  ASSERT_TRUE(w.PointerTo(f.WB1.widget(), 60, 40) && Xdo({"click", "1"}));
+  // Keys reach the field once the page itself knows it has the keyboard.
+  ASSERT_TRUE(WaitUntil([&] {
+    return f.FocusedPane() == Pane::Top &&
+           RunScript(f.WB1.view(), "document.hasFocus() + document.activeElement.id") == "truet";
+  }));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "typed by hand"}));
+  const char* typed = "document.getElementById('t').value";
+  ASSERT_TRUE(WaitUntil([&] { return RunScript(f.WB1.view(), typed) == "typed by hand"; })) << RunScript(f.WB1.view(), typed);
+  RunScript(f.WB1.view(), "window.scrollTo(0, 1200)");
+  RunScript(f.WB2.view(), "window.scrollTo(0, 700)");
+
+  struct Live {
+    std::string loaded, scrolled;
+    int ticks;
+  };
+  auto live_state = [&](WebBrowser& wb) {
+    return Live{RunScript(wb.view(), "window.loaded"), RunScript(wb.view(), "String(window.scrollY)"),
+                std::stoi("0" + RunScript(wb.view(), "String(window.ticks)"))};
+  };
+  const Live write = live_state(f.WB1), posted = live_state(f.WB2);
+  ASSERT_EQ(write.scrolled, "1200");
+  ASSERT_EQ(posted.scrolled, "700");
+  LoadCounter writeLoads(f.WB1), postedLoads(f.WB2);  // they count their pages, wherever they go
+  auto same_page = [&](WebBrowser& wb, const Live& before) {
+    const Live now = live_state(wb);
+    EXPECT_EQ(now.loaded, before.loaded) << "loaded again";
+    EXPECT_EQ(now.scrolled, before.scrolled);
+    EXPECT_GT(now.ticks, before.ticks) << "its scripts stopped or started over";
+  };
+  auto titles = [&](const std::string& top, const std::string& bottom) {
+    return WaitUntil([&] {
+      return f.StatusBar.Panels(1)->Text() == top + kGap + "?" && f.StatusBar.Panels(3)->Text() == bottom + kGap + "\u00BF";
+    });
+  };
+
+  ASSERT_TRUE(w.Key("ctrl+shift+s"));
+  EXPECT_TRUE(titles("Posted", "Write"));
+  {
+    SCOPED_TRACE("swapped");
+    EXPECT_EQ(f.WB1.LocationURL(), server.URI("/posted"));
+    EXPECT_EQ(f.WB2.LocationURL(), server.URI("/write"));
+    EXPECT_EQ(RunScript(f.WB2.view(), typed), "typed by hand");
+    same_page(f.WB1, posted);
+    same_page(f.WB2, write);
+    // The keyboard stays with the pane the user works in, on the page it now shows.
+    EXPECT_EQ(f.FocusedPane(), Pane::Top);
+    EXPECT_TRUE(f.WB1.widget().has_focus());
+    EXPECT_TRUE(f.View(Pane::Top).FocusMarkShown());
+    EXPECT_FALSE(f.View(Pane::Bottom).FocusMarkShown());
+    for (Pane p : kPanes) EXPECT_TRUE(f.Controls(p).cmdBack->get_sensitive()) << Name(p);
+  }
+
+  // Again, from the menu: the start, with the caret still in the field.
+  f.menus.Actions()->activate_action("swap-panes");
+  EXPECT_TRUE(titles("Write", "Posted"));
+  {
+    SCOPED_TRACE("swapped twice");
+    EXPECT_EQ(f.WB1.LocationURL(), server.URI("/write"));
+    EXPECT_EQ(f.WB2.LocationURL(), server.URI("/posted"));
+    same_page(f.WB1, write);
+    same_page(f.WB2, posted);
+    EXPECT_TRUE(f.WB1.widget().has_focus());
+    ASSERT_TRUE(Xdo({"type", "--delay", "20", "!"}));
+    EXPECT_TRUE(WaitUntil([&] { return RunScript(f.WB1.view(), typed) == "typed by hand!"; }));
+  }
+  Pump(0.3);  // a load or a form sent again would have finished by now
+  EXPECT_EQ(writeLoads.finished, 0);
+  EXPECT_EQ(postedLoads.finished, 0);
+  EXPECT_EQ(server.Requests("/posted"), 1);
+  EXPECT_EQ(server.Requests("/write"), 1);
+
+  // Swapped, each pane's mouse buttons go through the history of the page it now shows.
+  ASSERT_TRUE(w.Key("ctrl+shift+s"));
+  ASSERT_TRUE(titles("Posted", "Write"));
+  ASSERT_TRUE(w.PointerTo(f.WB2.widget(), 200, 200) && Xdo({"click", "8"}));
+  EXPECT_TRUE(at(Pane::Bottom, "/first", "First"));
+  ASSERT_TRUE(Xdo({"click", "9"}));
+  EXPECT_TRUE(at(Pane::Bottom, "/write", "Write"));
+  EXPECT_EQ(f.WB1.LocationURL(), server.URI("/posted"));
+  ASSERT_TRUE(w.PointerTo(f.WB1.widget(), 200, 200) && Xdo({"click", "8"}));
+  EXPECT_TRUE(at(Pane::Top, "/order", "Order"));
+  EXPECT_EQ(f.WB2.LocationURL(), server.URI("/write"));
+  EXPECT_EQ(server.Requests("/posted"), 1);
 }
 
 TEST(SwapPanes, IsTheLastEntryOfTheOptionsMenuWithItsKey) {

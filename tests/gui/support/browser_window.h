@@ -28,31 +28,7 @@ struct BrowserWindow {
     return WaitUntil([&] { return wb.LocationName() == title && Idle(); }, seconds);
   }
   // Runs a script in the page and waits for its text result ("" when it gave none).
-  std::string Eval(const std::string& script) {
-    std::string out;
-    bool done = false;
-    struct Call {
-      std::string* out;
-      bool* done;
-    };
-    webkit_web_view_evaluate_javascript(
-        wb.view(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          auto* call = static_cast<Call*>(data);
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-          if (value) {
-            gchar* s = jsc_value_to_string(value);
-            *call->out = s ? s : "";
-            g_free(s);
-            g_object_unref(value);
-          }
-          *call->done = true;
-          delete call;
-        },
-        new Call{&out, &done});
-    WaitUntil([&] { return done; }, 10);
-    return out;
-  }
+  std::string Eval(const std::string& script) { return RunScript(wb.view(), script); }
   bool Click() { return ClickAt(window, wb.widget(), 40, 40); }
 };
 

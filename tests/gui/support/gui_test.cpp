@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -139,6 +140,31 @@ unsigned long XWindowOf(const Gtk::Window& window) {
 unsigned long XWindowOf(GdkSurface* surface) {
   if (!surface || !GDK_IS_X11_SURFACE(surface)) return 0;
   return gdk_x11_surface_get_xid(surface);
+}
+
+std::string RunScript(WebKitWebView* view, const std::string& script) {
+  struct Call {
+    std::string out;
+    bool done = false;
+  };
+  auto call = std::make_shared<Call>();
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Call>> held(static_cast<std::shared_ptr<Call>*>(data));
+        Call& c = **held;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (value) {
+          gchar* s = jsc_value_to_string(value);
+          c.out = s ? s : "";
+          g_free(s);
+          g_object_unref(value);
+        }
+        c.done = true;
+      },
+      new std::shared_ptr<Call>(call));
+  WaitUntil([&] { return call->done; }, 10);
+  return call->out;
 }
 
 bool Xdo(const std::vector<std::string>& args) {

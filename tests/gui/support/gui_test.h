@@ -5,6 +5,7 @@
 #include <gtkmm/window.h>
 
 #include <glib.h>
+#include <webkit/webkit.h>
 
 #include <functional>
 #include <set>
@@ -50,6 +51,9 @@ Gtk::Window* ShownWindowNamed(const std::string& name);
 unsigned long XWindowOf(const Gtk::Window& window);
 // The X window id of a surface (a popover's, a menu's).
 unsigned long XWindowOf(GdkSurface* surface);
+// Runs a script in the view's page and waits for its result as text ("" when it gave
+// none or failed).
+std::string RunScript(WebKitWebView* view, const std::string& script);
 // Runs xdotool with the arguments.
 bool Xdo(const std::vector<std::string>& args);
 // Clicks a point of a widget (in its own pixels) with the real pointer, through the X

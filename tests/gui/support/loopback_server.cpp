@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/gui_test.h"
 
 namespace zlv_test {
@@ -91,6 +93,18 @@ std::string LoopbackServer::LastHeader(const std::string& path, const std::strin
   return h == it->second.end() ? "" : h->second;
 }
 
+std::string LoopbackServer::LastMethod(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = last_method_and_body_.find(path);
+  return it == last_method_and_body_.end() ? "" : it->second.first;
+}
+
+std::string LoopbackServer::LastBody(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = last_method_and_body_.find(path);
+  return it == last_method_and_body_.end() ? "" : it->second.second;
+}
+
 int LoopbackServer::Requests(const std::string& path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = requests_.find(path);
@@ -111,7 +125,8 @@ gboolean LoopbackServer::OnRun(GThreadedSocketService*, GSocketConnection* conne
   return TRUE;
 }
 
-// Reads one request (line and headers) and writes its answer; the connection then closes.
+// Reads one request (line, headers and body) and writes its answer; the connection then
+// closes.
 void LoopbackServer::Handle(GIOStream* stream) {
   GInputStream* in = g_io_stream_get_input_stream(stream);
   std::string request;
@@ -125,11 +140,22 @@ void LoopbackServer::Handle(GIOStream* stream) {
   if (sp1 == std::string::npos || sp2 == std::string::npos) return;
   std::string path = request.substr(sp1 + 1, sp2 - sp1 - 1);
   path = path.substr(0, path.find('?'));
+  const auto headers = Headers(request);
+  // Read whole, or the close would reset the connection under the answer.
+  std::string body = request.substr(request.find("\r\n\r\n") + 4);
+  const auto length = headers.find("content-length");
+  const size_t want = length == headers.end() ? 0 : std::strtoul(length->second.c_str(), nullptr, 10);
+  while (body.size() < want && want < 1 << 20) {
+    const gssize n = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
+    if (n <= 0) break;
+    body.append(buffer, static_cast<size_t>(n));
+  }
   Answer answer{"<!DOCTYPE html><title>Not found</title>Not found", "text/html", {}, 404};
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++requests_[path];
-    last_headers_[path] = Headers(request);
+    last_headers_[path] = headers;
+    last_method_and_body_[path] = {request.substr(0, sp1), body};
     if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;
   }
   std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " Answer\r\nContent-Type: " + answer.type +

@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP server on the loopback address, plain or over TLS with a self-signed
-// certificate made for the run, serving fixed answers by path.
+// certificate made for the run, serving fixed answers by path to any method.
 #include <gio/gio.h>
 
 #include <map>
@@ -34,6 +34,9 @@ class LoopbackServer {
   int Requests(const std::string& path) const;
   // A header of the last request for the path ("" when it had none); the name in any case.
   std::string LastHeader(const std::string& path, const std::string& name) const;
+  // The method ("GET", "POST") and the body of the last request for the path.
+  std::string LastMethod(const std::string& path) const;
+  std::string LastBody(const std::string& path) const;
   // Stops listening: from then on a connection to the port is refused.
   void Close();
 
@@ -49,6 +52,7 @@ class LoopbackServer {
   std::map<std::string, Answer> answers_;
   std::map<std::string, int> requests_;
   std::map<std::string, std::map<std::string, std::string>> last_headers_;  // names in lower case
+  std::map<std::string, std::pair<std::string, std::string>> last_method_and_body_;
 };
 
 }  // namespace zlv_test

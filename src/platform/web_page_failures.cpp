@@ -7,7 +7,7 @@
 #include "platform/error_page.h"
 #include "platform/load_errors.h"
 #include "platform/page_questions.h"
-#include "platform/web_browser.h"
+#include "platform/web_page.h"
 #include "platform/web_session.h"
 
 namespace zlv {
@@ -37,8 +37,8 @@ void ShowErrorPage(WebKitWebView* view, const ErrorWording& words, const std::st
 
 }  // namespace
 
-gboolean WebBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
-  auto* b = static_cast<WebBrowser*>(self);
+gboolean WebPage::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+  auto* b = static_cast<WebPage*>(self);
   const std::string failing = uri ? uri : "";
   const LoadErrorKind kind = ClassifyLoadError(g_quark_to_string(error->domain), error->code);
   if (kind == LoadErrorKind::Ignored) return FALSE;
@@ -57,9 +57,9 @@ gboolean WebBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, G
   return TRUE;
 }
 
-gboolean WebBrowser::OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate* certificate,
+gboolean WebPage::OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate* certificate,
                                  GTlsCertificateFlags errors, gpointer self) {
-  auto* b = static_cast<WebBrowser*>(self);
+  auto* b = static_cast<WebPage*>(self);
   const std::string failing = uri ? uri : "";
   b->https_first_.clear();
   const std::string host = HostOf(failing);
@@ -75,9 +75,9 @@ gboolean WebBrowser::OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate* ce
   return TRUE;
 }
 
-gboolean WebBrowser::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+gboolean WebPage::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                     gpointer self) {
-  auto* b = static_cast<WebBrowser*>(self);
+  auto* b = static_cast<WebPage*>(self);
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -100,7 +100,7 @@ gboolean WebBrowser::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
   return b->AskBeforeSendingCredentials(decision, uri);
 }
 
-bool WebBrowser::AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri) {
+bool WebPage::AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri) {
   auto parts = SplitAddress(uri);
   if (!parts || (parts->user.empty() && !parts->hasPassword) || uri == approved_credentials_) return false;
   webkit_policy_decision_ignore(decision);
