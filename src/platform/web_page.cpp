@@ -402,7 +402,9 @@ void WebPage::SetNewWindowLinkCommands(std::vector<LinkCommand> commands) {
 }
 
 void WebPage::ReportState() {
-  ReportHover("");
+  // The owner may still show a link of the page it had.
+  hovered_.clear();
+  owner_->signal_link_hover().emit("");
   owner_->signal_navigate_complete2().emit();
   ReportCommandState();
   ReportProgress();

@@ -159,9 +159,10 @@ TEST(OpenLinkInOtherPane, AfterASwapOpensInThePaneOtherThanTheOneThePageIsNowIn)
   }
 }
 
-// The find bar is its pane's: swapped, it stays where it was and finds in the page the
-// pane took. The zoom is the page's and goes with it.
-TEST(SwapPanes, TheFindBarStaysWithItsPaneAndTheZoomGoesWithThePage) {
+// The find bar and the navigate box are their pane's: swapped, the bar stays where it
+// was and finds in the page the pane took, and a box shows that page's address unless
+// the user typed another. The zoom is the page's and goes with it.
+TEST(SwapPanes, FindBarAndNavigateBoxStayWithTheirPaneAndTheZoomGoesWithThePage) {
   zlv_test::LoopbackServer server;
   server.Serve("/plain", {"<!DOCTYPE html><title>Plain</title><p>No fruit here."});
   Shown s;
@@ -177,13 +178,21 @@ TEST(SwapPanes, TheFindBarStaysWithItsPaneAndTheZoomGoesWithThePage) {
   FindBar& bar = *s.View(Pane::Top).findBar;
   ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "30", "kiwi"}));
   ASSERT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 3"; })) << bar.CountText();
+  s.f.NavigateBox_Click(Pane::Top);
+  s.f.NavigateBox_Click(Pane::Bottom);
+  s.f.txtBNavigate.set_text("typed");
+  auto marked = [&](Gtk::Entry& box) { return box.get_icon_paintable(Gtk::Entry::IconPosition::PRIMARY) != nullptr; };
+  ASSERT_FALSE(marked(s.f.txtTNavigate));
 
   struct Case {
     const char* topPage;
     const char* count;
     double topZoom, bottomZoom;
+    std::string topBox;
+    bool topMarked;
   };
-  for (const Case& c : {Case{"Plain", "Not found", 1.0, 1.1}, Case{"Links", "1 of 3", 1.1, 1.0}}) {
+  for (const Case& c : {Case{"Plain", "Not found", 1.0, 1.1, server.URI("/plain"), true},
+                        Case{"Links", "1 of 3", 1.1, 1.0, FixtureURI("links.html"), false}}) {
     SCOPED_TRACE(c.topPage);
     s.f.menus.Actions()->activate_action("swap-panes");
     ASSERT_TRUE(WaitUntil([&] { return s.WB(Pane::Top).LocationName() == c.topPage; }));
@@ -195,6 +204,9 @@ TEST(SwapPanes, TheFindBarStaysWithItsPaneAndTheZoomGoesWithThePage) {
     EXPECT_FLOAT_EQ(at.top, page.top);
     EXPECT_NEAR(s.WB(Pane::Top).Zoom(), c.topZoom, 1e-6);
     EXPECT_NEAR(s.WB(Pane::Bottom).Zoom(), c.bottomZoom, 1e-6);
+    EXPECT_EQ(std::string(s.f.txtTNavigate.get_text()), c.topBox);
+    EXPECT_EQ(marked(s.f.txtTNavigate), c.topMarked);
+    EXPECT_EQ(std::string(s.f.txtBNavigate.get_text()), "typed");
   }
 }
 

@@ -357,6 +357,8 @@ TEST(SwapPanes, ThePagesChangeHandsLiveAndNothingIsSentAgain) {
   ASSERT_EQ(write.scrolled, "1200");
   ASSERT_EQ(posted.scrolled, "700");
   LoadCounter writeLoads(f.WB1), postedLoads(f.WB2);  // they count their pages, wherever they go
+  Gtk::Widget *writeView = &f.WB1.widget(), *postedView = &f.WB2.widget();
+  const TwipsRect topPlace = *f.client.Rect(*writeView), bottomPlace = *f.client.Rect(*postedView);
   auto same_page = [&](WebBrowser& wb, const Live& before) {
     const Live now = live_state(wb);
     EXPECT_EQ(now.loaded, before.loaded) << "loaded again";
@@ -376,6 +378,13 @@ TEST(SwapPanes, ThePagesChangeHandsLiveAndNothingIsSentAgain) {
     EXPECT_EQ(f.WB1.LocationURL(), server.URI("/posted"));
     EXPECT_EQ(f.WB2.LocationURL(), server.URI("/write"));
     EXPECT_EQ(RunScript(f.WB2.view(), typed), "typed by hand");
+    // The very widgets traded places.
+    EXPECT_EQ(&f.WB1.widget(), postedView);
+    EXPECT_EQ(&f.WB2.widget(), writeView);
+    EXPECT_EQ(f.client.Rect(*postedView)->top, topPlace.top);
+    EXPECT_EQ(f.client.Rect(*postedView)->height, topPlace.height);
+    EXPECT_EQ(f.client.Rect(*writeView)->top, bottomPlace.top);
+    EXPECT_EQ(f.client.Rect(*writeView)->height, bottomPlace.height);
     same_page(f.WB1, posted);
     same_page(f.WB2, write);
     // The keyboard stays with the pane the user works in, on the page it now shows.
