@@ -9,6 +9,7 @@
 #include "mainwindow/window_caption.h"
 #include "options/frm_options.h"
 #include "panes/frm_source.h"
+#include "platform/accessible.h"
 #include "platform/after_frame.h"
 #include "platform/pointer_hold.h"
 #include "platform/resources.h"
@@ -17,10 +18,10 @@ namespace zlv {
 namespace {
 
 const std::array<PanelSpec, StatusBar::kPanelCount> kPanels = {{
-    {"Top Browser:", "Click Here for the Top Browser Menu", 2000, true},
-    {"", "", 1600, false},
-    {"Bottom Browser:", "Click Here for the Bottom Browser Menu", 2000, true},
-    {"", "", 1600, false},
+    {"Top Browser:", "Click Here for the Top Browser Menu", 2000, true, "Top Browser"},
+    {"", "", 1600, false, ""},
+    {"Bottom Browser:", "Click Here for the Bottom Browser Menu", 2000, true, "Bottom Browser"},
+    {"", "", 1600, false, ""},
 }};
 
 }  // namespace
@@ -85,6 +86,7 @@ void frmMain::BuildControls() {
   signal_show().connect([this] {
     if (menuBar) return;
     menuBar = Gtk::make_managed<Gtk::PopoverMenuBar>(menus.BarTitles());
+    SetAccessibleName(*menuBar, "Main menu");
     frame.prepend(*menuBar);
     AfterNextFrame(*this, [this] { menuBar->set_menu_model(menus.Bar().Model()); });
   });
@@ -97,6 +99,12 @@ void frmMain::BuildControls() {
 
   // The separator and the button strips it carries.
   picSeperator.add_css_class("zlv-separator");
+  // Dragged up and down, it divides the window's height between the panes.
+  SetAccessibleRole(picSeperator, Gtk::Accessible::Role::SEPARATOR);
+  SetAccessibleName(picSeperator, "Separator between the panes");
+  gtk_accessible_update_property(GTK_ACCESSIBLE(picSeperator.gobj()), GTK_ACCESSIBLE_PROPERTY_ORIENTATION,
+                                 GTK_ORIENTATION_HORIZONTAL, -1);
+  SetAccessibleName(client, "Pages");
   picSeperator.set_cursor("ns-resize");
   picSeperator.Put(TopControls, {0, 0, 2355, 435});
   picSeperator.Put(BottomControls, {4080, 0, 2355, 375});

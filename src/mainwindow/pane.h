@@ -50,6 +50,7 @@ struct PaneControls {
   std::vector<MenuItem*> fav;  // entries 1..10 at [0..9], as they are created
   int titlePanel = 1;
   std::string marker;
+  std::string name;  // "Top Browser" or "Bottom Browser", as a screen reader names the pane
   ProgressBar* PB = nullptr;
   int progressPanel = 2;
 };

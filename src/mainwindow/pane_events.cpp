@@ -19,7 +19,11 @@ std::string LastCharacter(const std::string& text) {
 
 void frmMain::NavigateComplete2(Pane p) {
   PaneControls& c = Controls(p);
-  StatusBar.Panels(c.titlePanel)->SetText(c.WB->LocationName() + kTitleGap + c.marker);
+  const std::string title = c.WB->LocationName();
+  zlv::StatusBar::Panel& panel = *StatusBar.Panels(c.titlePanel);
+  panel.SetText(title + kTitleGap + c.marker);
+  // Read without the gap and the marker, which only the click goes by.
+  panel.SetAccessibleName(c.name + ": " + title);
 }
 
 void frmMain::CommandStateChange(Pane p, int command, bool enable) {

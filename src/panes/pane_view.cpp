@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "panes/pane_host.h"
+#include "platform/accessible.h"
 #include "platform/resources.h"
 
 namespace zlv {
@@ -19,6 +20,7 @@ void SetPicture(Gtk::Button& button, const std::string& resource, int size) {
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_resource(resource);
   image->set_pixel_size(size);
+  HideFromScreenReaders(*image);  // the button carries the name
   button.set_child(*image);
 }
 
@@ -55,6 +57,7 @@ PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
   cmdNav = &nav_;
   titlePanel = id == Pane::Top ? 1 : 3;
   marker = id == Pane::Top ? "?" : "\u00BF";
+  name = id == Pane::Top ? "Top Browser" : "Bottom Browser";
   PB = &progress_;
   progressPanel = id == Pane::Top ? 2 : 4;
   BuildStrip();
@@ -66,6 +69,8 @@ PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
   focusMark_.add_css_class("zlv-focus-mark");
   focusMark_.set_can_target(false);
   focusMark_.set_visible(false);
+  HideFromScreenReaders(focusMark_);
+  SetAccessibleName(progress_.widget(), name + " progress");
   ConnectReading();
 }
 
@@ -75,21 +80,25 @@ void PaneView::BuildStrip() {
     const char* picture;
     float left;
     const char* tooltip;
+    const char* name;
   };
-  const std::array<StripButton, 6> buttons = {{{&back_, "back.svg", 0, "Back"},
-                                              {&forward_, "forward.svg", 360, "Forward"},
-                                              {&stop_, "stop.svg", 840, "Stop"},
-                                              {&refresh_, "refresh.svg", 1200, "Refresh"},
-                                              {&home_, "home.svg", 1560, "Home"},
-                                              {&nav_, "nav.svg", 1920, ""}}};
+  const std::array<StripButton, 6> buttons = {{{&back_, "back.svg", 0, "Back", "Back"},
+                                              {&forward_, "forward.svg", 360, "Forward", "Forward"},
+                                              {&stop_, "stop.svg", 840, "Stop", "Stop"},
+                                              {&refresh_, "refresh.svg", 1200, "Refresh", "Refresh"},
+                                              {&home_, "home.svg", 1560, "Home", "Home"},
+                                              {&nav_, "nav.svg", 1920, "", "Navigate Box"}}};
   strip_.set_cursor("default");
   strip_.add_css_class("zlv-strip");
+  SetAccessibleRole(strip_, Gtk::Accessible::Role::TOOLBAR);
+  SetAccessibleName(strip_, name + " buttons");
   std::vector<std::pair<Gtk::Button*, std::string>> pictures;
   for (const StripButton& b : buttons) {
     b.button->add_css_class("zlv-stripbutton");
     b.button->set_focus_on_click(false);
     pictures.push_back({b.button, std::string(kButtonResourceDir) + b.picture});
     if (*b.tooltip) b.button->set_tooltip_text(b.tooltip);
+    SetAccessibleName(*b.button, b.name);
     strip_.Put(*b.button, {b.left, 0, 375, 375});
   }
   strip_.set_visible(false);
@@ -101,6 +110,9 @@ void PaneView::BuildStrip() {
 void PaneView::BuildNavigateBox() {
   navigateBox_.add_css_class("zlv-navbox");
   navigateBox_.set_visible(false);
+  SetAccessibleName(navigateBox_, name + " navigate box");
+  SetAccessibleName(address_, name + " address");
+  SetAccessibleName(closeNav_, "Close Navigate Box");
   go_.set_label("GO!");
   go_.set_focus_on_click(false);
   closeNav_.set_focus_on_click(false);

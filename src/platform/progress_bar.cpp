@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace zlv {
 
 ProgressBlock::ProgressBlock() : Glib::ObjectBase("ZlvProgressBlock") {
   add_css_class("zlv-progress");
+  // Read out in per cent, whatever range the load reports in.
   gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_MIN, 0.0,
-                                 GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, 1.0, GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, 0.0, -1);
+                                 GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, 100.0, GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, 0.0,
+                                 GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, "0%", GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, "0%", -1);
 }
 
 void ProgressBlock::SetFraction(double fraction) {
@@ -19,7 +22,15 @@ void ProgressBlock::SetFraction(double fraction) {
   if (fraction == fraction_) return;
   fraction_ = fraction;
   queue_draw();
-  gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, fraction_, -1);
+  // The toolkit hands the value itself only to its own bars, so the share is in the
+  // description too; a screen reader hears of it once per step of one per cent.
+  const int percent = static_cast<int>(std::round(fraction_ * 100.0));
+  if (percent == percent_) return;
+  percent_ = percent;
+  const std::string said = std::to_string(percent) + "%";
+  gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, double(percent),
+                                 GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, said.c_str(), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                 said.c_str(), -1);
 }
 
 void ProgressBlock::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimum_baseline,

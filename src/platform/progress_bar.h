@@ -2,6 +2,7 @@
 // A progress bar with a range and a value. Stores that make no sense are refused.
 #include <gtkmm/widget.h>
 
+#include "platform/accessible.h"
 #include "platform/twips_container.h"
 
 namespace zlv {
@@ -9,7 +10,7 @@ namespace zlv {
 // What draws the bar: its style's background as the trough, its style's colour as the
 // part done. A new value is a redraw, never a new layout of the window (which on X costs
 // the toolkit several round trips to the server).
-class ProgressBlock : public Gtk::Widget {
+class ProgressBlock : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_PROGRESS_BAR>, public Gtk::Widget {
  public:
   ProgressBlock();
   void SetFraction(double fraction);
@@ -22,6 +23,7 @@ class ProgressBlock : public Gtk::Widget {
 
  private:
   double fraction_ = 0;
+  int percent_ = 0;  // as a screen reader was last told
 };
 
 class ProgressBar {

@@ -1,5 +1,6 @@
 #include "platform/status_bar.h"
 
+#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/snapshot.h>
 #include <gtkmm/stylecontext.h>
@@ -9,6 +10,8 @@
 namespace zlv {
 
 PanelLabel::PanelLabel() : Glib::ObjectBase("ZlvPanelLabel") {}
+
+void PanelLabel::SetAccessibleName(const std::string& name) { zlv::SetAccessibleName(*this, name); }
 
 void PanelLabel::SetRaised(bool raised) {
   raised_ = raised;
@@ -22,7 +25,6 @@ void PanelLabel::SetText(const std::string& text) {
   text_ = text;
   layoutText_ = false;
   queue_draw();
-  gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL, text_.c_str(), -1);
 }
 
 Pango::Layout& PanelLabel::Layout(int width) {
@@ -87,6 +89,8 @@ void PanelLabel::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 
 StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
   box_.add_css_class("zlv-statusbar");
+  SetAccessibleRole(box_, Gtk::Accessible::Role::STATUS);
+  zlv::SetAccessibleName(box_, "Status bar");
   float left = 0;
   for (int i = 0; i < kPanelCount; ++i) {
     Panel& p = panels_[i];
@@ -100,6 +104,25 @@ StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
     click->set_button(GDK_BUTTON_PRIMARY);
     click->signal_released().connect([this, i](int, double, double) { panel_click_.emit(i + 1); });
     p.label.add_controller(click);
+    if (s.raised) {
+      SetAccessibleRole(p.label, Gtk::Accessible::Role::BUTTON);
+      p.label.set_focusable(true);
+      auto keys = Gtk::EventControllerKey::create();
+      keys->signal_key_pressed().connect(
+          [this, i](guint key, guint, Gdk::ModifierType) {
+            if (key != GDK_KEY_Return && key != GDK_KEY_KP_Enter && key != GDK_KEY_ISO_Enter && key != GDK_KEY_space &&
+                key != GDK_KEY_KP_Space)
+              return false;
+            panel_click_.emit(i + 1);
+            return true;
+          },
+          false);
+      p.label.add_controller(keys);
+    }
+    if (s.accessibleName.empty())
+      HideFromScreenReaders(p.label);
+    else
+      p.label.SetAccessibleName(s.accessibleName);
     // Within the bar below its top line, so nothing needs clipping.
     box_.Put(p.label, {left, 0, s.width, kHeight - kTopLine});
     left += s.width;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/accessible.h"
 #include "platform/twips_container.h"
 
 namespace zlv {
@@ -12,12 +13,15 @@ namespace zlv {
 // A panel's text inside a one-pixel bevel. The panel keeps its size whatever it says: a
 // new text is a redraw, never a new layout of the window (which on X costs the toolkit
 // several round trips to the server). The bevel is drawn as four plain lines: a border
-// of two colours would cost the first frame another drawing program to build.
-class PanelLabel : public Gtk::Widget {
+// of two colours would cost the first frame another drawing program to build. A screen
+// reader reads the name it is given, not the text, which may carry what only the program
+// needs.
+class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public Gtk::Widget {
  public:
   PanelLabel();
   void SetRaised(bool raised);
   void SetText(const std::string& text);
+  void SetAccessibleName(const std::string& name);
   const std::string& Text() const { return text_; }
 
  protected:
@@ -41,7 +45,8 @@ struct PanelSpec {
   std::string text;
   std::string tooltip;
   float width;
-  bool raised;  // raised bevel; otherwise inset
+  bool raised;  // raised bevel, a button reached by the keyboard too; otherwise inset
+  std::string accessibleName;  // none: left to what lies over the panel
 };
 
 class StatusBar {
@@ -57,6 +62,7 @@ class StatusBar {
     PanelLabel label;
     std::string Text() const { return label.Text(); }
     void SetText(const std::string& t) { label.SetText(t); }
+    void SetAccessibleName(const std::string& name) { label.SetAccessibleName(name); }
   };
   // Panels by 1-based index; nullptr outside 1..4.
   Panel* Panels(int index);
@@ -65,7 +71,8 @@ class StatusBar {
   // The bar's top edge in its container.
   float Top() const;
 
-  // Raised with the 1-based index of the clicked panel.
+  // Raised with the 1-based index of the clicked panel; Enter or Space on a raised panel
+  // that has the keyboard counts as its click.
   sigc::signal<void(int)>& signal_panel_click() { return panel_click_; }
 
   TwipsContainer& widget() { return box_; }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/geometry.h"
 
 namespace zlv {
@@ -15,7 +16,7 @@ namespace zlv {
 // in a corner (as large as it asks).
 enum class OverPlace { TopEdge, BottomEdge, TopLeft, TopRight, BottomLeft, BottomRight };
 
-class TwipsContainer : public Gtk::Widget {
+class TwipsContainer : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_GROUP>, public Gtk::Widget {
  public:
   TwipsContainer();
   ~TwipsContainer() override;

@@ -1,0 +1,208 @@
+// What a screen reader gets of the main window, read through AT-SPI as one reads it: the
+// role and name of every control, the title panels following the pages, and the keys
+// that reach the title panels and open a pane's menu.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtkmm/popovermenu.h>
+
+#include "mainwindow/frm_main.h"
+#include "support/gui_test.h"
+#include "support/shown_main_window.h"
+
+using namespace zlv;
+using zlv_test::FixtureURI;
+using zlv_test::WaitUntil;
+using zlv_test::Xdo;
+
+namespace {
+
+struct Node {
+  int depth;
+  std::string role, name, description, value;
+};
+
+// The program's accessible objects as the AT-SPI registry hands them out, in tree order.
+// The reader is another process; this one keeps answering it meanwhile.
+std::vector<Node> ReadTree() {
+  const std::string out = zlv_test::MakeTempFolder("atspi") + "/tree.txt";
+  const std::string command = "/usr/bin/python3 " ZLV_SUPPORT "/atspi_tree.py " + std::to_string(getpid()) + " > " + out;
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  GPid pid = 0;
+  GError* error = nullptr;
+  if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
+                     &error)) {
+    ADD_FAILURE() << error->message;
+    g_error_free(error);
+    return {};
+  }
+  int status = -1;
+  EXPECT_TRUE(WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "atspi_tree.py failed";
+  std::vector<Node> nodes;
+  std::string text = zlv_test::ReadFile(out);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> fields;
+    size_t f = at;
+    for (size_t tab; (tab = text.find('\t', f)) < end; f = tab + 1) fields.push_back(text.substr(f, tab - f));
+    fields.push_back(text.substr(f, end - f));
+    if (fields.size() == 5) nodes.push_back({std::stoi(fields[0]), fields[1], fields[2], fields[3], fields[4]});
+    at = end + 1;
+  }
+  return nodes;
+}
+
+size_t Count(const std::vector<Node>& tree, const std::string& role, const std::string& name) {
+  return std::count_if(tree.begin(), tree.end(), [&](const Node& n) { return n.role == role && n.name == name; });
+}
+
+// The objects below the first one with that role and name.
+std::vector<Node> Below(const std::vector<Node>& tree, const std::string& role, const std::string& name) {
+  auto it = std::find_if(tree.begin(), tree.end(), [&](const Node& n) { return n.role == role && n.name == name; });
+  std::vector<Node> below;
+  if (it == tree.end()) return below;
+  for (auto c = it + 1; c != tree.end() && c->depth > it->depth; ++c) below.push_back(*c);
+  return below;
+}
+
+std::string Dump(const std::vector<Node>& tree) {
+  std::string s;
+  for (const Node& n : tree) s += std::string(2 * n.depth, ' ') + n.role + ": '" + n.name + "' " + n.description + " " + n.value + "\n";
+  return s;
+}
+
+bool Load(frmMain& f, Pane p, const std::string& page, const std::string& title) {
+  WebBrowser& wb = *f.Controls(p).WB;
+  wb.Navigate(FixtureURI(page));
+  return WaitUntil([&] {
+    return wb.LocationURL() == FixtureURI(page) && wb.LocationName() == title && !webkit_web_view_is_loading(wb.view());
+  });
+}
+
+// A page in each pane, both loaded and their titles shown.
+bool LoadBoth(frmMain& f, const std::string& top, const std::string& topTitle, const std::string& bottom,
+              const std::string& bottomTitle) {
+  if (!Load(f, Pane::Top, top, topTitle) || !Load(f, Pane::Bottom, bottom, bottomTitle)) return false;
+  zlv_test::Pump(0.3);
+  return true;
+}
+
+}  // namespace
+
+// Every control says what it is and what it is for; nothing is a bare filler named after
+// its type, and the title panels read the title without the marker the click goes by.
+TEST(ScreenReader, EveryControlHasItsRoleAndName) {
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  f.mnuShowButtons_Click();
+  for (Pane p : kPanes) f.View(p).OpenNavigateBox();
+  ASSERT_TRUE(LoadBoth(f, "a.html", "Page A", "b.html", "Page B?"));
+
+  const std::vector<Node> tree = ReadTree();
+  SCOPED_TRACE(Dump(tree));
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ(Count(tree, "frame", "Orbanti Zelvane"), 1u);
+  EXPECT_EQ(Count(tree, "menu bar", "Main menu"), 1u);
+  EXPECT_EQ(Count(tree, "separator", "Separator between the panes"), 1u);
+  EXPECT_EQ(Count(tree, "status bar", "Status bar"), 1u);
+  EXPECT_EQ(Count(tree, "push button", "Top Browser: Page A"), 1u);
+  EXPECT_EQ(Count(tree, "push button", "Bottom Browser: Page B?"), 1u);
+  for (Pane p : kPanes) {
+    const std::string name = p == Pane::Top ? "Top Browser" : "Bottom Browser";
+    SCOPED_TRACE(name);
+    const std::vector<Node> strip = Below(tree, "tool bar", name + " buttons");
+    std::vector<std::string> buttons;
+    for (const Node& n : strip)
+      if (n.role == "push button") buttons.push_back(n.name);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Back", "Forward", "Stop", "Refresh", "Home", "Navigate Box"}));
+    const std::vector<Node> box = Below(tree, "panel", name + " navigate box");
+    auto has = [&](const std::string& role, const std::string& n) {
+      return std::any_of(box.begin(), box.end(), [&](const Node& b) { return b.role == role && b.name == n; });
+    };
+    EXPECT_TRUE(has("text", name + " address"));
+    EXPECT_TRUE(has("push button", "GO!"));
+    EXPECT_TRUE(has("push button", "Close Navigate Box"));
+    // A finished load: the bar is full, and says so in per cent; the toolkit's own value
+    // is there too, for the tools that read it from the toolkit.
+    auto bar = std::find_if(tree.begin(), tree.end(),
+                            [&](const Node& n) { return n.role == "progress bar" && n.name == name + " progress"; });
+    ASSERT_NE(bar, tree.end());
+    EXPECT_EQ(bar->description, "100%");
+    Gtk::Widget& block = f.Controls(p).PB->widget();
+    EXPECT_EQ(gtk_test_accessible_check_property(GTK_ACCESSIBLE(block.gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, 100.0),
+              nullptr);
+    EXPECT_EQ(gtk_test_accessible_check_property(GTK_ACCESSIBLE(block.gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, 100.0),
+              nullptr);
+  }
+  for (const Node& n : tree) {
+    EXPECT_EQ(n.name.find("gtkmm__"), std::string::npos) << n.role << ": " << n.name;
+    EXPECT_EQ(n.name.find("Zlv"), std::string::npos) << n.role << ": " << n.name;
+    EXPECT_EQ(n.name.find('\xC2'), std::string::npos) << "a marker in " << n.name;  // the bottom pane's, U+00BF
+    EXPECT_EQ(n.name.find("  "), std::string::npos) << "the title's gap in " << n.name;
+  }
+}
+
+// A new title in one pane is what its panel reads next; the other pane's stays.
+TEST(ScreenReader, TitlePanelFollowsThePage) {
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(LoadBoth(f, "a.html", "Page A", "a.html", "Page A"));
+  ASSERT_EQ(Count(ReadTree(), "push button", "Top Browser: Page A"), 1u);
+  ASSERT_TRUE(LoadBoth(f, "untitled.html", "", "b.html", "Page B?"));
+  const std::vector<Node> tree = ReadTree();
+  SCOPED_TRACE(Dump(tree));
+  EXPECT_EQ(Count(tree, "push button", "Top Browser: "), 1u);
+  EXPECT_EQ(Count(tree, "push button", "Bottom Browser: Page B?"), 1u);
+  EXPECT_EQ(Count(tree, "push button", "Top Browser: Page A"), 0u);
+}
+
+// The title panels are stops of the keyboard: Ctrl+Tab leaves a page (Tab belongs to the
+// page), Tab goes on from one panel to the other, and Enter or Space on one opens its
+// pane's menu, as a click does.
+TEST(ScreenReader, TitlePanelsAreReachedAndOpenedByKeys) {
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(LoadBoth(f, "a.html", "Page A", "a.html", "Page A"));
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}));
+  Gtk::Widget& top = f.StatusBar.Panels(1)->label;
+  Gtk::Widget& bottom = f.StatusBar.Panels(3)->label;
+  f.WB2.SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(f, f.WB2.widget()); }, 3));
+  for (int i = 0; i < 10 && !top.has_focus(); ++i) {
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+Tab"}));
+    zlv_test::Pump(0.05);
+  }
+  ASSERT_TRUE(top.has_focus());
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Tab"}));
+  EXPECT_TRUE(WaitUntil([&] { return bottom.has_focus(); }, 3));
+
+  struct Case {
+    Gtk::Widget& panel;
+    const char* key;
+    const char* menu;
+  };
+  for (const Case& c : {Case{top, "Return", "mnuTopMenu"}, Case{bottom, "space", "mnuBottomMenu"},
+                        Case{top, "KP_Enter", "mnuTopMenu"}}) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(c.panel.grab_focus());
+    zlv_test::Pump(0.1);
+    auto open = [&] { return f.menus.OpenPopup() && f.menus.OpenPopup()->get_visible(); };
+    ASSERT_FALSE(open());
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", c.key}));
+    ASSERT_TRUE(WaitUntil(open, 3));
+    EXPECT_EQ(f.menus.LastPopup()->menu, c.menu);
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Escape"}));
+    ASSERT_TRUE(WaitUntil([&] { return !open(); }, 3));
+  }
+  // The progress panels are read-outs, not stops on the way.
+  EXPECT_FALSE(f.StatusBar.Panels(2)->label.get_focusable());
+  EXPECT_FALSE(f.StatusBar.Panels(4)->label.get_focusable());
+}
+
+ZLV_GUI_TEST_MAIN()
