@@ -6,7 +6,7 @@ set -euo pipefail
 ZLV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ZLV_BUILD="${ZLV_BUILD:-$ZLV_ROOT/build}"
 
-packages=(g++ cmake pkg-config libgtkmm-4.0-dev libwebkitgtk-6.0-dev libx11-dev librsvg2-common
+packages=(g++ cmake pkg-config libgtkmm-4.0-dev libwebkitgtk-6.0-dev libx11-dev libsqlite3-dev librsvg2-common
           fonts-dejavu-core ${ZLV_SETUP_EXTRA:-})
 missing=()
 for p in "${packages[@]}"; do

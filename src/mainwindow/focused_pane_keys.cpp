@@ -34,6 +34,7 @@ const WindowCommand kWindowCommands[] = {
     {"other-pane", &frmMain::FocusOtherPane},
     {"swap-panes", &frmMain::SwapPanes_Click},
     {"caret-browsing", &frmMain::CaretBrowsing_Click},
+    {"history", &frmMain::mnuHistory_Click},
 };
 
 // Alternatives are divided by '|'.
@@ -50,6 +51,7 @@ const Accelerator kAccelerators[] = {
     {"win.pane-zoom-out", "<Control>minus|<Control>KP_Subtract"},
     {"win.pane-zoom-reset", "<Control>0|<Control>KP_0"},
     {"win.caret-browsing", "F7"},
+    {"win.history", "<Control>h"},
 };
 
 const char* KeysOf(std::string_view action) {
@@ -76,6 +78,7 @@ void frmMain::ConnectPaneKeys() {
   add_controller(keys);
 
   mnuOptions->AppendCommand("&Swap Panes", "win.swap-panes", KeysOf("win.swap-panes"));
+  mnuFavorites->AppendCommand("&History", "win.history", KeysOf("win.history"));
 }
 
 void frmMain::EditAddress_Click(Pane pane) { View(pane).EditAddress(); }

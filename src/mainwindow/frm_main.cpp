@@ -7,6 +7,8 @@
 
 #include "mainwindow/layout.h"
 #include "mainwindow/window_caption.h"
+#include "history/frm_history.h"
+#include "history/history_notice.h"
 #include "options/frm_options.h"
 #include "panes/frm_source.h"
 #include "platform/accessible.h"
@@ -74,6 +76,7 @@ frmMain::frmMain(Steps steps)
   BuildPaneTable();
   ConnectEvents();
   ConnectPaneKeys();
+  ConnectHistory();
   ConnectSeparatorMouse();
 }
 

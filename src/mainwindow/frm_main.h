@@ -30,6 +30,8 @@ namespace zlv {
 
 class frmSource;
 class frmOptions;
+class frmHistory;
+class HistoryNotice;
 
 class frmMain : public Gtk::Window, private PaneHost {
   // The two panes come first: the names below refer into them.
@@ -83,6 +85,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void mnuExit_Click();
   void mnuNewWindow_Click();
   void mnuInternetOptions_Click();
+  void mnuHistory_Click();
   void mnuAbout_Click();
   void mnuShowButtons_Click();
   void mnuDisablePopUps_Click();
@@ -169,6 +172,9 @@ class frmMain : public Gtk::Window, private PaneHost {
   std::unique_ptr<frmSource> sourceWindow;
   // The Internet Options window, once opened.
   std::unique_ptr<frmOptions> optionsWindow;
+  // The History window, once opened, and the notice that history is not being kept.
+  std::unique_ptr<frmHistory> historyWindow;
+  std::unique_ptr<HistoryNotice> historyNotice;
 
  private:
   void BuildControls();
@@ -177,6 +183,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ConnectEvents();
   void ConnectOptions();
   void ConnectPaneKeys();
+  void ConnectHistory();
   void MoveSeparator(unsigned buttons, float mouseY, int32_t startY);
   // Shows or hides both button strips, the separator growing or shrinking with them.
   void ApplyButtonStrips(bool shown);

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the main window.
 #include <gtkmm/application.h>
 
+#include "history/history.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/isolated_step.h"
 #include "panes/frm_source.h"
@@ -40,6 +41,8 @@ void frmMain::Form_Unload() {
     batch.Commit();
   }
   for (Pane p : kPanes) Step([&] { KeepBrowserSession(*View(p).WB, KeptName(p)); });
+  // The visits still on their way to the file get there before the process ends.
+  History::Get().Flush();
   // Every other window of the program goes with the main window.
   sourceWindow.reset();
   for (Gtk::Window* w : Gtk::Window::list_toplevels()) {

@@ -6,6 +6,7 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/shortcutcontroller.h>
 
+#include "history/history.h"
 #include "platform/browsing_data.h"
 #include "platform/downloads.h"
 #include "platform/engine_options.h"
@@ -350,7 +351,8 @@ void frmOptions::AskDeleteData() {
       "This deletes, for every site:\n"
       "\u2022 cookies and site data (sign-ins and what sites stored on this computer),\n"
       "\u2022 the cache of pages and pictures,\n"
-      "\u2022 the back and forward history of both panes, and the pages kept for the next start.\n\n"
+      "\u2022 the back and forward history of both panes, and the pages kept for the next start,\n"
+      "\u2022 the history of the pages visited.\n\n"
       "The pages shown now stay open and load again. This cannot be undone.");
   confirm_->add_button("_Cancel", Gtk::ResponseType::CANCEL);
   confirm_->add_button("_Delete", Gtk::ResponseType::ACCEPT)->add_css_class("destructive-action");
@@ -360,6 +362,7 @@ void frmOptions::AskDeleteData() {
     if (response == Gtk::ResponseType::ACCEPT) {
       Say(lblDeleteData, "Deleting...");
       cmdDeleteData.set_sensitive(false);
+      History::Get().Clear();
       DeleteBrowsingData(panes_(), sigc::track_obj(
                                        [this] {
                                          Say(lblDeleteData, "Browsing data deleted.");

@@ -45,6 +45,12 @@ class WebBrowser {
   // The page arrived over plain http, or over https the user let through despite its
   // certificate.
   bool IsNotSecure() const;
+  // The pane shows the program's page about a load that failed or a page that stopped,
+  // under the failed page's address.
+  bool ShowsErrorPage() const { return page_->ShowsErrorPage(); }
+  // The address of the page whose load last committed (LocationURL, once a load that
+  // has started reaches the page).
+  const std::string& CommittedURL() const { return page_->CommittedURL(); }
 
   // The page's zoom, 1 for its own size.
   double Zoom() const;

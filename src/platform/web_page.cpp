@@ -212,6 +212,7 @@ void WebPage::Navigate(const std::string& text) {
 void WebPage::LoadUserAddress(const std::string& uri) {
   stopped_uri_.clear();
   https_first_.clear();
+  error_page_next_ = false;
   user_load_pending_ = asked_load_pending_ = true;
   NoteUserAsked(view_, uri);
   webkit_web_view_load_uri(view_, uri.c_str());
@@ -451,6 +452,9 @@ void WebPage::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self
   }
   if (event == WEBKIT_LOAD_FINISHED) TrimFreedMemorySoon();
   if (event == WEBKIT_LOAD_COMMITTED) {
+    b->error_page_shown_ = b->error_page_next_;
+    b->error_page_next_ = false;
+    b->committed_uri_ = b->LocationURL();
     // The link that was under the pointer belonged to the page that went.
     b->ReportHover("");
     b->owner_->signal_navigate_complete2().emit();
@@ -510,6 +514,7 @@ void WebPage::ShowStopped(const std::string& why) {
   const char* raw = webkit_web_view_get_uri(view_);
   const std::string uri = raw ? raw : "";
   stopped_uri_ = uri;
+  error_page_next_ = true;
   gchar* escaped = g_markup_escape_text(WithoutPassword(uri).c_str(), -1);
   gchar* reason = g_markup_escape_text(why.c_str(), -1);
   gchar* html = g_strdup_printf(

@@ -38,6 +38,8 @@ class WebPage {
   std::string LocationName() const;
   void ReadSource(std::function<void(std::optional<std::string>)> done);
   bool IsNotSecure() const;
+  bool ShowsErrorPage() const { return error_page_shown_; }
+  const std::string& CommittedURL() const { return committed_uri_; }
   double Zoom() const;
   void SetZoom(double level);
   // Commands that already reach no further than their owner's life.
@@ -89,6 +91,9 @@ class WebPage {
   bool user_load_pending_ = false;    // the next navigation is one the user asked for
   bool asked_load_pending_ = false;   // a load this program asked for, not yet started
   bool stop_at_start_ = false;        // a stop that waits for that start
+  bool error_page_next_ = false;      // the next commit is our page about a failure
+  bool error_page_shown_ = false;
+  std::string committed_uri_;
   struct Exemption {  // a certificate the user may let through for this run
     std::string token, uri, host;
     GTlsCertificate* certificate = nullptr;

@@ -53,6 +53,7 @@ gboolean WebPage::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GErr
   }
   b->https_first_.clear();
   const std::string host = HostOf(failing);
+  b->error_page_next_ = true;
   ShowErrorPage(b->view_, DescribeLoadError(kind, host, error->message ? error->message : ""), failing, host, "");
   return TRUE;
 }
@@ -70,6 +71,7 @@ gboolean WebPage::OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate* certi
   b->exemption_ = {token, failing, host, G_TLS_CERTIFICATE(g_object_ref(certificate))};
   g_free(token);
   const std::string origin = failing.substr(0, failing.find('/', failing.find("://") + 3));
+  b->error_page_next_ = true;
   ShowErrorPage(b->view_, DescribeCertificateError(errors, host), failing, host,
                 origin + kContinuePath + b->exemption_.token);
   return TRUE;

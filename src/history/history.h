@@ -1,0 +1,85 @@
+#pragma once
+// The history of the pages both panes have shown, while the program runs: visits are
+// handed to a writer thread that writes them in batches, so a navigation never waits for
+// the disk; what the windows read comes from a connection of their own. A file that
+// cannot be used stops only the history, which then says why once.
+#include <sigc++/signal.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "history/history_store.h"
+
+namespace zlv {
+
+class History {
+ public:
+  // Opened at first use; a second running copy of the program, which browses privately,
+  // keeps none.
+  static History& Get();
+  // $XDG_DATA_HOME/zelvane/history.db
+  static std::string FilePath();
+
+  // False while the history is not being kept; WhyNot() says why ("" for a private copy).
+  bool Kept() const { return state_ == State::Open || state_ == State::Opening; }
+  const std::string& WhyNot() const { return why_not_; }
+  // Once, when the history stops being kept for a reason the user should know.
+  sigc::signal<void(const std::string&)>& signal_not_kept() { return not_kept_; }
+  // The stored visits changed (written, deleted).
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+  void AddVisit(const std::string& url, const std::string& title);
+  void SetTitle(const std::string& url, const std::string& title);
+  void DeleteVisits(const std::vector<int64_t>& ids);
+  void DeleteHost(const std::string& host);
+  void DeleteBetween(int64_t from, int64_t to);
+  // Empties the history; a file that could not be used is made anew.
+  void Clear();
+
+  // What is written so far, for the windows.
+  std::vector<HistoryVisit> Visits(const std::string& containing, size_t limit);
+  std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);
+
+  // Waits until everything handed over is written (for tests and the close).
+  void Flush();
+  // For tests: ends the writer; the next Get() opens the file again.
+  static void Reset();
+
+ private:
+  enum class State { Opening, Open, Closed, Private };
+  using Job = std::function<bool(HistoryStore&)>;
+  History();
+ public:
+  ~History();
+
+ private:
+  void Start(int keepDays);
+  void Run(std::string path, int64_t keepFrom);
+  void Post(Job job);
+  void Failed(const std::string& why);  // on the user-interface thread
+  HistoryStore* Reader();
+
+  State state_ = State::Opening;
+  std::string why_not_;
+  sigc::signal<void(const std::string&)> not_kept_;
+  sigc::signal<void()> changed_;
+  std::unique_ptr<HistoryStore> reader_;
+  bool reader_tried_ = false;
+
+  std::mutex mutex_;
+  std::condition_variable wake_, written_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false, flushing_ = false;
+  uint64_t posted_ = 0, done_ = 0;
+  std::thread writer_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace zlv

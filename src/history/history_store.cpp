@@ -1,0 +1,348 @@
+#include "history/history_store.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace zlv {
+namespace {
+
+// Another writer holds the file this long at most before it counts as locked.
+constexpr int kBusyMs = 250;
+
+// The first schema, kept so that a file made with it is brought up to date.
+constexpr const char* kSchema1 =
+    "CREATE TABLE pages(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQUE, title TEXT NOT NULL DEFAULT '',"
+    " visit_count INTEGER NOT NULL DEFAULT 0, last_visit INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE visits(id INTEGER PRIMARY KEY,"
+    " page_id INTEGER NOT NULL REFERENCES pages(id) ON DELETE CASCADE, time INTEGER NOT NULL);"
+    "CREATE INDEX visits_time ON visits(time);"
+    "CREATE INDEX visits_page ON visits(page_id);";
+
+// One prepared statement with its parameters bound by position.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  explicit operator bool() const { return stmt_ != nullptr; }
+  Statement& Bind(int i, const std::string& text) {
+    if (stmt_) sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Bind(int i, int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, i, value);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int Step() { return stmt_ ? sqlite3_step(stmt_) : sqlite3_errcode(db_); }
+  bool Run() { return Step() == SQLITE_DONE; }
+  int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+  std::string Text(int col) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, col);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)))
+             : std::string();
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// What a failing call means to the user.
+std::string Why(sqlite3* db) {
+  switch (sqlite3_errcode(db)) {
+    case SQLITE_NOTADB:
+      return "the history file is not a database";
+    case SQLITE_CORRUPT:
+      return "the history file is damaged";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "the history file is in use by another program";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+      return "the history file cannot be written";
+    case SQLITE_FULL:
+      return "the disk is full";
+    default:
+      return std::string("the history file gave an error: ") + sqlite3_errmsg(db);
+  }
+}
+
+// "x%y" gives "%x\%y%": the text anywhere, its own % and _ taken literally.
+std::string LikeAnywhere(const std::string& text) {
+  std::string out = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "%";
+}
+
+bool LooksLikeSQLite(const std::string& path, bool* empty, std::string* why) {
+  *empty = false;
+  const int fd = g_open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      *empty = true;
+      return true;
+    }
+    *why = std::string("the history file cannot be read (") + g_strerror(errno) + ")";
+    return false;
+  }
+  struct stat st{};
+  char header[16] = {};
+  bool ok = false;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = "the history file is not a regular file";
+  } else if (st.st_size == 0) {
+    *empty = ok = true;
+  } else if (read(fd, header, sizeof header) != static_cast<ssize_t>(sizeof header) ||
+             std::memcmp(header, "SQLite format 3", 16) != 0) {
+    *why = "the history file is not a database";
+  } else {
+    ok = true;
+  }
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::string HistoryStore::HostOf(const std::string& url) {
+  // By hand: a page's address may hold what a strict parser refuses ("100%_off").
+  const size_t start = url.find("://");
+  if (start == std::string::npos) return "";
+  std::string host = url.substr(start + 3, url.find_first_of("/?#", start + 3) - (start + 3));
+  const size_t at = host.rfind('@');
+  if (at != std::string::npos) host = host.substr(at + 1);
+  if (!host.empty() && host[0] == '[') {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  for (char& c : host) c = g_ascii_tolower(c);
+  return host;
+}
+
+std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Access access, std::string* why) {
+  bool empty = false;
+  if (!LooksLikeSQLite(path, &empty, why)) return nullptr;
+  if (access == Access::ReadOnly && empty) {
+    *why = "there is no history yet";
+    return nullptr;
+  }
+  if (access == Access::ReadWrite) {
+    gchar* folder = g_path_get_dirname(path.c_str());
+    g_mkdir_with_parents(folder, 0700);
+    g_free(folder);
+  }
+  sqlite3* db = nullptr;
+  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    *why = db ? Why(db) : "the history file cannot be opened";
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<HistoryStore> store(new HistoryStore(db));
+  sqlite3_busy_timeout(db, kBusyMs);
+  sqlite3_extended_result_codes(db, 0);
+  auto fail = [&](std::string reason) {
+    *why = std::move(reason);
+    return nullptr;
+  };
+  // The writer checks the whole file once; a reader trusts that check.
+  if (access == Access::ReadWrite) {
+    Statement check(db, "PRAGMA quick_check");
+    const int rc = check.Step();
+    if (rc != SQLITE_ROW) return fail(Why(db));
+    if (check.Text(0) != "ok") return fail("the history file is damaged");
+  }
+  // Each statement is done before the next step: an unfinished one holds a read open.
+  int found = 0;
+  int64_t ours = 0, anything = 0;
+  {
+    Statement version(db, "PRAGMA user_version");
+    Statement tables(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('pages', 'visits')");
+    Statement all(db, "SELECT count(*) FROM sqlite_schema");
+    if (version.Step() != SQLITE_ROW || tables.Step() != SQLITE_ROW || all.Step() != SQLITE_ROW) return fail(Why(db));
+    found = static_cast<int>(version.Int(0));
+    ours = tables.Int(0);
+    anything = all.Int(0);
+  }
+  if (found > kSchemaVersion) return fail("the history file was written by a newer Zelvane");
+  if (found == 0 ? anything != 0 : ours != 2) return fail("the history file belongs to another program");
+  if (access == Access::ReadOnly) {
+    if (found != kSchemaVersion) return fail("the history file is of another version");
+    return store;
+  }
+  if (!store->Exec("PRAGMA foreign_keys = ON") || !store->Exec("PRAGMA journal_mode = WAL") ||
+      !store->Exec("PRAGMA synchronous = NORMAL"))
+    return fail(Why(db));
+  // A writer elsewhere, or a file that cannot be written, shows here rather than later.
+  if (!store->Exec("BEGIN IMMEDIATE")) return fail(Why(db));
+  const bool migrated = found == kSchemaVersion || store->Migrate(found);
+  if (!migrated || !store->Commit()) {
+    std::string reason = Why(db);
+    store->Exec("ROLLBACK");
+    return fail(reason);
+  }
+  return store;
+}
+
+bool HistoryStore::Migrate(int from) {
+  if (from < 1 && !Exec(kSchema1)) return false;
+  if (from < 2) {
+    if (!Exec("ALTER TABLE pages ADD COLUMN host TEXT NOT NULL DEFAULT ''")) return false;
+    Statement pages(db_, "SELECT id, url FROM pages");
+    if (!pages) return false;
+    std::vector<std::pair<int64_t, std::string>> rows;
+    while (pages.Step() == SQLITE_ROW) rows.emplace_back(pages.Int(0), pages.Text(1));
+    for (const auto& [id, url] : rows) {
+      Statement one(db_, "UPDATE pages SET host = ?1 WHERE id = ?2");
+      if (!one.Bind(1, HostOf(url)).Bind(2, id).Run()) return false;
+    }
+    if (!Exec("CREATE INDEX pages_host ON pages(host)")) return false;
+  }
+  return Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+}
+
+bool HistoryStore::Remove(const std::string& path, std::string* why) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string p = path + suffix;
+    if (g_unlink(p.c_str()) != 0 && errno != ENOENT) {
+      *why = std::string("the history file cannot be removed (") + g_strerror(errno) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+HistoryStore::~HistoryStore() { sqlite3_close(db_); }
+
+bool HistoryStore::Exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  error_ = Why(db_);
+  sqlite3_free(message);
+  return false;
+}
+
+bool HistoryStore::Begin() { return Exec("BEGIN IMMEDIATE"); }
+
+bool HistoryStore::Commit() {
+  if (Exec("COMMIT")) return true;
+  const std::string reason = error_;
+  Exec("ROLLBACK");
+  error_ = reason;
+  return false;
+}
+
+bool HistoryStore::AddVisit(const std::string& url, const std::string& title, int64_t time) {
+  Statement page(db_,
+                 "INSERT INTO pages(url, title, host, visit_count, last_visit) VALUES(?1, ?2, ?3, 1, ?4)"
+                 " ON CONFLICT(url) DO UPDATE SET visit_count = visit_count + 1,"
+                 " last_visit = max(last_visit, excluded.last_visit),"
+                 " title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END"
+                 " RETURNING id");
+  if (page.Bind(1, url).Bind(2, title).Bind(3, HostOf(url)).Bind(4, time).Step() != SQLITE_ROW) {
+    error_ = Why(db_);
+    return false;
+  }
+  const int64_t id = page.Int(0);
+  if (page.Step() != SQLITE_DONE) {
+    error_ = Why(db_);
+    return false;
+  }
+  Statement visit(db_, "INSERT INTO visits(page_id, time) VALUES(?1, ?2)");
+  if (visit.Bind(1, id).Bind(2, time).Run()) return true;
+  error_ = Why(db_);
+  return false;
+}
+
+bool HistoryStore::SetTitle(const std::string& url, const std::string& title) {
+  Statement set(db_, "UPDATE pages SET title = ?1 WHERE url = ?2");
+  if (set.Bind(1, title).Bind(2, url).Run()) return true;
+  error_ = Why(db_);
+  return false;
+}
+
+bool HistoryStore::Tidy() {
+  return Exec("DELETE FROM pages WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)") &&
+         Exec("UPDATE pages SET visit_count = (SELECT count(*) FROM visits WHERE page_id = pages.id),"
+              " last_visit = (SELECT max(time) FROM visits WHERE page_id = pages.id)");
+}
+
+bool HistoryStore::DeleteVisits(const std::vector<int64_t>& ids) {
+  for (int64_t id : ids) {
+    Statement del(db_, "DELETE FROM visits WHERE id = ?1");
+    if (!del.Bind(1, id).Run()) {
+      error_ = Why(db_);
+      return false;
+    }
+  }
+  return Tidy();
+}
+
+bool HistoryStore::DeleteHost(const std::string& host) {
+  Statement del(db_, "DELETE FROM visits WHERE page_id IN (SELECT id FROM pages WHERE host = ?1)");
+  if (!del.Bind(1, host).Run()) {
+    error_ = Why(db_);
+    return false;
+  }
+  return Tidy();
+}
+
+bool HistoryStore::DeleteBetween(int64_t from, int64_t to) {
+  Statement del(db_, "DELETE FROM visits WHERE time >= ?1 AND time < ?2");
+  if (!del.Bind(1, from).Bind(2, to).Run()) {
+    error_ = Why(db_);
+    return false;
+  }
+  // Trimmed at every start: most starts have nothing to trim.
+  return sqlite3_changes(db_) == 0 || Tidy();
+}
+
+bool HistoryStore::DeleteBefore(int64_t time) { return DeleteBetween(INT64_MIN, time); }
+
+bool HistoryStore::DeleteAll() { return Exec("DELETE FROM visits") && Exec("DELETE FROM pages"); }
+
+std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, size_t limit) {
+  Statement q(db_,
+              "SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"
+              " WHERE ?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\'"
+              " ORDER BY v.time DESC, v.id DESC LIMIT ?3");
+  q.Bind(1, containing).Bind(2, LikeAnywhere(containing)).Bind(3, static_cast<int64_t>(limit));
+  std::vector<HistoryVisit> out;
+  while (q.Step() == SQLITE_ROW) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Int(3)});
+  return out;
+}
+
+std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>& words, size_t limit) {
+  // At most a few words narrow the pages; the ranking looks at them all.
+  std::string sql = "SELECT url, title, visit_count, last_visit FROM pages WHERE 1";
+  const size_t n = std::min<size_t>(words.size(), 4);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string p = "?" + std::to_string(i + 2);
+    sql += " AND (url LIKE " + p + " ESCAPE '\\' OR title LIKE " + p + " ESCAPE '\\')";
+  }
+  sql += " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1";
+  Statement q(db_, sql.c_str());
+  q.Bind(1, static_cast<int64_t>(limit));
+  for (size_t i = 0; i < n; ++i) q.Bind(static_cast<int>(i + 2), LikeAnywhere(words[i]));
+  std::vector<HistoryPage> out;
+  while (q.Step() == SQLITE_ROW) out.push_back({q.Text(0), q.Text(1), q.Int(2), q.Int(3)});
+  return out;
+}
+
+}  // namespace zlv

@@ -1,0 +1,74 @@
+#pragma once
+// The pages the panes have shown, kept in an SQLite file: each page's address, title and
+// visit count, and the time of each visit. One object is one connection, used from one
+// thread. Knows nothing of the toolkit.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace zlv {
+
+struct HistoryVisit {
+  int64_t id = 0;
+  std::string url, title;
+  int64_t time = 0;  // microseconds since 1970, UTC
+};
+
+struct HistoryPage {
+  std::string url, title;
+  int64_t visits = 0;
+  int64_t lastVisit = 0;
+};
+
+class HistoryStore {
+ public:
+  enum class Access { ReadWrite, ReadOnly };
+  // The schema this program writes; older files are brought up to it when opened for
+  // writing, newer ones are left alone.
+  static constexpr int kSchemaVersion = 2;
+
+  // nullptr, with the reason in words, when the file cannot be used: it is not SQLite,
+  // damaged, another program's, from a newer copy, read-only, or locked by another
+  // writer. Such a file is never changed. A missing or empty file becomes a new history.
+  static std::unique_ptr<HistoryStore> Open(const std::string& path, Access access, std::string* why);
+  // Removes the file and what SQLite keeps beside it, so that it can be made anew.
+  static bool Remove(const std::string& path, std::string* why);
+  ~HistoryStore();
+  HistoryStore(const HistoryStore&) = delete;
+  HistoryStore& operator=(const HistoryStore&) = delete;
+
+  // Writing: false when the file refused it (the reason in LastError()).
+  bool Begin();
+  bool Commit();
+  bool AddVisit(const std::string& url, const std::string& title, int64_t time);
+  bool SetTitle(const std::string& url, const std::string& title);
+  bool DeleteVisits(const std::vector<int64_t>& ids);
+  bool DeleteHost(const std::string& host);
+  bool DeleteBetween(int64_t from, int64_t to);  // visits at from <= time < to
+  bool DeleteAll();
+  bool DeleteBefore(int64_t time);
+
+  // Reading. Visits newest first, those whose address or title holds the text (any
+  // text when it is empty).
+  std::vector<HistoryVisit> Visits(const std::string& containing, size_t limit);
+  // Pages whose address or title holds each of the words, most visited first.
+  std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);
+
+  const std::string& LastError() const { return error_; }
+
+  // The host a page is filed under ("" for an address without one).
+  static std::string HostOf(const std::string& url);
+
+ private:
+  explicit HistoryStore(sqlite3* db) : db_(db) {}
+  bool Exec(const char* sql);
+  bool Tidy();
+  bool Migrate(int from);
+  sqlite3* db_;
+  std::string error_;
+};
+
+}  // namespace zlv

@@ -1,0 +1,45 @@
+#include "history/visit_recorder.h"
+
+#include <memory>
+#include <string>
+
+#include "history/history.h"
+#include "platform/web_browser.h"
+
+namespace zlv {
+namespace {
+
+bool Recordable(const std::string& url) {
+  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("file://", 0) == 0;
+}
+
+}  // namespace
+
+void RecordVisits(WebBrowser& browser) {
+  struct Shown {
+    std::string url, title;
+  };
+  auto last = std::make_shared<Shown>();
+  auto seen = [&browser, last] {
+    // The address never holds a password: LocationURL leaves it out.
+    const std::string url = browser.LocationURL();
+    if (url != browser.CommittedURL()) return;  // a title of a load still on its way
+    if (!Recordable(url) || browser.ShowsErrorPage()) {
+      *last = {};  // the page that loads after a failure is a visit
+      return;
+    }
+    const std::string title = browser.LocationName();
+    History& history = History::Get();
+    if (url != last->url)
+      history.AddVisit(url, title);
+    else if (title != last->title && !title.empty())
+      history.SetTitle(url, title);
+    *last = {url, title};
+  };
+  browser.signal_navigate_complete2().connect(seen);
+  // A title may come in without a report of its own (before the commit, from a new page
+  // process): the load's progress brings it along.
+  browser.signal_progress_change().connect([seen](int, int) { seen(); });
+}
+
+}  // namespace zlv

@@ -1,0 +1,214 @@
+// The history in the real program: both panes' pages kept, the History window driven by
+// real keys and clicks, Delete browsing data, a damaged file, and a second copy that
+// keeps nothing.
+#include <gtkmm/listbox.h>
+#include <gtkmm/messagedialog.h>
+#include <sqlite3.h>
+#include <webkit/webkit.h>
+
+#include <csignal>
+#include <string>
+
+#include "history/frm_history.h"
+#include "history/history.h"
+#include "history/history_notice.h"
+#include "mainwindow/frm_main.h"
+#include "options/frm_options.h"
+#include "platform/internet_options.h"
+#include "support/gui_test.h"
+#include "support/loopback_server.h"
+#include "support/program_copy.h"
+#include "support/shown_main_window.h"
+
+using namespace zlv;
+using zlv_test::FixtureURI;
+using zlv_test::WaitUntil;
+using zlv_test::Xdo;
+
+namespace {
+
+bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
+
+// Loads the page and waits for it, and for its title when it has one.
+bool Load(WebBrowser& wb, const std::string& uri, bool titled = true) {
+  wb.Navigate(uri);
+  return WaitUntil([&] { return wb.LocationURL() == uri && Idle(wb) && (!titled || !wb.LocationName().empty()); });
+}
+
+std::vector<std::string> Addresses(const frmHistory& h) {
+  std::vector<std::string> out;
+  for (const HistoryVisit& v : h.Listed()) out.push_back(v.url);
+  return out;
+}
+
+// The history started afresh, as at the program's start.
+void FreshHistory() {
+  History::Reset();
+  std::string why;
+  HistoryStore::Remove(History::FilePath(), &why);
+}
+
+// Presses a mouse button on the listed row, through the X server.
+bool PressOnRow(frmHistory& h, int index, int button) {
+  zlv_test::Pump(0.2);  // laid out, and any list that was on its way shown
+  Gtk::ListBoxRow* row = h.lstVisits.get_row_at_index(index);
+  if (!row) return false;
+  double x = 0, y = 0;
+  row->translate_coordinates(h, row->get_width() / 2.0, row->get_height() / 2.0, x, y);
+  const std::string xid = std::to_string(zlv_test::XWindowOf(h));
+  return Xdo({"mousemove", "--window", xid, std::to_string(static_cast<int>(x)), std::to_string(static_cast<int>(y))}) &&
+         Xdo({"click", std::to_string(button)});
+}
+
+}  // namespace
+
+TEST(History, CtrlHListsBothPanesVisitsOpensOneInTheBottomPaneAndDeletesASite) {
+  FreshHistory();
+  zlv_test::LoopbackServer site;
+  site.Serve("/one", {"<!DOCTYPE html><title>One</title><p>one"});
+  site.Serve("/two", {"<!DOCTYPE html><title>Two</title><p>two"});
+  site.Serve("/missing", {"<!DOCTYPE html><title>Gone</title>", "text/html", {}, 404});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(Load(f.WB1, site.URI("/one")));
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("a.html")));
+  ASSERT_TRUE(Load(f.WB2, site.URI("/two")));
+  ASSERT_TRUE(Load(f.WB2, FixtureURI("b.html")));
+  f.WB2.Refresh();  // the same page again is no new visit
+  ASSERT_TRUE(WaitUntil([&] { return Idle(f.WB2); }));
+  // A page about a failed load is no visit; the program's own pages neither.
+  site.Close();
+  f.WB1.Navigate("http://127.0.0.1:" + std::to_string(site.Port()) + "/refused");
+  ASSERT_TRUE(WaitUntil([&] { return f.WB1.ShowsErrorPage() && Idle(f.WB1); }));
+  ASSERT_TRUE(Load(f.WB1, "about:blank", false));
+  History::Get().Flush();
+
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}));
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+h"}));
+  ASSERT_TRUE(WaitUntil([&] { return f.historyWindow && f.historyWindow->get_visible(); }));
+  frmHistory& h = *f.historyWindow;
+  EXPECT_EQ(h.get_title(), "History");
+  const std::vector<std::string> all = {FixtureURI("b.html"), site.URI("/two"), FixtureURI("a.html"),
+                                        site.URI("/one")};
+  EXPECT_EQ(Addresses(h), all);
+  ASSERT_EQ(h.Listed().size(), 4u);
+  EXPECT_EQ(h.Listed()[0].title, "Page B?");
+  EXPECT_EQ(h.Listed()[3].title, "One");
+  // The list is under the heading of today.
+  Gtk::ListBoxRow* first = h.lstVisits.get_row_at_index(0);
+  ASSERT_TRUE(first && first->get_header());
+  EXPECT_EQ(std::string(dynamic_cast<Gtk::Label*>(first->get_header())->get_text()), "Today");
+  EXPECT_FALSE(h.lstVisits.get_row_at_index(1)->get_header());
+
+  // The search narrows the list by address and title.
+  h.txtSearch.set_text("page b");
+  ASSERT_TRUE(WaitUntil([&] { return h.Listed().size() == 1; }));
+  EXPECT_EQ(h.Listed()[0].url, FixtureURI("b.html"));
+  h.txtSearch.set_text("");
+  ASSERT_TRUE(WaitUntil([&] { return h.Listed().size() == 4; }));
+
+  // The middle button opens a visit in the other pane than the one in use: the bottom.
+  ASSERT_EQ(f.FocusedPane(), Pane::Top);
+  ASSERT_EQ(h.Listed()[2].url, FixtureURI("a.html"));
+  ASSERT_TRUE(PressOnRow(h, 2, 2));
+  EXPECT_TRUE(WaitUntil([&] { return Idle(f.WB2) && f.WB2.LocationURL() == FixtureURI("a.html"); }))
+      << f.WB2.LocationURL();
+  EXPECT_EQ(f.WB1.LocationURL(), "about:blank");
+
+  // A site's rows go at once: the file pages, chosen by one of them.
+  History::Get().Flush();
+  ASSERT_TRUE(WaitUntil([&] { return h.Listed().size() == 5; }));
+  ASSERT_TRUE(PressOnRow(h, 1, 1));
+  ASSERT_TRUE(WaitUntil([&] { return h.cmdDeleteSite.get_sensitive(); }));
+  ASSERT_EQ(h.Listed()[1].url, FixtureURI("b.html"));
+  h.cmdDeleteSite.activate();
+  EXPECT_TRUE(WaitUntil([&] {
+    return Addresses(h) == std::vector<std::string>{site.URI("/two"), site.URI("/one")};
+  }));
+  // And a chosen row with the Delete key.
+  ASSERT_TRUE(PressOnRow(h, 0, 1));
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Delete"}));
+  EXPECT_TRUE(WaitUntil([&] { return Addresses(h) == std::vector<std::string>{site.URI("/one")}; }));
+
+  // Delete browsing data empties the window.
+  f.mnuInternetOptions->Activate();
+  frmOptions& o = *f.optionsWindow;
+  o.cmdDeleteData.activate();
+  ASSERT_TRUE(WaitUntil([&] { return o.DeleteConfirmation() && o.DeleteConfirmation()->get_visible(); }));
+  const std::string says = o.DeleteConfirmation()->property_secondary_text().get_value();
+  EXPECT_NE(says.find("the history of the pages visited"), std::string::npos) << says;
+  o.DeleteConfirmation()->response(Gtk::ResponseType::ACCEPT);
+  ASSERT_TRUE(WaitUntil([&] { return o.lblDeleteData.get_text() == "Browsing data deleted."; }));
+  EXPECT_TRUE(WaitUntil([&] { return Idle(f.WB1) && Idle(f.WB2); }));
+  History::Get().Flush();
+  EXPECT_TRUE(WaitUntil([&] { return h.Listed().empty() && h.lblEmpty.get_visible(); }));
+  EXPECT_TRUE(History::Get().Visits("", 10).empty()) << "the pages reloaded in place are no new visits";
+}
+
+TEST(History, ADamagedFileIsSaidOnceLeftAloneAndReplacedOnlyWhenCleared) {
+  FreshHistory();
+  const std::string path = History::FilePath();
+  const std::string damaged = "SQLite format 3" + std::string(1, '\0') + std::string(4096, '\x5a');
+  zlv_test::WriteFile(path, damaged);
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(WaitUntil([&] { return f.historyNotice && f.historyNotice->get_visible(); }));
+  const std::string says = f.historyNotice->lblText.get_text();
+  EXPECT_EQ(says.rfind("History is not being kept: the history file is not a database", 0), 0u) << says;
+  // Browsing goes on; nothing is written.
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("a.html")));
+  History::Get().Flush();
+  EXPECT_EQ(zlv_test::ReadFile(path), damaged);
+  f.mnuHistory_Click();
+  ASSERT_TRUE(WaitUntil([&] { return f.historyWindow && f.historyWindow->get_visible(); }));
+  EXPECT_NE(std::string(f.historyWindow->lblEmpty.get_text()).find("History is not being kept"), std::string::npos);
+  f.historyNotice->cmdDismiss.activate();
+  EXPECT_TRUE(WaitUntil([&] { return !f.historyNotice->get_visible(); }));
+
+  // Clearing history is the user's word to make it anew.
+  History::Get().Clear();
+  ASSERT_TRUE(WaitUntil([&] { return History::Get().Kept(); }));
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("b.html")));
+  History::Get().Flush();
+  EXPECT_TRUE(WaitUntil([&] { return f.historyWindow->Listed().size() == 1; }));
+  EXPECT_NE(zlv_test::ReadFile(path), damaged);
+  EXPECT_FALSE(f.historyNotice->get_visible()) << "said once";
+}
+
+TEST(History, ASecondCopyWritesNoHistory) {
+  const std::string user = zlv_test::MakeUserFolders();
+  const std::string page = FixtureURI("a.html");
+  g_mkdir_with_parents((user + "/XDG_CONFIG_HOME/zelvane").c_str(), 0700);
+  zlv_test::WriteFile(user + "/XDG_CONFIG_HOME/zelvane/internet-options.ini",
+                      "[General]\nHomePage=address\nHomeAddress=" + page + "\n");
+  const std::string db = user + "/XDG_DATA_HOME/zelvane/history.db";
+  auto visits = [&] {
+    sqlite3* h = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* q = nullptr;
+      if (sqlite3_prepare_v2(h, "SELECT count(*) FROM visits", -1, &q, nullptr) == SQLITE_OK &&
+          sqlite3_step(q) == SQLITE_ROW)
+        n = sqlite3_column_int(q, 0);
+      sqlite3_finalize(q);
+    }
+    sqlite3_close(h);
+    return n;
+  };
+  const std::string folder = zlv_test::ProgramFolderWith("");
+  zlv_test::ProgramCopy first(folder, zlv_test::TestDisplay(), user);
+  ASSERT_FALSE(first.Window().empty());
+  ASSERT_TRUE(WaitUntil([&] { return visits() == 2; }, 20)) << "both panes of the first copy went home: " << visits();
+  {
+    zlv_test::ProgramCopy second(folder, zlv_test::TestDisplay(), user);
+    ASSERT_FALSE(second.Window().empty());
+    zlv_test::Pump(3);  // its panes load the same home page
+    second.Signal(SIGTERM);
+    EXPECT_EQ(second.Wait(), 0);
+  }
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(visits(), 2);
+}
+
+ZLV_GUI_TEST_MAIN()

@@ -1,0 +1,226 @@
+// The history file: visits kept and found, deletions, the schema brought up to date, and
+// files that cannot be used left exactly as they were.
+#include "history/history_store.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace zlv {
+namespace {
+
+constexpr int64_t kDay = int64_t{86400} * 1000000;
+
+std::string Folder() {
+  static std::string dir = [] {
+    gchar* d = g_dir_make_tmp("zlv-history-XXXXXX", nullptr);
+    std::string out = d;
+    g_free(d);
+    return out;
+  }();
+  return dir;
+}
+
+std::string Fresh(const std::string& name) {
+  const std::string path = Folder() + "/" + name;
+  std::string why;
+  HistoryStore::Remove(path, &why);
+  return path;
+}
+
+std::string Contents(const std::string& path) {
+  gchar* data = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return "<unreadable>";
+  std::string out(data, length);
+  g_free(data);
+  return out;
+}
+
+void Write(const std::string& path, const std::string& text) {
+  ASSERT_TRUE(g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
+}
+
+void Sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::unique_ptr<HistoryStore> OpenWritable(const std::string& path) {
+  std::string why;
+  auto store = HistoryStore::Open(path, HistoryStore::Access::ReadWrite, &why);
+  EXPECT_TRUE(store) << why;
+  return store;
+}
+
+TEST(HistoryStore, VisitsAreCountedRetitledFoundAndDeleted) {
+  const std::string path = Fresh("visits.db");
+  auto store = OpenWritable(path);
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Begin());
+  EXPECT_TRUE(store->AddVisit("https://a.example/one", "One", 1 * kDay));
+  EXPECT_TRUE(store->AddVisit("https://a.example/two", "", 2 * kDay));
+  EXPECT_TRUE(store->AddVisit("https://a.example/one", "", 3 * kDay));  // a title not known yet keeps the old one
+  EXPECT_TRUE(store->AddVisit("http://b.example/100%_off", "Sale", 3 * kDay + 5));
+  EXPECT_TRUE(store->SetTitle("https://a.example/two", "Two"));
+  ASSERT_TRUE(store->Commit());
+
+  auto visits = store->Visits("", 10);
+  ASSERT_EQ(visits.size(), 4u);
+  EXPECT_EQ(visits[0].url, "http://b.example/100%_off");
+  EXPECT_EQ(visits[1].title, "One");
+  EXPECT_EQ(visits[3].title, "One");
+  EXPECT_EQ(visits[2].title, "Two");
+  // A search's % and _ are letters, not patterns; SQL in it is only text.
+  EXPECT_EQ(store->Visits("0%_", 10).size(), 1u);
+  EXPECT_EQ(store->Visits("%", 10).size(), 1u);
+  EXPECT_EQ(store->Visits("two", 10).size(), 1u);
+  EXPECT_EQ(store->Visits("'; DROP TABLE visits; --", 10).size(), 0u);
+  EXPECT_EQ(store->Visits("", 2).size(), 2u);
+
+  auto pages = store->PagesWith({"a.example"}, 10);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].url, "https://a.example/one");
+  EXPECT_EQ(pages[0].visits, 2);
+  EXPECT_EQ(pages[0].lastVisit, 3 * kDay);
+
+  // A deleted visit lowers its page's count; a page without visits goes.
+  ASSERT_TRUE(store->DeleteVisits({visits[1].id}));
+  pages = store->PagesWith({"one"}, 10);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].visits, 1);
+  EXPECT_EQ(pages[0].lastVisit, 1 * kDay);
+  ASSERT_TRUE(store->DeleteHost("b.example"));
+  EXPECT_TRUE(store->PagesWith({"sale"}, 10).empty());
+  ASSERT_TRUE(store->DeleteBetween(2 * kDay, 3 * kDay));
+  EXPECT_EQ(store->Visits("", 10).size(), 1u);
+  ASSERT_TRUE(store->DeleteBefore(2 * kDay));
+  EXPECT_TRUE(store->Visits("", 10).empty());
+  ASSERT_TRUE(store->AddVisit("https://c.example/", "C", 4 * kDay));
+  store.reset();
+
+  // What was written is there when the file opens again, also read-only.
+  std::string why;
+  auto reader = HistoryStore::Open(path, HistoryStore::Access::ReadOnly, &why);
+  ASSERT_TRUE(reader) << why;
+  ASSERT_EQ(reader->Visits("", 10).size(), 1u);
+  EXPECT_FALSE(reader->AddVisit("https://d.example/", "D", 5 * kDay));
+  ASSERT_TRUE(OpenWritable(path)->DeleteAll());
+  EXPECT_TRUE(OpenWritable(path)->Visits("", 10).empty());
+}
+
+TEST(HistoryStore, AFileOfTheFirstSchemaIsBroughtUpToDate) {
+  const std::string path = Fresh("schema1.db");
+  Sql(path,
+      "CREATE TABLE pages(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQUE, title TEXT NOT NULL DEFAULT '',"
+      " visit_count INTEGER NOT NULL DEFAULT 0, last_visit INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE visits(id INTEGER PRIMARY KEY,"
+      " page_id INTEGER NOT NULL REFERENCES pages(id) ON DELETE CASCADE, time INTEGER NOT NULL);"
+      "CREATE INDEX visits_time ON visits(time); CREATE INDEX visits_page ON visits(page_id);"
+      "INSERT INTO pages VALUES(1, 'https://Old.Example:8080/x', 'Old', 1, 7);"
+      "INSERT INTO visits VALUES(1, 1, 7);"
+      "PRAGMA user_version = 1;");
+  auto store = OpenWritable(path);
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->Visits("", 10).size(), 1u);
+  ASSERT_TRUE(store->DeleteHost("old.example"));  // the new column, filled from the address
+  EXPECT_TRUE(store->Visits("", 10).empty());
+  store.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(q, 0), HistoryStore::kSchemaVersion);
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+}
+
+TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
+  // A history with one visit, to damage.
+  const std::string good = Fresh("good.db");
+  {
+    auto store = OpenWritable(good);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Begin());
+    for (int i = 0; i < 2000; ++i)
+      ASSERT_TRUE(store->AddVisit("https://example.org/page/" + std::to_string(i), std::string(200, 't'), i));
+    ASSERT_TRUE(store->Commit());
+  }
+  const std::string whole = Contents(good);
+  ASSERT_GT(whole.size(), 100000u);
+
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file's contents; "" for a case that makes its own
+    const char* reason;
+  } cases[] = {
+      {"truncated.db", whole.substr(0, whole.size() / 2), "damaged"},
+      {"header-only.db", whole.substr(0, 100), "damaged"},
+      {"text.db", "places.sqlite? no, a letter to a friend\n", "not a database"},
+      {"short.db", "SQLite", "not a database"},
+      {"garbage.db", "SQLite format 3" + std::string(1, '\0') + std::string(5000, '\xff'), "not a database"},
+      {"foreign.db", "", "another program"},
+      {"newer.db", "", "newer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Fresh(c.name);
+    if (!c.bytes.empty()) Write(path, c.bytes);
+    if (std::string(c.name) == "foreign.db") Sql(path, "CREATE TABLE moz_places(id INTEGER, url TEXT);");
+    if (std::string(c.name) == "newer.db") {
+      Sql(path, "CREATE TABLE pages(id INTEGER); CREATE TABLE visits(id INTEGER); PRAGMA user_version = 99;");
+    }
+    const std::string before = Contents(path);
+    std::string why;
+    EXPECT_FALSE(HistoryStore::Open(path, HistoryStore::Access::ReadWrite, &why));
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_EQ(Contents(path), before) << "the file is never changed";
+    EXPECT_FALSE(g_file_test((path + "-wal").c_str(), G_FILE_TEST_EXISTS));
+    // Until the user clears history, which makes it anew.
+    ASSERT_TRUE(HistoryStore::Remove(path, &why)) << why;
+    auto fresh = OpenWritable(path);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->AddVisit("https://a.example/", "A", 1));
+  }
+
+  // A file of zero bytes holds nothing to lose: it becomes a new history.
+  const std::string zero = Fresh("zero.db");
+  Write(zero, "");
+  auto store = OpenWritable(zero);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->AddVisit("https://a.example/", "A", 1));
+}
+
+TEST(HistoryStore, AFileLockedByAnotherWriterOrReadOnlyIsRefused) {
+  const std::string path = Fresh("locked.db");
+  ASSERT_TRUE(OpenWritable(path));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string why;
+  EXPECT_FALSE(HistoryStore::Open(path, HistoryStore::Access::ReadWrite, &why));
+  EXPECT_NE(why.find("in use by another program"), std::string::npos) << why;
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(OpenWritable(path));
+
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  const std::string readonly = Fresh("readonly.db");
+  ASSERT_TRUE(OpenWritable(readonly));
+  ASSERT_EQ(g_chmod(readonly.c_str(), 0400), 0);
+  why.clear();
+  EXPECT_FALSE(HistoryStore::Open(readonly, HistoryStore::Access::ReadWrite, &why));
+  EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+  g_chmod(readonly.c_str(), 0600);
+}
+
+}  // namespace
+}  // namespace zlv
