@@ -1,6 +1,7 @@
 #include "soak_driver.h"
 
 #include <malloc.h>
+#include <time.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -136,6 +137,7 @@ struct Drive {
 
   void Soak();
   void BigPage();
+  void RealPage();
 };
 
 // How many of `total` fall on step i of n, spread evenly over the steps.
@@ -250,6 +252,28 @@ void Drive::BigPage() {
   fflush(stdout);
 }
 
+// Both panes open the documentation page at once, as a user opening the same reference
+// in each would; then the program stays as it is for launch_probe to read its memory and
+// close it.
+void Drive::RealPage() {
+  Settle();
+  const int before[2] = {watch[0].finished, watch[1].finished};
+  const Clock::time_point t0 = Clock::now();
+  for (int p = 0; p < 2; ++p) {
+    watch[p].failed = false;
+    side.navigate(p, origin + "/docs?pane=" + std::to_string(p));
+  }
+  WaitFor([&] { return watch[0].finished > before[0] && watch[1].finished > before[1]; }, "the documentation page");
+  const double ms = MsSince(t0);
+  if (watch[0].failed || watch[1].failed) Fail("the documentation page failed to load");
+  printf("real_page_ms %.3f\n", ms);
+  fflush(stdout);
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  printf("ready %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  fflush(stdout);
+}
+
 }  // namespace
 
 bool DriveRequested() { return !Env("ZLV_DRIVE").empty(); }
@@ -280,7 +304,7 @@ void StartDrive(DriveSide side) {
   auto drive = std::make_shared<Drive>();
   drive->side = std::move(side);
   drive->origin = Env("ZLV_SOAK_ORIGIN");
-  if (mode != "soak" && mode != "big") Fail("ZLV_DRIVE is soak or big, not " + mode);
+  if (mode != "soak" && mode != "big" && mode != "real") Fail("ZLV_DRIVE is soak, big or real, not " + mode);
   if (drive->origin.empty()) Fail("ZLV_SOAK_ORIGIN names no server");
   for (int p = 0; p < 2; ++p) {
     g_signal_connect(drive->side.views[p], "load-changed", G_CALLBACK(OnLoadChanged), &drive->watch[p]);
@@ -295,7 +319,12 @@ void StartDrive(DriveSide side) {
         Drive& drive = **d;
         WaitFor([&] { return drive.watch[0].finished > 0 && drive.watch[1].finished > 0; }, "the start pages");
         WaitFor([&] { return gtk_widget_get_mapped(drive.side.window); }, "the window");
-        if (Env("ZLV_DRIVE") == "soak")
+        const std::string mode = Env("ZLV_DRIVE");
+        if (mode == "real") {
+          drive.RealPage();
+          return;  // launch_probe closes the window
+        }
+        if (mode == "soak")
           drive.Soak();
         else
           drive.BigPage();

@@ -5,7 +5,9 @@
 // navigation and reads the process's resident memory.
 //
 // Chosen by the environment (the programs take no options of their own):
-//   ZLV_DRIVE=soak|big   the drive; without it the program runs as it always does
+//   ZLV_DRIVE=soak|big|real  the drive; without it the program runs as it always does
+//                        (real: both panes open the documentation page, print
+//                        "ready <CLOCK_MONOTONIC ns>" and wait for launch_probe to close)
 //   ZLV_SOAK_ORIGIN      the loopback server's origin, e.g. http://127.0.0.1:8080
 //   ZLV_SOAK_SCALE       the share of the full session to run (default 1)
 //   ZLV_BIG_REPEATS      big page loads per launch (default 3)
@@ -13,7 +15,7 @@
 //                        strip; "none" for navigations alone)
 //   ZLV_SOAK_TRACE       each navigation's time on stderr
 //   ZLV_SOAK_MAPS        where the resident memory grew, by mapping, on stderr
-// Prints "name value" lines on stdout and ends the program through `finish`.
+// Prints "name value" lines on stdout and ends the program through `finish` (soak, big).
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
