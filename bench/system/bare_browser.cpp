@@ -18,7 +18,8 @@ int g_committed = 0;
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_COMMITTED || g_object_get_data(G_OBJECT(view), "committed")) return;
   g_object_set_data(G_OBJECT(view), "committed", GINT_TO_POINTER(1));
-  if (++g_committed == 2) zlv_bench::ReportReady();
+  // A driven program reports its own moments; its start pages are not one of them.
+  if (++g_committed == 2 && !zlv_bare_created) zlv_bench::ReportReady();
 }
 
 void OnActivate(GtkApplication* app, gpointer) {

@@ -280,10 +280,13 @@ bool DriveRequested() { return !Env("ZLV_DRIVE").empty(); }
 
 void WaitFor(const std::function<bool()>& condition, const char* what, double seconds) {
   const Clock::time_point t0 = Clock::now();
+  // Wakes the loop now and then, so the time limit holds when nothing else happens.
+  const guint wake = g_timeout_add(250, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
   while (!condition()) {
     if (MsSince(t0) > seconds * 1000) Fail(std::string("timed out waiting for ") + what);
     g_main_context_iteration(nullptr, TRUE);
   }
+  g_source_remove(wake);
 }
 
 void WaitFrames(GtkWidget* widget, int frames) {
