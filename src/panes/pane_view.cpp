@@ -72,6 +72,12 @@ PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
   HideFromScreenReaders(focusMark_);
   SetAccessibleName(progress_.widget(), name + " progress");
   ConnectReading();
+  // Over the page, built the first time a page stops answering.
+  browser_.signal_not_responding().connect([this](bool shown) {
+    if (!shown || notResponding) return;
+    notResponding = std::make_unique<NotRespondingBar>(browser_);
+    PutOverPage(*notResponding, OverPlace::TopEdge);
+  });
 }
 
 void PaneView::BuildStrip() {

@@ -14,6 +14,7 @@
 #include "mainwindow/pane.h"
 #include "platform/find_bar.h"
 #include "platform/link_label.h"
+#include "platform/not_responding_bar.h"
 #include "platform/progress_bar.h"
 #include "platform/twips_container.h"
 #include "platform/web_browser.h"
@@ -54,6 +55,7 @@ class PaneView : public PaneControls {
   // Those widgets, empty until first needed.
   std::unique_ptr<FindBar> findBar;
   std::unique_ptr<LinkLabel> linkHover;
+  std::unique_ptr<NotRespondingBar> notResponding;
 
   // Find in page: the find bar at the pane's edge away from the separator.
   void Find();

@@ -1,10 +1,12 @@
 #include "platform/popup_window.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
 #include "platform/caret_browsing.h"
+#include "platform/not_responding_bar.h"
 #include "platform/web_browser.h"
 
 namespace zlv {
@@ -38,7 +40,10 @@ WebKitWebView* OpenPopupWindow(WebKitWebView* opener, const std::vector<LinkComm
   window->set_icon_name("zelvane");
   window->set_title("Zelvane");
   window->set_hide_on_close(true);
-  window->set_child(browser->widget());
+  auto* page = Gtk::make_managed<Gtk::Overlay>();
+  page->set_child(browser->widget());
+  page->add_overlay(*Gtk::make_managed<NotRespondingBar>(*browser));
+  window->set_child(*page);
   // Ahead of the page, so no page keeps its window from closing by key, nor sees F7.
   auto keys = Gtk::ShortcutController::create();
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);

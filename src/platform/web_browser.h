@@ -71,6 +71,15 @@ class WebBrowser {
   sigc::signal<void(const std::string&)>& signal_link_hover() { return link_hover_; }
   // Ctrl with the scroll wheel: +1 a step up (zoom in), -1 a step down.
   sigc::signal<void(int)>& signal_zoom_scroll() { return zoom_scroll_; }
+  // The page has given no answer for a while since the user's click or key in it (true),
+  // or the question is over (false): the host shows "This page is not responding" with
+  // Wait and Stop page. A page is never ended for that alone; a command still ends it.
+  sigc::signal<void(bool)>& signal_not_responding() { return not_responding_; }
+  bool NotResponding() const { return page_->NotResponding(); }
+  // Wait: the page is given the time again. Stop page: its process is ended, and the
+  // view says so.
+  void WaitForPage() { page_->WaitForPage(); }
+  void StopPage() { page_->StopPage(); }
 
   // The pane's own handlers of input on its page. They stay with this control when it
   // takes another page, and leave the page it gives away.
@@ -104,6 +113,7 @@ class WebBrowser {
   sigc::signal<void(bool&)> new_window2_;
   sigc::signal<void(const std::string&)> link_hover_;
   sigc::signal<void(int)> zoom_scroll_;
+  sigc::signal<void(bool)> not_responding_;
   sigc::signal<void(const std::string&)> page_taken_;
 };
 

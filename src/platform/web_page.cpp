@@ -31,11 +31,11 @@ GCancellable* Reads(WebKitWebView* view) {
   return static_cast<GCancellable*>(g_object_get_data(G_OBJECT(view), kReadsKey));
 }
 
-// How long a page may keep a user's command from reaching it before its web process is
-// ended, and how long a page given a click or key, or reported unresponsive, may stay
-// silent before it is.
-constexpr guint kCommandGraceMs = 2000;
-constexpr guint kUnresponsiveGraceMs = 3000;
+// How long a page may stay silent after a user's command before its web process is
+// ended so the command gets through, and after a click or key in it (or once the engine
+// finds it unresponsive) before the user is asked whether to wait. A page busy for a
+// few seconds is not stuck.
+constexpr guint kSilenceGraceMs = 5000;
 // A page is asked whether it listens only when it shows no sign of life this soon.
 constexpr guint kProbeAskDelayMs = 150;
 // The source read runs in a world of the program's own, out of the page's reach. Once a
@@ -223,6 +223,11 @@ void WebPage::Command(std::function<void()> act) {
     after_end_ = std::move(act);
     return;
   }
+  // The user was already told the page does not respond: the command gets out at once.
+  if (not_responding_shown_) {
+    EndWebProcess(std::move(act));
+    return;
+  }
   // A page that floods the user with requests would cancel the command's load with its
   // next one: it is ended first, and the command runs on a new process.
   if (PageKeepsAsking(view_)) {
@@ -230,13 +235,31 @@ void WebPage::Command(std::function<void()> act) {
     return;
   }
   act();
-  Probe(kCommandGraceMs, std::move(act));
+  Probe(kSilenceGraceMs, std::move(act));
 }
 
 void WebPage::WatchAfterInput() {
-  if (probe_timer_ || ending_) return;  // already being watched
+  if (probe_timer_ || ending_ || not_responding_shown_) return;  // already being watched
   // A page waiting on its alert or confirm is not stuck: the user answers it in time.
-  Probe(dialog_seen_ ? 0 : kUnresponsiveGraceMs, nullptr);
+  Probe(dialog_seen_ ? 0 : kSilenceGraceMs, nullptr);
+}
+
+void WebPage::WaitForPage() {
+  if (!not_responding_shown_) return;
+  SetNotResponding(false);
+  Probe(kSilenceGraceMs, nullptr);
+}
+
+void WebPage::StopPage() {
+  if (!not_responding_shown_) return;
+  SetNotResponding(false);
+  EndWebProcess(nullptr);
+}
+
+void WebPage::SetNotResponding(bool shown) {
+  if (shown == not_responding_shown_) return;
+  not_responding_shown_ = shown;
+  owner_->signal_not_responding().emit(shown);
 }
 
 void WebPage::Probe(guint grace_ms, std::function<void()> redo) {
@@ -249,7 +272,12 @@ void WebPage::Probe(guint grace_ms, std::function<void()> redo) {
       [](gpointer self) -> gboolean {
         auto* b = static_cast<WebPage*>(self);
         b->probe_timer_ = 0;
-        b->EndWebProcess(std::move(b->pending_command_));
+        // A command the page keeps from running ends it; a click it does not answer
+        // leaves the choice to the user.
+        if (b->pending_command_)
+          b->EndWebProcess(std::move(b->pending_command_));
+        else
+          b->SetNotResponding(true);
         return G_SOURCE_REMOVE;
       },
       this);
@@ -291,6 +319,7 @@ void WebPage::AskPage() {
 }
 
 void WebPage::PageAnswered() {
+  SetNotResponding(false);
   if (probe_ask_) g_source_remove(probe_ask_);
   probe_ask_ = 0;
   if (!probe_timer_) return;
@@ -409,6 +438,8 @@ void WebPage::ReportState() {
   owner_->signal_navigate_complete2().emit();
   ReportCommandState();
   ReportProgress();
+  // The question whether to wait goes with the page.
+  owner_->signal_not_responding().emit(not_responding_shown_);
 }
 
 void WebPage::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
@@ -439,7 +470,7 @@ bool WebPage::OnScroll(double dy) {
 void WebPage::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* b = static_cast<WebPage*>(self);
   // The engine reports the load the page was asked for: the page listens.
-  if (!b->ending_ && (b->probe_timer_ || b->probe_ask_)) {
+  if (!b->ending_ && (b->probe_timer_ || b->probe_ask_ || b->not_responding_shown_)) {
     b->dialog_seen_ = false;
     b->PageAnswered();
   }
@@ -488,6 +519,7 @@ void WebPage::ReportCommandState() {
 void WebPage::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* b = static_cast<WebPage*>(self);
   b->StopTimers();
+  b->SetNotResponding(false);
   if (b->ending_) {
     // Ended by us so a user's command could get through: it now runs on a new process.
     b->ending_ = false;
@@ -535,15 +567,16 @@ void WebPage::OnResponsiveChanged(GObject*, GParamSpec*, gpointer self) {
   if (responsive) {
     if (b->unresponsive_timer_) g_source_remove(b->unresponsive_timer_);
     b->unresponsive_timer_ = 0;
+    if (!b->probe_timer_) b->SetNotResponding(false);
     return;
   }
   if (b->unresponsive_timer_) return;
   b->unresponsive_timer_ = g_timeout_add(
-      kUnresponsiveGraceMs,
+      kSilenceGraceMs,
       [](gpointer self) -> gboolean {
         auto* b = static_cast<WebPage*>(self);
         b->unresponsive_timer_ = 0;
-        if (!webkit_web_view_get_is_web_process_responsive(b->view_)) b->EndWebProcess(nullptr);
+        if (!webkit_web_view_get_is_web_process_responsive(b->view_) && !b->ending_) b->SetNotResponding(true);
         return G_SOURCE_REMOVE;
       },
       b);

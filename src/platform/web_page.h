@@ -48,6 +48,10 @@ class WebPage {
   // Reports to the owner what a navigation would: the title, back and forward, the
   // progress; and that no link is under the pointer.
   void ReportState();
+  // Whether "This page is not responding" is up; Wait and Stop page (see WebBrowser).
+  bool NotResponding() const { return not_responding_shown_; }
+  void WaitForPage();
+  void StopPage();
 
   Gtk::Widget& widget() { return *widget_; }
   WebKitWebView* view() const { return view_; }
@@ -75,6 +79,7 @@ class WebPage {
   void StopTimers();    // the checks on the page, all of them
   void WatchAfterInput();
   void EndWebProcess(std::function<void()> then);
+  void SetNotResponding(bool shown);
   void ShowStopped(const std::string& why);
   bool AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri);
   static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult*, guint, gpointer self);
@@ -102,6 +107,7 @@ class WebPage {
   std::function<void()> after_end_;        // what to run once the ended process is gone
   bool ending_ = false, ended_for_command_ = false;
   bool dialog_seen_ = false;  // the page showed a script dialog since it last answered
+  bool not_responding_shown_ = false;
   guint probe_timer_ = 0, unresponsive_timer_ = 0;
   guint probe_ask_ = 0;  // asks the page, unless it shows first that it listens
   unsigned probe_serial_ = 0;

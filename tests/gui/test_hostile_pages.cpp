@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <glibmm/main.h>
+#include <gtkmm/button.h>
 
 #include "mainwindow/application.h"
 #include "mainwindow/frm_main.h"
@@ -185,16 +186,71 @@ TEST(HostilePages, ScriptDialogLoopsAndEndlessScriptsAreLeftByTheUsersCommands) 
   }
 }
 
-TEST(HostilePages, AProcessThatStaysUnresponsiveIsEndedWithTheNotice) {
+// A page that works a while after a click is busy, not stuck: it keeps its page and
+// nothing is asked.
+TEST(HostilePages, AClickHandlerBusyForFourSecondsKeepsItsPage) {
   BrowserWindow b;
-  b.wb.Navigate(FixtureURI("endless-loop.html"));
-  ASSERT_TRUE(b.WaitForTitle("trap"));
-  Pump(0.5);
-  // A page that no longer answers is noticed once the user acts on it.
+  bool asked = false;
+  b.wb.signal_not_responding().connect([&](bool shown) { asked = asked || shown; });
+  b.wb.Navigate(FixtureURI("busy-click.html") + "?ms=4000");
+  ASSERT_TRUE(b.WaitForTitle("ready"));
   ASSERT_TRUE(b.Click());
-  ASSERT_TRUE(b.WaitForTitle("Page stopped", 30));
-  EXPECT_NE(b.Eval("document.body.innerText").find("stopped responding"), std::string::npos);
-  EXPECT_EQ(b.wb.LocationURL(), FixtureURI("endless-loop.html"));
+  EXPECT_TRUE(b.WaitForTitle("done", 15)) << b.wb.LocationName();
+  Pump(1);
+  EXPECT_EQ(b.wb.LocationName(), "done");
+  EXPECT_FALSE(asked);
+}
+
+// A page silent for longer after a click is not ended: the pane asks, and the user
+// waits, stops it, or leaves it with a command, which then gets out at once.
+TEST(HostilePages, APageSilentAfterAClickAsksWaitOrStopPage) {
+  zlv_test::ShownMainWindow w;
+  WebBrowser& wb = w.f.WB1;
+  auto bar = [&]() -> Gtk::Widget* {
+    Gtk::Widget* found = zlv_test::FindNamed(&w.f, "NotResponding");
+    return found && found->get_visible() ? found : nullptr;
+  };
+  auto press = [&](const char* name) {
+    auto* button = dynamic_cast<Gtk::Button*>(zlv_test::FindNamed(bar(), name));
+    ASSERT_NE(button, nullptr) << name;
+    button->activate();
+  };
+  const struct {
+    std::string page;
+    const char* choice;  // a button of the bar, or "Home"
+  } cases[] = {
+      {FixtureURI("busy-click.html") + "?ms=6500", "NotRespondingWait"},
+      {FixtureURI("endless-loop.html"), "NotRespondingStop"},
+      {FixtureURI("endless-loop.html"), "Home"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page + ", " + c.choice);
+    wb.Navigate(c.page);
+    ASSERT_TRUE(WaitUntil([&] { return !wb.LocationName().empty() && !webkit_web_view_is_loading(wb.view()); }));
+    Pump(0.5);
+    const std::string title = wb.LocationName();
+    ASSERT_TRUE(zlv_test::ClickAt(w.f, wb.widget(), wb.widget().get_width() / 2.0, wb.widget().get_height() / 2.0));
+    Pump(4);
+    EXPECT_EQ(bar(), nullptr) << "asked too soon";
+    ASSERT_TRUE(WaitUntil([&] { return bar() != nullptr; }, 5));
+    EXPECT_EQ(wb.LocationName(), title) << "the page is still there while the user chooses";
+    const std::string choice = c.choice;
+    if (choice == "NotRespondingWait") {
+      press(c.choice);
+      EXPECT_TRUE(WaitUntil([&] { return bar() == nullptr; }, 2));
+      EXPECT_TRUE(WaitUntil([&] { return wb.LocationName() == "done"; }, 10)) << "the page went on";
+    } else if (choice == "NotRespondingStop") {
+      press(c.choice);
+      ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "Page stopped"; }, 10));
+      EXPECT_NE(wb.LocationURL().find("endless-loop.html"), std::string::npos);
+    } else {
+      const gint64 start = g_get_monotonic_time();
+      wb.GoHome();
+      ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "Zelvane Start Page"; }, 10));
+      EXPECT_LT(g_get_monotonic_time() - start, 3 * G_USEC_PER_SEC) << "the command got out at once";
+    }
+    EXPECT_TRUE(WaitUntil([&] { return bar() == nullptr; }));
+  }
 }
 
 TEST(HostilePages, APageWaitingOnItsAlertIsNotTakenForStuck) {
@@ -220,7 +276,7 @@ TEST(HostilePages, ALivePageAnswersAndStaysAfterACommandOrAClick) {
     ASSERT_TRUE(b.WaitForTitle("Page A"));
     if (std::string(action) == "Stop") b.wb.Stop();
     else ASSERT_TRUE(b.Click());
-    Pump(4.5);  // longer than a silent page is given after either
+    Pump(5.5);  // longer than a silent page is given after either
     EXPECT_EQ(b.wb.LocationName(), "Page A");
     EXPECT_EQ(b.Eval("document.title"), "Page A");
   }

@@ -61,11 +61,15 @@ bool Key(const std::string& keys) { return zlv_test::Xdo({"key", "--clearmodifie
 TwipsRect RectOf(frmMain& f, const Gtk::Widget& w) { return f.client.Rect(w).value_or(TwipsRect{-1, -1, -1, -1}); }
 
 // The pages' new windows now on screen.
+// The page of a page's own window.
+Gtk::Widget* PageIn(Gtk::Window& window) {
+  return zlv_test::FindInTree(window, [](Gtk::Widget& w) { return WEBKIT_IS_WEB_VIEW(w.gobj()); });
+}
+
 std::vector<Gtk::Window*> OtherWindows(const Gtk::Window& main) {
   std::vector<Gtk::Window*> found;
   for (Gtk::Window* w : Gtk::Window::list_toplevels())
-    if (w != &main && w->get_visible() && w->get_child() && WEBKIT_IS_WEB_VIEW(w->get_child()->gobj()))
-      found.push_back(w);
+    if (w != &main && w->get_visible() && PageIn(*w)) found.push_back(w);
   return found;
 }
 
@@ -349,7 +353,7 @@ TEST(PagesNewWindow, HasThePagesTitleOpensItsLinksInAPaneAndClosesWithCtrlW) {
   ASSERT_TRUE(WaitUntil([&] { return OtherWindows(s.f).size() == 1; }));
   Gtk::Window& popup = *OtherWindows(s.f).front();
   EXPECT_TRUE(WaitUntil([&] { return popup.get_title() == "Links"; })) << popup.get_title();
-  Gtk::Widget& view = *popup.get_child();
+  Gtk::Widget& view = *PageIn(popup);
   ASSERT_TRUE(WaitUntil([&] { return !webkit_web_view_is_loading(WEBKIT_WEB_VIEW(view.gobj())); }));
 
   ASSERT_TRUE(ChooseFromContextMenu(popup, view, kLinkX, kLinkY, "Open Link in Bottom Pane"));
