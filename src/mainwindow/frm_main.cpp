@@ -7,6 +7,7 @@
 
 #include "mainwindow/layout.h"
 #include "mainwindow/window_caption.h"
+#include "history/address_suggestions.h"
 #include "history/frm_history.h"
 #include "history/history_notice.h"
 #include "options/frm_options.h"

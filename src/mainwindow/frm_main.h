@@ -32,6 +32,7 @@ class frmSource;
 class frmOptions;
 class frmHistory;
 class HistoryNotice;
+class AddressSuggestions;
 
 class frmMain : public Gtk::Window, private PaneHost {
   // The two panes come first: the names below refer into them.
@@ -175,6 +176,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   // The History window, once opened, and the notice that history is not being kept.
   std::unique_ptr<frmHistory> historyWindow;
   std::unique_ptr<HistoryNotice> historyNotice;
+  // The suggestions of each pane's navigate box, top first.
+  std::array<std::unique_ptr<AddressSuggestions>, 2> suggestions;
 
  private:
   void BuildControls();

@@ -51,6 +51,16 @@ void Resolved(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
+std::string DescribeTyped(const std::string& text) {
+  const Typed typed = ClassifyTyped(text);
+  if (typed.kind == TypedKind::Address) return "Go to " + typed.text;
+  const EngineOptions& o = InternetOptions::Get().Values();
+  std::string engine;
+  for (const SearchEngineChoice& c : kSearchEngines)
+    if (c.engine == o.search && o.search != SearchEngine::Own) engine = std::string(c.title) + " ";
+  return "Search " + engine + "for \u201C" + typed.text + "\u201D";
+}
+
 void OpenTyped(WebBrowser& browser, const std::string& text, std::weak_ptr<void> alive) {
   const Typed typed = ClassifyTyped(text);
   switch (typed.kind) {

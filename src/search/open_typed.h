@@ -13,4 +13,8 @@ class WebBrowser;
 // lookup's answer is dropped once `alive` has expired.
 void OpenTyped(WebBrowser& browser, const std::string& text, std::weak_ptr<void> alive);
 
+// How the row of the typed text reads in the suggestions: "Search DuckDuckGo for ..."
+// for words, "Go to ..." for an address.
+std::string DescribeTyped(const std::string& text);
+
 }  // namespace zlv

@@ -206,6 +206,10 @@ TEST(FocusedPane, CtrlLOpensTheNavigateBoxAndEscapeClosesIt) {
     // Typing replaces the selected address.
     ASSERT_TRUE(Xdo({"type", "--delay", "20", "zz"}));
     EXPECT_TRUE(WaitUntil([&] { return c.txtNavigate->get_text() == "zz"; }));
+    // The first Escape closes the suggestions for what was typed, the second the box.
+    ASSERT_TRUE(w.Key("Escape"));
+    zlv_test::Pump(0.2);
+    EXPECT_TRUE(c.picNavigateBox->get_visible());
     ASSERT_TRUE(w.Key("Escape"));
     EXPECT_TRUE(WaitUntil([&] { return !c.picNavigateBox->get_visible() && c.WB->widget().has_focus(); }));
     EXPECT_EQ(f.FocusedPane(), p);

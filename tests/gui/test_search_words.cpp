@@ -1,10 +1,14 @@
-// Words typed in a navigate box with real keys go to the chosen search engine, here a
-// loopback server standing in for one.
+// The navigate box with real keys: words go to the chosen search engine (here a loopback
+// server standing in for one), and both panes' pages are suggested as the user types.
 #include <gtkmm/entry.h>
 #include <webkit/webkit.h>
 
 #include <string>
 
+#include <set>
+
+#include "history/address_suggestions.h"
+#include "history/history.h"
 #include "mainwindow/frm_main.h"
 #include "platform/internet_options.h"
 #include "support/gui_test.h"
@@ -24,6 +28,22 @@ bool Key(const char* keys) { return Xdo({"key", "--clearmodifiers", keys}); }
 bool Typing(Gtk::Window& window, Gtk::Entry& entry) {
   Gtk::Widget* focus = window.get_focus();
   return focus && (focus == &entry || focus->is_ancestor(entry));
+}
+
+// The part of the box's text in bold, "" when none is.
+std::string StressedPart(Gtk::Entry& entry) {
+  PangoAttrList* list = gtk_entry_get_attributes(entry.gobj());
+  if (!list) return "";
+  std::string out;
+  GSList* all = pango_attr_list_get_attributes(list);
+  const std::string text = entry.get_text();
+  for (GSList* a = all; a; a = a->next) {
+    auto* attr = static_cast<PangoAttribute*>(a->data);
+    if (attr->klass->type == PANGO_ATTR_WEIGHT && attr->end_index <= text.size())
+      out = text.substr(attr->start_index, attr->end_index - attr->start_index);
+  }
+  g_slist_free_full(all, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+  return out;
 }
 
 bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
@@ -70,6 +90,73 @@ TEST(SearchWords, TypedWordsGoToTheEngineEncodedAndAnAddressStaysAnAddress) {
   EXPECT_TRUE(WaitUntil([&] { return engine.Requests("/page") >= 1; }));
   EXPECT_EQ(engine.Requests("/find"), 1);
   InternetOptions::Get().Change(EngineOptions{});
+}
+
+TEST(SearchWords, PagesOfBothPanesAreSuggestedAsYouTypeAndDownAndEnterOpenOne) {
+  zlv_test::LoopbackServer site;
+  site.Serve("/alpha-one", {"<!DOCTYPE html><title>Alpha One</title><p>1"});
+  site.Serve("/alpha-two", {"<!DOCTYPE html><title>Alpha Two</title><p>2"});
+  site.Serve("/beta", {"<!DOCTYPE html><title>Beta</title><p>b"});
+  InternetOptions::Get().Change(EngineOptions{});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  auto load = [&](WebBrowser& wb, const std::string& path, const char* title) {
+    wb.Navigate(site.URI(path));
+    return WaitUntil([&] { return wb.LocationURL() == site.URI(path) && Idle(wb) && wb.LocationName() == title; });
+  };
+  ASSERT_TRUE(load(f.WB1, "/alpha-one", "Alpha One"));
+  ASSERT_TRUE(load(f.WB1, "/beta", "Beta"));
+  ASSERT_TRUE(load(f.WB2, "/alpha-two", "Alpha Two"));
+  ASSERT_TRUE(load(f.WB2, "/alpha-two", "Alpha Two"));
+  History::Get().Flush();
+
+  // In the bottom pane's box: the top pane's page and its own.
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}));
+  Gtk::Widget& page = f.WB2.widget();
+  ASSERT_TRUE(zlv_test::ClickAt(f, page, page.get_width() / 2.0, page.get_height() / 2.0));
+  ASSERT_TRUE(WaitUntil([&] { return f.FocusedPane() == Pane::Bottom; }));
+  ASSERT_TRUE(Key("ctrl+l"));
+  ASSERT_TRUE(WaitUntil([&] { return Typing(f, f.txtBNavigate); }));
+  AddressSuggestions& s = *f.suggestions[1];
+  // The pane's address is shown with its host stressed.
+  EXPECT_EQ(std::string(f.txtBNavigate.get_text()), site.URI("/alpha-two"));
+  EXPECT_EQ(StressedPart(f.txtBNavigate), "127.0.0.1");
+  ASSERT_TRUE(Xdo({"type", "--delay", "30", "alp"}));
+  ASSERT_TRUE(WaitUntil([&] { return std::string(f.txtBNavigate.get_text()) == "alp"; }));
+  ASSERT_TRUE(WaitUntil([&] { return s.Shown() && s.Listed().size() == 2; }));
+  EXPECT_EQ(StressedPart(f.txtBNavigate), "") << "typed text is plain";
+  std::set<std::string> listed;
+  for (const Suggestion& x : s.Listed()) listed.insert(x.url);
+  EXPECT_EQ(listed, (std::set<std::string>{site.URI("/alpha-one"), site.URI("/alpha-two")}));
+  EXPECT_EQ(std::string(f.txtBNavigate.get_text()), "alp") << "words of a title are not completed in the box";
+  // Down past the typed text's row to the first page; Enter opens it in this pane.
+  const std::string chosen = s.Listed()[0].url;
+  ASSERT_TRUE(Key("Down"));
+  ASSERT_TRUE(Key("Down"));
+  ASSERT_TRUE(Key("Return"));
+  EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == chosen && Idle(f.WB2); })) << f.WB2.LocationURL();
+  EXPECT_FALSE(f.picBNavigateBox.get_visible());
+  EXPECT_FALSE(s.Shown());
+  EXPECT_EQ(f.WB1.LocationURL(), site.URI("/beta"));
+
+  // The address the text begins is completed, the rest selected; Escape closes the list
+  // first, then the box.
+  ASSERT_TRUE(Key("ctrl+l"));
+  ASSERT_TRUE(WaitUntil([&] { return Typing(f, f.txtBNavigate); }));
+  const std::string typed = "127.0.0.1:" + std::to_string(site.Port()) + "/b";
+  ASSERT_TRUE(Xdo({"type", "--delay", "15", typed}));
+  const std::string whole = "127.0.0.1:" + std::to_string(site.Port()) + "/beta";
+  EXPECT_TRUE(WaitUntil([&] { return std::string(f.txtBNavigate.get_text()) == whole; }))
+      << f.txtBNavigate.get_text();
+  int start = 0, end = 0;
+  EXPECT_TRUE(f.txtBNavigate.get_selection_bounds(start, end));
+  EXPECT_EQ(start, static_cast<int>(typed.size()));
+  EXPECT_EQ(end, static_cast<int>(whole.size()));
+  ASSERT_TRUE(Key("Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return !s.Shown(); }));
+  EXPECT_TRUE(f.picBNavigateBox.get_visible());
+  ASSERT_TRUE(Key("Escape"));
+  EXPECT_TRUE(WaitUntil([&] { return !f.picBNavigateBox.get_visible(); }));
 }
 
 ZLV_GUI_TEST_MAIN()
