@@ -8,14 +8,52 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
+#include "version.h"
 
 namespace zlv {
 
+namespace {
+
+CommandLine ReadArguments(int argc, char* argv[]) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
+  gchar* here = g_get_current_dir();
+  CommandLine line = ReadCommandLine(args, here, [](const std::string& path) {
+    return g_file_test(path.c_str(), G_FILE_TEST_EXISTS);
+  });
+  g_free(here);
+  return line;
+}
+
+}  // namespace
+
 int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& created) {
-  (void)argc;
-  // Several copies may run at once, each with its own main window.
+  // Answered before the toolkit starts: no display is needed for them.
+  const CommandLine line = ReadArguments(argc, argv);
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText(ZLV_VERSION_MAJOR, ZLV_VERSION_MINOR).c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "ZLV: %s\n", line.message.c_str());
+      return 2;
+    case CommandLine::Action::Run:
+      if (!line.message.empty()) std::fprintf(stderr, "ZLV: %s\n", line.message.c_str());
+      break;
+  }
+  std::array<std::string, 2> addresses;
+  for (size_t i = 0; i < line.addresses.size() && i < addresses.size(); ++i) addresses[i] = line.addresses[i];
+
+  // Several copies may run at once, each with its own main window: a link opened from
+  // another program starts a copy of its own, as New Window does.
   auto app = Gtk::Application::create("org.example.Zelvane", Gio::Application::Flags::NON_UNIQUE);
   std::unique_ptr<frmMain> window;
 
@@ -41,7 +79,7 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
       g_timeout_add_seconds(3, [](gpointer) -> gboolean { _exit(0); }, nullptr);
     });
     if (created) created(*window);
-    window->Form_Load();
+    window->Form_Load(addresses);
     window->present();
   });
 
@@ -60,7 +98,7 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
     if (window) window->close();
   });
 
-  // The program takes no command-line options.
+  // The toolkit's own options are not offered: the arguments were read above.
   const int status = app->run(1, argv);
   for (guint s : sources) g_source_remove(s);
   return status;

@@ -19,10 +19,12 @@ std::string LastCharacter(const std::string& text) {
 
 void frmMain::NavigateComplete2(Pane p) {
   PaneControls& c = Controls(p);
+  // The gap and the marker are what a click goes by; the eye gets the title alone, cut
+  // short only where the title itself does not fit.
   const std::string title = c.WB->LocationName();
   zlv::StatusBar::Panel& panel = *StatusBar.Panels(c.titlePanel);
-  panel.SetText(title + kTitleGap + c.marker);
-  // Read without the gap and the marker, which only the click goes by.
+  panel.SetText(title + kTitleGap + c.marker, title);
+  // Read without the gap and the marker too.
   panel.SetAccessibleName(c.name + ": " + title);
 }
 

@@ -21,9 +21,10 @@ const char* KeptName(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
 
 }  // namespace
 
-void frmMain::Form_Load() {
-  // Each pane opens its home page, or its last page when the options keep them.
-  for (Pane p : kPanes) StartBrowser(*View(p).WB, KeptName(p));
+void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
+  // Each pane opens its home page, or its last page when the options keep them, or the
+  // address it was given.
+  for (Pane p : kPanes) StartBrowser(*View(p).WB, KeptName(p), addresses[p == Pane::Top ? 0 : 1]);
   RunIsolated(steps_.LoadINI, *this);
 }
 

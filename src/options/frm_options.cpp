@@ -154,6 +154,17 @@ Gtk::Box& frmOptions::BuildGeneral() {
     if (optStartLast.get_active()) Edit([](EngineOptions& o) { o.atStart = AtStart::LastPages; });
   });
 
+  page.append(Heading("Spelling"));
+  chkSpellChecking.set_label("Check spelling as you _type");
+  chkSpellChecking.set_use_underline(true);
+  chkSpellChecking.set_margin_start(12);
+  chkSpellChecking.set_tooltip_text("In the text fields of pages, in the languages of your desktop");
+  chkSpellChecking.signal_toggled().connect([this] {
+    const bool on = chkSpellChecking.get_active();
+    Edit([on](EngineOptions& o) { o.spellChecking = on; });
+  });
+  page.append(chkSpellChecking);
+
   page.append(Heading("Browsing data"));
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap * 2);
   row->set_margin_start(12);
@@ -278,6 +289,7 @@ void frmOptions::Show() {
                                             : optCookiesNever)
       .set_active(true);
   chkJavaScript.set_active(o.javaScript);
+  chkSpellChecking.set_active(o.spellChecking);
   const std::string folder = DownloadFolderPath();
   lblDownloadFolder.set_text(folder);
   lblDownloadFolder.set_tooltip_text(folder);

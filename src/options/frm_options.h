@@ -34,6 +34,7 @@ class frmOptions : public Gtk::Window {
   Gtk::Button cmdHomeAddress;
   Gtk::Label lblHomeError;
   Gtk::CheckButton optStartHome, optStartLast;
+  Gtk::CheckButton chkSpellChecking;
   Gtk::Button cmdDeleteData;
   Gtk::Label lblDeleteData;
   // Privacy.

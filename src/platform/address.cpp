@@ -109,6 +109,30 @@ std::string CompleteAddress(const std::string& typed,
   return (IsLocalHost(TypedHost(text)) ? "http://" : "https://") + text;
 }
 
+std::string CommandLineAddress(const std::string& text, const std::string& folder,
+                               const std::function<bool(const std::string&)>& path_exists) {
+  if (!text.empty() && !HasScheme(text)) {
+    std::string path = text;
+    if (path[0] == '~' && (path.size() == 1 || path[1] == '/')) path = std::string(g_get_home_dir()) + path.substr(1);
+    gchar* abs = g_canonicalize_filename(path.c_str(), folder.empty() ? nullptr : folder.c_str());
+    const std::string absolute = abs;
+    g_free(abs);
+    if (path_exists(absolute)) {
+      gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, nullptr);
+      if (uri) {
+        std::string out = uri;
+        g_free(uri);
+        return out;
+      }
+    }
+  }
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string out = valid;
+  g_free(valid);
+  return out;
+}
+
 std::optional<std::string> PlainHttpForm(const std::string& uri) {
   if (Lower(uri.substr(0, 8)) != "https://") return std::nullopt;
   return "http://" + uri.substr(8);

@@ -14,6 +14,14 @@ namespace zlv {
 std::string CompleteAddress(const std::string& typed,
                             const std::function<bool(const std::string&)>& path_exists);
 
+// An address given on the command line: a text without a scheme that names an existing
+// file or folder, relative to `folder` unless it is absolute, becomes that file's file://
+// URI, as a file manager hands it over; any other text stays as typed, to be completed
+// like a typed address when it is opened. A text that is no UTF-8 and names no file is
+// made valid, each bad byte a replacement character.
+std::string CommandLineAddress(const std::string& text, const std::string& folder,
+                               const std::function<bool(const std::string&)>& path_exists);
+
 // localhost, loopback, private and link-local addresses: no certificate can vouch for them.
 bool IsLocalHost(const std::string& host);
 

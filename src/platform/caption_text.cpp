@@ -13,7 +13,39 @@ size_t CharLength(std::string_view s, size_t at) {
   return static_cast<size_t>(g_utf8_next_char(p) - p);
 }
 
+bool IsWebPage(std::string_view mimeType) {
+  // No answer yet (an empty page, a page still on its way) counts as a web page.
+  return mimeType.empty() || mimeType == "text/html" || mimeType == "application/xhtml+xml";
+}
+
+// Text fit for a title: valid UTF-8 with no control characters.
+bool Showable(const std::string& s) {
+  if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) return false;
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 }  // namespace
+
+std::string PageName(std::string_view title, std::string_view uri, std::string_view mimeType) {
+  if (!title.empty() || IsWebPage(mimeType)) return std::string(title);
+  GUri* parsed = g_uri_parse(std::string(uri).c_str(), G_URI_FLAGS_ENCODED, nullptr);
+  if (!parsed) return "";
+  const std::string path = g_uri_get_path(parsed);
+  const std::string host = g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "";
+  g_uri_unref(parsed);
+  std::string name;
+  // Only a path of folders names a file ("data:application/pdf,..." names none).
+  const size_t slash = !path.empty() && path[0] == '/' ? path.rfind('/') : std::string::npos;
+  if (slash != std::string::npos) {
+    const std::string last = path.substr(slash + 1);
+    gchar* plain = g_uri_unescape_string(last.c_str(), nullptr);
+    name = plain && Showable(plain) ? plain : last;
+    g_free(plain);
+  }
+  return name.empty() ? host : name;
+}
 
 std::string ShownCaption(std::string_view caption, size_t maxChars) {
   if (caption.size() <= maxChars) return std::string(caption);  // cannot hold more characters than bytes

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -217,6 +218,27 @@ Checked CheckSearchAddress(const std::string& typed) {
   return {uri, ""};
 }
 
+std::vector<std::string> SpellingLanguages(const std::vector<std::string>& localeNames) {
+  std::vector<std::string> withCountry, bare;
+  for (const std::string& name : localeNames) {
+    const std::string language = name.substr(0, name.find_first_of(".@"));
+    const size_t underscore = language.find('_');
+    const std::string code = language.substr(0, underscore);
+    if (code.size() < 2 || code.size() > 3 || code.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+      continue;  // C, POSIX, or no language code at all
+    auto& list = underscore == std::string::npos ? bare : withCountry;
+    if (std::find(list.begin(), list.end(), language) == list.end()) list.push_back(language);
+  }
+  std::vector<std::string> out = withCountry;
+  for (const std::string& b : bare) {
+    const bool covered = std::any_of(withCountry.begin(), withCountry.end(),
+                                     [&](const std::string& w) { return w.rfind(b + "_", 0) == 0; });
+    if (!covered) out.push_back(b);
+  }
+  if (out.empty()) out.push_back("en_US");
+  return out;
+}
+
 Checked CheckHomeAddress(const std::string& typed, const std::function<bool(const std::string&)>& path_exists) {
   const std::string text = Trim(typed);
   if (text.empty()) return {"", "Type the address of the home page."};
@@ -294,6 +316,7 @@ std::string FormatEngineOptions(const EngineOptions& o) {
   g_key_file_set_string(f, "General", "AtStart", NameOf(kAtStartNames, o.atStart));
   g_key_file_set_string(f, "Privacy", "Cookies", NameOf(kCookieNames, o.cookies));
   g_key_file_set_boolean(f, "Privacy", "JavaScript", o.javaScript);
+  g_key_file_set_boolean(f, "General", "SpellChecking", o.spellChecking);
   g_key_file_set_string(f, "Privacy", "DownloadFolder", o.downloadFolder.c_str());
   g_key_file_set_string(f, "Connections", "Proxy", NameOf(kProxyNames, o.proxy));
   g_key_file_set_string(f, "Connections", "ProxyHost", o.proxyHost.c_str());
@@ -348,6 +371,13 @@ std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::st
     if (error) {
       g_clear_error(&error);
       return fail("JavaScript is neither true nor false");
+    }
+  }
+  if (g_key_file_has_key(f, "General", "SpellChecking", nullptr)) {
+    o.spellChecking = g_key_file_get_boolean(f, "General", "SpellChecking", &error);
+    if (error) {
+      g_clear_error(&error);
+      return fail("SpellChecking is neither true nor false");
     }
   }
   o.downloadFolder = GetString(f, "Privacy", "DownloadFolder", &found);
@@ -437,6 +467,7 @@ EngineOptions MergeChangedOptions(EngineOptions onDisk, const EngineOptions& bef
   take(&EngineOptions::atStart);
   take(&EngineOptions::cookies);
   take(&EngineOptions::javaScript);
+  take(&EngineOptions::spellChecking);
   take(&EngineOptions::downloadFolder);
   take(&EngineOptions::proxy);
   take(&EngineOptions::proxyHost);

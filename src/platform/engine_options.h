@@ -39,6 +39,7 @@ struct EngineOptions {
   AtStart atStart = AtStart::HomePage;
   CookiePolicy cookies = CookiePolicy::VisitedOnly;
   bool javaScript = true;
+  bool spellChecking = true;  // in text fields, for the languages of the user's locale
   std::string downloadFolder;  // "" for the user's download folder
   ProxyMode proxy = ProxyMode::System;
   std::string proxyHost;
@@ -59,6 +60,12 @@ std::string HomePageURI(const EngineOptions& options);
 
 // The search address of the chosen engine, with "%s" for the words.
 std::string SearchTemplate(const EngineOptions& options);
+
+// The spelling languages for a locale, from its names as GLib lists them ("de_AT.UTF-8",
+// "de_AT", "de", "C"): each language with its country ("de_AT") once, a language named
+// without a country only where no name gives one; "en_US" when the locale names none
+// (C, POSIX).
+std::vector<std::string> SpellingLanguages(const std::vector<std::string>& localeNames);
 
 // A check of something the user typed: the value to keep, or why it is refused.
 struct Checked {

@@ -41,6 +41,32 @@ void ApplyProxy(const EngineOptions& o) {
   webkit_network_proxy_settings_free(settings);
 }
 
+// The engine checks spelling through enchant, with the dictionaries installed (hunspell's).
+void ApplySpelling(bool on) {
+  WebKitWebContext* context = ProgramWebContext();
+  static const bool languages_set = [context] {
+    std::vector<std::string> names;
+    for (const gchar* const* n = g_get_language_names(); *n; ++n) names.emplace_back(*n);
+    const std::vector<std::string> languages = SpellingLanguages(names);
+    std::vector<const gchar*> list;
+    for (const std::string& l : languages) list.push_back(l.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_spell_checking_languages(context, list.data());
+    // The engine keeps only the languages it has a dictionary for.
+    const gchar* const* loaded = webkit_web_context_get_spell_checking_languages(context);
+    if (!loaded || !*loaded) {
+      std::string wanted;
+      for (const std::string& l : languages) wanted += (wanted.empty() ? "" : ", ") + l;
+      g_warning("No spelling dictionary for %s (webkit_web_context_set_spell_checking_languages): "
+                "install the hunspell dictionary of your language",
+                wanted.c_str());
+    }
+    return true;
+  }();
+  (void)languages_set;
+  webkit_web_context_set_spell_checking_enabled(context, on);
+}
+
 }  // namespace
 
 WebKitSettings* SharedWebSettings() {
@@ -86,6 +112,7 @@ void InternetOptions::Apply(const EngineOptions* before) {
   if (!before || before->cookies != o.cookies)
     webkit_cookie_manager_set_accept_policy(webkit_network_session_get_cookie_manager(SharedNetworkSession()),
                                             ToWebKit(o.cookies));
+  if (!before || before->spellChecking != o.spellChecking) ApplySpelling(o.spellChecking);
   const bool proxy_changed = !before || before->proxy != o.proxy || before->proxyHost != o.proxyHost ||
                              before->proxyPort != o.proxyPort || before->proxyBypass != o.proxyBypass;
   if (proxy_changed) ApplyProxy(o);

@@ -49,15 +49,22 @@ WebKitWebViewSessionState* ReadKept(const std::string& pane) {
 
 }  // namespace
 
-void StartBrowser(WebBrowser& browser, const std::string& pane) {
+void StartBrowser(WebBrowser& browser, const std::string& pane, const std::string& address) {
   WebKitWebViewSessionState* state = Wanted() ? ReadKept(pane) : nullptr;
   if (!state) {
-    browser.GoHome();
+    if (address.empty())
+      browser.GoHome();
+    else
+      browser.Navigate(address);
     return;
   }
   WebKitWebView* view = browser.view();
   webkit_web_view_restore_session_state(view, state);
   webkit_web_view_session_state_unref(state);
+  if (!address.empty()) {
+    browser.Navigate(address);
+    return;
+  }
   // The state holds the history; the page itself is loaded as Back or Forward would,
   // so a page that fails shows the engine's error page in the pane.
   WebKitBackForwardListItem* current =

@@ -10,8 +10,9 @@ namespace zlv {
 class WebBrowser;
 
 // Opens the pane's kept page, with its history, or else the home page. `pane` names
-// what was kept ("top", "bottom").
-void StartBrowser(WebBrowser& browser, const std::string& pane);
+// what was kept ("top", "bottom"). An address, when given, is opened as a typed one in
+// place of either page; the kept history stays behind it, for Back.
+void StartBrowser(WebBrowser& browser, const std::string& pane, const std::string& address = "");
 // At a close: keeps the pane's page and history when the options ask for them, and
 // forgets what an earlier close kept when they do not.
 void KeepBrowserSession(WebBrowser& browser, const std::string& pane);

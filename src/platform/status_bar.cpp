@@ -20,12 +20,18 @@ void PanelLabel::SetRaised(bool raised) {
   queue_draw();
 }
 
-void PanelLabel::SetText(const std::string& text) {
-  if (text == text_) return;
+void PanelLabel::SetText(const std::string& text, const std::optional<std::string>& shown) {
+  const std::string& drawn = shown ? *shown : text;
+  if (text == text_ && drawn == shown_) return;
   text_ = text;
-  layoutText_ = false;
-  queue_draw();
+  if (drawn != shown_) {
+    shown_ = drawn;
+    layoutText_ = false;
+    queue_draw();
+  }
 }
+
+bool PanelLabel::IsCut() { return get_width() > 0 && Layout(get_width()).is_ellipsized(); }
 
 Pango::Layout& PanelLabel::Layout(int width) {
   if (!layout_) {
@@ -40,7 +46,7 @@ Pango::Layout& PanelLabel::Layout(int width) {
     layout_->context_changed();
   }
   if (!layoutText_) {
-    layout_->set_text(text_);
+    layout_->set_text(shown_);
     layoutText_ = true;
   }
   if (width != layoutWidth_) {
@@ -75,7 +81,7 @@ void PanelLabel::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     snapshot->append_color(bottomRight, &bottom);
     snapshot->append_color(bottomRight, &right);
   }
-  if (text_.empty() || get_width() <= 0) return;
+  if (shown_.empty() || get_width() <= 0) return;
   // One line from the left, centred from top to bottom, as a label draws it.
   Pango::Layout& layout = Layout(get_width());
   int width = 0, height = 0;

@@ -3,6 +3,7 @@
 #include <gtkmm/widget.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/accessible.h"
@@ -20,9 +21,14 @@ class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public
  public:
   PanelLabel();
   void SetRaised(bool raised);
-  void SetText(const std::string& text);
+  // `shown` is what the panel draws of the text (the text itself when not given): a text
+  // can end in what identifies it and is no use to the eye.
+  void SetText(const std::string& text, const std::optional<std::string>& shown = std::nullopt);
   void SetAccessibleName(const std::string& name);
   const std::string& Text() const { return text_; }
+  const std::string& Shown() const { return shown_; }
+  // The text drawn is cut short to fit, ending in an ellipsis.
+  bool IsCut();
 
  protected:
   void measure_vfunc(Gtk::Orientation orientation, int for_size, int& minimum, int& natural,
@@ -34,7 +40,7 @@ class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public
   Pango::Layout& Layout(int width);
 
   bool raised_ = false;
-  std::string text_;
+  std::string text_, shown_;
   Glib::RefPtr<Pango::Layout> layout_;
   guint layoutSerial_ = 0;  // of the font settings it was laid out with
   int layoutWidth_ = -1;
@@ -61,7 +67,9 @@ class StatusBar {
     float Left = 0, Width = 0;
     PanelLabel label;
     std::string Text() const { return label.Text(); }
-    void SetText(const std::string& t) { label.SetText(t); }
+    void SetText(const std::string& t, const std::optional<std::string>& shown = std::nullopt) {
+      label.SetText(t, shown);
+    }
     void SetAccessibleName(const std::string& name) { label.SetAccessibleName(name); }
   };
   // Panels by 1-based index; nullptr outside 1..4.

@@ -37,7 +37,9 @@ class WebBrowser {
   // The text is completed into an address as an address bar would; never run by a shell.
   void Navigate(const std::string& text);
   std::string LocationURL() const;   // "" before the first page; never shows a password
-  std::string LocationName() const;  // the page title, "" when it has none
+  // The page title, "" when it has none; a PDF or another document without one goes by
+  // its file name.
+  std::string LocationName() const;
   // The markup inside the document's root element, read in a script world of its own so
   // the page cannot fake it; nullopt when there is no document to read.
   void ReadSource(std::function<void(std::optional<std::string>)> done);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/address.h"
+#include "platform/caption_text.h"
 #include "platform/downloads.h"
 #include "platform/internet_options.h"
 #include "platform/memory_trim.h"
@@ -358,7 +359,11 @@ bool WebPage::IsNotSecure() const {
 
 std::string WebPage::LocationName() const {
   const char* title = webkit_web_view_get_title(view_);
-  return title ? title : "";
+  const char* mime = nullptr;
+  if (WebKitWebResource* page = webkit_web_view_get_main_resource(view_))
+    if (WebKitURIResponse* response = webkit_web_resource_get_response(page))
+      mime = webkit_uri_response_get_mime_type(response);
+  return PageName(title ? title : "", LocationURL(), mime ? mime : "");
 }
 
 void WebPage::ReadSource(std::function<void(std::optional<std::string>)> done) {

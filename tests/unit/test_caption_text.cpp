@@ -1,4 +1,4 @@
-// What a menu shows of a long caption.
+// What a menu shows of a long caption; the name a page goes by.
 #include "platform/caption_text.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,35 @@ TEST(ShownCaption, AHugeCaptionShowsOnlyItsStart) {
   const std::string huge(10 * 1000 * 1000, 'x');
   EXPECT_EQ(ShownCaption(huge), std::string(79, 'x') + "\xE2\x80\xA6");
   EXPECT_EQ(ShownCaption("abcdef", 4), "abc\xE2\x80\xA6");
+}
+
+TEST(PageName, TheTitleOrForADocumentWithoutOneItsFileName) {
+  const struct {
+    const char* what;
+    std::string title, uri, mime, name;
+  } cases[] = {
+      {"a web page's title", "Page A", "http://127.0.0.1/a.html", "text/html", "Page A"},
+      {"a PDF's own title", "Annual report", "file:///tmp/r.pdf", "application/pdf", "Annual report"},
+      {"a web page without a title", "", "http://127.0.0.1/untitled.html", "text/html", ""},
+      {"an XHTML page without a title", "", "file:///tmp/x.xhtml", "application/xhtml+xml", ""},
+      {"the empty page", "", "about:blank", "", ""},
+      {"nothing loaded", "", "", "", ""},
+      {"a PDF without a title", "", "file:///home/me/Documents/plain.pdf", "application/pdf", "plain.pdf"},
+      {"a PDF over the web, with a query", "", "https://example.org/files/manual.pdf?v=2#page=3", "application/pdf",
+       "manual.pdf"},
+      {"an escaped name is shown plain", "", "file:///tmp/Two%20words%20%C3%A9.pdf", "application/pdf",
+       "Two words \xC3\xA9.pdf"},
+      {"an escape that is no text stays escaped", "", "file:///tmp/bad%FF%0A.pdf", "application/pdf", "bad%FF%0A.pdf"},
+      {"an image", "", "http://127.0.0.1:8000/img/turtle.png", "image/png", "turtle.png"},
+      {"a text file", "", "file:///etc/hostname", "text/plain", "hostname"},
+      {"an address naming a folder goes by its host", "", "https://example.org/", "application/pdf", "example.org"},
+      {"a data address names nothing", "", "data:application/pdf;base64,JVBERi0=", "application/pdf", ""},
+      {"no address at all", "", "not an address", "application/pdf", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PageName(c.title, c.uri, c.mime), c.name);
+  }
 }
 
 }  // namespace

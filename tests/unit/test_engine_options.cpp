@@ -32,6 +32,7 @@ EngineOptions EveryOptionChanged() {
   o.atStart = AtStart::LastPages;
   o.cookies = CookiePolicy::Never;
   o.javaScript = false;
+  o.spellChecking = false;
   o.downloadFolder = "/tmp/saved here";
   o.proxy = ProxyMode::Manual;
   o.proxyHost = "proxy.example.net";
@@ -140,6 +141,7 @@ TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
       "[General\nHomePage=blank\n",
       with("Cookies=never", "Cookies=sometimes"),
       with("JavaScript=false", "JavaScript=maybe"),
+      with("SpellChecking=false", "SpellChecking=off"),
       with("ProxyPort=3128", "ProxyPort=70000"),
       with("Engine=own", "Engine=altavista"),
       with("Address=https://search.example/?q=%s", "Address=https://search.example/"),
@@ -179,7 +181,28 @@ TEST(EngineOptions, AnotherCopysChangesSurviveThisCopysChange) {
   EngineOptions want = onDisk;
   want.javaScript = false;
   EXPECT_EQ(MergeChangedOptions(onDisk, before, after), want);
+}
 
+TEST(EngineOptions, SpellingLanguagesComeFromTheLocale) {
+  using L = std::vector<std::string>;
+  const struct {
+    const char* what;
+    L names, languages;
+  } cases[] = {
+      {"one locale", {"de_AT.UTF-8", "de_AT", "de.UTF-8", "de", "C"}, {"de_AT"}},
+      {"a modifier", {"ca_ES.UTF-8@valencia", "ca_ES@valencia", "ca_ES", "ca@valencia", "ca", "C"}, {"ca_ES"}},
+      {"LANGUAGE lists two", {"fr_CA.UTF-8", "fr_CA", "fr", "en_GB", "en", "C"}, {"fr_CA", "en_GB"}},
+      {"a language without a country", {"pt_BR", "pt", "nl", "C"}, {"pt_BR", "nl"}},
+      {"three-letter codes", {"ast_ES.UTF-8", "ast_ES", "ast", "C"}, {"ast_ES"}},
+      {"the C locale", {"C"}, {"en_US"}},
+      {"POSIX and C.UTF-8", {"C.UTF-8", "POSIX", "C"}, {"en_US"}},
+      {"nothing at all", {}, {"en_US"}},
+      {"junk", {"", "_", "x", "DE_de", "d3_DE"}, {"en_US"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SpellingLanguages(c.names), c.languages);
+  }
 }
 
 }  // namespace
