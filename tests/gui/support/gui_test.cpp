@@ -14,6 +14,9 @@
 
 #include "platform/program_folder.h"
 
+// X last: its macros clash with names in the headers above.
+#include <X11/Xutil.h>
+
 namespace zlv_test {
 namespace {
 
@@ -165,6 +168,24 @@ std::string RunScript(WebKitWebView* view, const std::string& script) {
       new std::shared_ptr<Call>(call));
   WaitUntil([&] { return call->done; }, 10);
   return call->out;
+}
+
+std::vector<uint32_t> WindowPixels(unsigned long window, int x, int y, int width, int height) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!GDK_IS_X11_DISPLAY(display) || !window || width <= 0 || height <= 0) return {};
+  ::Display* dpy = gdk_x11_display_get_xdisplay(display);
+  XSync(dpy, False);
+  gdk_x11_display_error_trap_push(display);  // a window gone or an area outside it
+  XImage* image = XGetImage(dpy, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  if (!image) return {};
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(width) * height);
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) pixels.push_back(XGetPixel(image, col, row) & 0xffffff);
+  XDestroyImage(image);
+  return pixels;
 }
 
 bool Xdo(const std::vector<std::string>& args) {

@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <webkit/webkit.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -54,6 +55,9 @@ unsigned long XWindowOf(GdkSurface* surface);
 // Runs a script in the view's page and waits for its result as text ("" when it gave
 // none or failed).
 std::string RunScript(WebKitWebView* view, const std::string& script);
+// The pixels of an area of an X window on the test's display, as the server shows them,
+// 0xRRGGBB row by row; empty when they cannot be read.
+std::vector<uint32_t> WindowPixels(unsigned long window, int x, int y, int width, int height);
 // Runs xdotool with the arguments.
 bool Xdo(const std::vector<std::string>& args);
 // Clicks a point of a widget (in its own pixels) with the real pointer, through the X

@@ -51,16 +51,19 @@ std::string MakeUserFolders() {
   return root;
 }
 
-ProgramCopy::ProgramCopy(const std::string& folder, const std::string& display, const std::string& user)
+ProgramCopy::ProgramCopy(const std::string& folder, const std::string& display, const std::string& user,
+                         const std::vector<std::string>& args)
     : display_(display) {
   gchar** env = g_get_environ();
   env = g_environ_setenv(env, "DISPLAY", display.c_str(), TRUE);
   for (const char* var : kUserFolders)
     env = g_environ_setenv(env, var, (user.empty() ? MakeTempFolder(var) : user + "/" + var).c_str(), TRUE);
   const std::string program = folder + "/ZLV";
-  gchar* argv[] = {const_cast<gchar*>(program.c_str()), nullptr};
+  std::vector<gchar*> argv = {const_cast<gchar*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<gchar*>(a.c_str()));
+  argv.push_back(nullptr);
   GError* error = nullptr;
-  if (!g_spawn_async(folder.c_str(), argv, env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &error)) {
+  if (!g_spawn_async(folder.c_str(), argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &error)) {
     ADD_FAILURE() << "cannot start " << program << ": " << error->message;
     g_error_free(error);
     pid_ = 0;

@@ -33,8 +33,10 @@ std::string MakeUserFolders();
 // One running copy of the program, killed at the end if it is still running.
 class ProgramCopy {
  public:
-  // `user` is a folder from MakeUserFolders; empty gives this copy fresh folders.
-  ProgramCopy(const std::string& folder, const std::string& display, const std::string& user = "");
+  // `user` is a folder from MakeUserFolders; empty gives this copy fresh folders. The
+  // copy runs in its folder, with the arguments after its name.
+  ProgramCopy(const std::string& folder, const std::string& display, const std::string& user = "",
+              const std::vector<std::string>& args = {});
   ~ProgramCopy();
   ProgramCopy(const ProgramCopy&) = delete;
   ProgramCopy& operator=(const ProgramCopy&) = delete;
