@@ -7,7 +7,9 @@
 #   ~/.local/share/metainfo/         the AppStream description
 # ($XDG_DATA_HOME instead of ~/.local/share when it is set.)
 #
-#   tools/install-user.sh [--prefix DIR]     install or update (builds first if needed)
+#   tools/install-user.sh [--prefix DIR]     install or update (builds first if needed, and
+#                                            installs the media plugins, fonts and spelling
+#                                            dictionaries pages need)
 #   tools/install-user.sh --uninstall        remove it all again, but keep config.ini
 #
 # There is no system-wide install: the program writes config.ini into its own folder,
@@ -25,7 +27,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --prefix) PREFIX="$(realpath -m "$2")"; shift 2 ;;
     --uninstall) action=uninstall; shift ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "install-user.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -72,10 +74,13 @@ fi
 
 check_link_free
 
-# Build when there is nothing built yet, else bring the program up to date.
+# Build when there is nothing built yet, else bring the program up to date. Either way
+# the machine gets what everyday pages need (media plugins, fonts, dictionaries).
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   ZLV_BUILD="$BUILD" ZLV_CMAKE_ARGS="-DZLV_BUILD_TESTS=OFF -DZLV_BUILD_BENCH=OFF" . "$ZLV_ROOT/tools/setup.sh"
 else
+  . "$ZLV_ROOT/tools/packages.sh"
+  zlv_install_packages "${ZLV_PAGE_PACKAGES[@]}" $(zlv_dictionary_package)
   cmake --build "$BUILD" --target ZLV -j"$(nproc)" >/dev/null
 fi
 

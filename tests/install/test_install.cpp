@@ -147,7 +147,10 @@ void ExpectDesktopFiles(const fs::path& share, const fs::path& program) {
   EXPECT_EQ(ReadAll(share / "icons/hicolor/scalable/apps" / (kAppId + ".svg")),
             ReadAll(fs::path(ZLV_SOURCE_DIR) / "resources/icons/zelvane.svg"));
   const fs::path entry = share / "applications" / (kAppId + ".desktop");
-  EXPECT_EQ(DesktopExec(entry), std::vector<std::string>{program.string()});
+  // A launcher or another program hands over the addresses to open.
+  EXPECT_EQ(DesktopExec(entry), (std::vector<std::string>{program.string(), "%U"}));
+  EXPECT_EQ(DesktopKey(entry, "MimeType"),
+            "text/html;application/xhtml+xml;x-scheme-handler/http;x-scheme-handler/https;");
   EXPECT_EQ(DesktopKey(entry, "Icon"), kAppId);
   EXPECT_NE(ReadAll(share / "metainfo" / (kAppId + ".metainfo.xml"))
                 .find("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"),
@@ -352,6 +355,67 @@ TEST_F(UserInstall, ProgramStartedThroughTheLinkOrTheDesktopEntryKeepsItsSetting
     EXPECT_FALSE(fs::exists(Link().parent_path() / "config.ini"));
     EXPECT_FALSE(fs::exists(elsewhere / "config.ini"));
   }
+}
+
+// The program's command line as the system shows it.
+std::vector<std::string> CommandLineOf(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  for (size_t at = 0; at < all.size();) {
+    const size_t end = all.find('\0', at);
+    args.push_back(all.substr(at, end - at));
+    at = end == std::string::npos ? all.size() : end + 1;
+  }
+  return args;
+}
+
+// Set as the default browser the desktop's way, Zelvane is what a link opened from another
+// program starts, with the link's address.
+TEST_F(UserInstall, AsTheDefaultBrowserItOpensLinksFromOtherPrograms) {
+  if (!Have("xdg-settings") || !Have("xdg-open")) GTEST_SKIP() << "xdg-utils is not installed";
+  // xdg-utils splits the folders it searches at blanks: this home has none.
+  fs::remove_all(home_.parent_path());
+  gchar* plain = g_dir_make_tmp("zlv-default-browser-XXXXXX", nullptr);
+  ASSERT_NE(plain, nullptr);
+  home_ = fs::path(plain) / "home";
+  g_free(plain);
+  fs::create_directories(home_);
+  const Result installed = Install();
+  ASSERT_EQ(installed.status, 0) << installed.output;
+  // The user's own folders, as a desktop session without a desktop of its own has them.
+  const std::vector<std::string> env = {"HOME=" + home_.string(), "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                        "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                        "GNOME_DESKTOP_SESSION_ID", "BROWSER"};
+  const Result set = RunProgram({"xdg-settings", "set", "default-web-browser", kAppId + ".desktop"}, env);
+  ASSERT_EQ(set.status, 0) << set.output;
+  const Result get = RunProgram({"xdg-settings", "get", "default-web-browser"}, env);
+  EXPECT_EQ(get.output, kAppId + ".desktop\n");
+  for (const char* type : {"x-scheme-handler/http", "x-scheme-handler/https", "text/html"}) {
+    const Result handler = RunProgram({"xdg-mime", "query", "default", type}, env);
+    EXPECT_EQ(handler.output, kAppId + ".desktop\n") << type;
+  }
+
+  if (!g_getenv("DISPLAY")) GTEST_SKIP() << "opening a link needs an X display";
+  if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::vector<std::string> run = env;
+  for (const char* folder : {"XDG_CACHE_HOME", "XDG_STATE_HOME"}) run.push_back(folder);
+  if (!g_getenv("DBUS_SESSION_BUS_ADDRESS"))
+    run.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home_ / "no-bus").string());
+  const std::string link = "http://127.0.0.1:9/from another program?x=1&y=2";
+  const Result opened = RunProgram({"sh", "-c", "xdg-open \"$0\" </dev/null >/dev/null 2>&1 &", link}, run);
+  ASSERT_EQ(opened.status, 0) << opened.output;
+  const std::optional<pid_t> pid = FindProgram(Opt() / "ZLV", 30);
+  ASSERT_TRUE(pid) << "the program did not start";
+  const std::vector<std::string> args = CommandLineOf(*pid);
+  EXPECT_EQ(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()),
+            std::vector<std::string>{link});
+  const bool shown = WaitFor(
+      [&] { return RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(*pid)}).status == 0; }, 60);
+  kill(*pid, shown ? SIGTERM : SIGKILL);
+  EXPECT_TRUE(shown) << "no window";
+  EXPECT_TRUE(WaitFor([&] { return Ended(*pid); }, 30));
 }
 
 }  // namespace
