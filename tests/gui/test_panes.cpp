@@ -99,12 +99,20 @@ int FreeLoopbackPort() {
 
 }  // namespace
 
+// The panel's text ends in the gap and the marker a click goes by; it shows the title
+// alone, with an ellipsis only when the title itself is too long for it.
 TEST(PaneEvents, TitlePanelIsTheTitleThen27SpacesAndTheMarker) {
   struct Case {
     const char* page;
     const char* title;
+    bool cut;
   };
-  const Case cases[] = {{"a.html", "Page A"}, {"untitled.html", ""}, {"b.html", "Page B?"}};
+  const Case cases[] = {{"a.html", "Page A", false},
+                        {"untitled.html", "", false},
+                        {"b.html", "Page B?", false},
+                        {"plain.pdf", "plain.pdf", false},
+                        {"long-title.html",
+                         "A title far longer than the status bar panel that shows it, so it is cut short", true}};
   Shown w;
   for (Pane p : kPanes) {
     const int panel = p == Pane::Top ? 1 : 3;
@@ -115,10 +123,17 @@ TEST(PaneEvents, TitlePanelIsTheTitleThen27SpacesAndTheMarker) {
       ASSERT_TRUE(Load(w.f, p, c.page, c.title));
       const std::string want = std::string(c.title) + kGap + marker;
       EXPECT_TRUE(WaitUntil([&] { return w.Panel(panel) == want; }, 3)) << "[" << w.Panel(panel) << "]";
+      PanelLabel& label = w.f.StatusBar.Panels(panel)->label;
+      EXPECT_EQ(label.Shown(), c.title);
+      EXPECT_EQ(label.IsCut(), c.cut);
       EXPECT_EQ(w.Panel(p == Pane::Top ? 3 : 1), other);
       EXPECT_EQ(w.Panel(2), "");
       EXPECT_EQ(w.Panel(4), "");
     }
+    // The empty page has no name, and its panel shows nothing.
+    w.C(p).WB->Navigate("about:blank");
+    EXPECT_TRUE(WaitUntil([&] { return w.Panel(panel) == kGap + marker; }, 5)) << "[" << w.Panel(panel) << "]";
+    EXPECT_EQ(w.f.StatusBar.Panels(panel)->label.Shown(), "");
   }
 }
 
