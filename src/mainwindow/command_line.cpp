@@ -33,7 +33,8 @@ std::string UsageText() {
   return "Usage: ZLV [ADDRESS [ADDRESS]]\n"
          "Zelvane: two web browser panes in one window.\n"
          "The first address opens in the top pane, the second in the bottom pane; a pane\n"
-         "given none shows its home page. An address is a web address or a file's path.\n"
+         "given none shows its home page. An address is a web address or a file's path;\n"
+         "other words are searched for, as in the navigate box.\n"
          "\n"
          "  -h, --help     show this help and end\n"
          "      --version  show the version and end\n";

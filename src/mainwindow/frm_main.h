@@ -55,7 +55,7 @@ class frmMain : public Gtk::Window, private PaneHost {
 
   // Start-up: both panes go home (top first), then the settings are applied. The caller
   // shows the window afterwards. A pane given an address (top, bottom; "" for none)
-  // opens it in place of its home page, as if it had been typed.
+  // opens it in place of its home page, as if it had been typed into its navigate box.
   void Form_Load(const std::array<std::string, 2>& addresses = {});
   // Shut-down: the three save steps in order, each isolated, then every other window
   // of the program closes. Runs once, at the first close.

@@ -24,7 +24,12 @@ const char* KeptName(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
 void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
   // Each pane opens its home page, or its last page when the options keep them, or the
   // address it was given.
-  for (Pane p : kPanes) StartBrowser(*View(p).WB, KeptName(p), addresses[p == Pane::Top ? 0 : 1]);
+  for (Pane p : kPanes) {
+    const std::string& address = addresses[p == Pane::Top ? 0 : 1];
+    PaneView& view = View(p);
+    StartBrowser(*view.WB, KeptName(p),
+                 address.empty() ? std::function<void()>() : [&view, &address] { view.OpenTypedText(address); });
+  }
   RunIsolated(steps_.LoadINI, *this);
 }
 

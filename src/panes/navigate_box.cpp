@@ -30,9 +30,11 @@ void PaneView::EditAddress() {
 void PaneView::Go() {
   const std::string text = address_.get_text();
   if (text.empty()) return;
-  OpenTyped(browser_, text, alive_);
+  OpenTypedText(text);
   CloseNavigateBox();
 }
+
+void PaneView::OpenTypedText(const std::string& text) { OpenTyped(browser_, text, alive_); }
 
 // The page takes the keyboard before the box goes: a box hidden while it holds the focus
 // leaves the toolkit to pick the next widget, which is the top pane's page.

@@ -47,6 +47,8 @@ class PaneView : public PaneControls {
   // Both go with the box hidden and the keyboard on the pane's page: Go after it has
   // sent the page to the typed address (an empty text does nothing at all).
   void Go();
+  // Opens a text as if typed into the navigate box: an address, or a search for words.
+  void OpenTypedText(const std::string& text);
   void CloseNavigateBox();
 
   // Puts a widget over the page at an edge or corner; it follows the page wherever the

@@ -49,20 +49,20 @@ WebKitWebViewSessionState* ReadKept(const std::string& pane) {
 
 }  // namespace
 
-void StartBrowser(WebBrowser& browser, const std::string& pane, const std::string& address) {
+void StartBrowser(WebBrowser& browser, const std::string& pane, const std::function<void()>& open) {
   WebKitWebViewSessionState* state = Wanted() ? ReadKept(pane) : nullptr;
   if (!state) {
-    if (address.empty())
-      browser.GoHome();
+    if (open)
+      open();
     else
-      browser.Navigate(address);
+      browser.GoHome();
     return;
   }
   WebKitWebView* view = browser.view();
   webkit_web_view_restore_session_state(view, state);
   webkit_web_view_session_state_unref(state);
-  if (!address.empty()) {
-    browser.Navigate(address);
+  if (open) {
+    open();
     return;
   }
   // The state holds the history; the page itself is loaded as Back or Forward would,

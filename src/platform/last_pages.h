@@ -3,6 +3,7 @@
 // close beside the engine's options and opened again at the next start when the options
 // ask for it. A copy that runs beside another neither opens nor keeps them: the first
 // copy's pages are its own.
+#include <functional>
 #include <string>
 
 namespace zlv {
@@ -10,9 +11,9 @@ namespace zlv {
 class WebBrowser;
 
 // Opens the pane's kept page, with its history, or else the home page. `pane` names
-// what was kept ("top", "bottom"). An address, when given, is opened as a typed one in
-// place of either page; the kept history stays behind it, for Back.
-void StartBrowser(WebBrowser& browser, const std::string& pane, const std::string& address = "");
+// what was kept ("top", "bottom"). `open`, when given, opens a page of its own in place
+// of either; the kept history stays behind it, for Back.
+void StartBrowser(WebBrowser& browser, const std::string& pane, const std::function<void()>& open = nullptr);
 // At a close: keeps the pane's page and history when the options ask for them, and
 // forgets what an earlier close kept when they do not.
 void KeepBrowserSession(WebBrowser& browser, const std::string& pane);

@@ -14,6 +14,7 @@
 using zlv_test::Answer;
 using zlv_test::EntryValue;
 using zlv_test::LoopbackServer;
+using zlv_test::MakeUserFolders;
 using zlv_test::ProgramCopy;
 using zlv_test::ProgramFolderWith;
 using zlv_test::RunProgram;
@@ -83,12 +84,18 @@ TEST_F(CommandLine, AddressesOpenInTheTopPaneThenTheBottomPane) {
       {"typed as in the navigate box: no scheme", {"127.0.0.1:" + std::to_string(server_.Port()) + "/b.html"}, kBlue,
        0xffffffff},
       {"a file named relative to the current folder", {"blue page.html", server_.URI("/a.html")}, kBlue, kRed},
+      {"words are searched for, as in the navigate box", {"some words", "other words"}, kBlue, kBlue},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string folder = ProgramFolderWith("");
     WriteFile(folder + "/blue page.html", Coloured(kBlue));
-    ProgramCopy zlv(folder, TestDisplay(), "", c.args);
+    // Searches go to the loopback server.
+    const std::string user = MakeUserFolders();
+    g_mkdir_with_parents((user + "/XDG_CONFIG_HOME/zelvane").c_str(), 0700);
+    WriteFile(user + "/XDG_CONFIG_HOME/zelvane/internet-options.ini",
+              "[Search]\nEngine=own\nAddress=" + server_.URI("/b.html") + "?q=%s\n");
+    ProgramCopy zlv(folder, TestDisplay(), user, c.args);
     const std::string window = zlv.Window();
     ASSERT_FALSE(window.empty()) << "the main window did not show";
     const auto [top, bottom] = PanesShow(window, c.top, c.bottom);
