@@ -20,6 +20,9 @@ void frmMain::ApplyLayout() {
   auto measure = [this] {
     LayoutInput in;
     in.windowState = WindowState::Normal;
+    in.screen = !page_full_screen_ ? (full_screen_ ? ScreenMode::FullScreen : ScreenMode::Windowed)
+                : *page_full_screen_ == Pane::Top ? ScreenMode::TopPageFull
+                                                  : ScreenMode::BottomPageFull;
     in.clientWidth = ClientWidth();
     in.clientHeight = ClientHeight();
     const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
@@ -73,6 +76,10 @@ void frmMain::ApplyLayout() {
     bottom.PB->Move(p.left, p.top, p.width, p.height);
   });
   Step([&] { picSeperator.SetLeft(*bottom.strip, measure().bottomStripLeft); });
+  Step([&] {
+    if (auto r = measure().fullPage) client.SetRect(View(*page_full_screen_).WB->widget(), *r);
+  });
+  Step([&] { PlaceFullScreenHint(); });
 }
 
 void frmMain::LayOutOnRestore() {

@@ -1,14 +1,18 @@
 // Commands for the focused pane, found when they run, and the window's commands on both
 // panes: actions of the window in one table, their keys in another.
+#include <glib.h>
 #include <gtkmm/shortcut.h>
 #include <gtkmm/shortcutaction.h>
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/shortcuttrigger.h>
 
 #include <string_view>
+#include <utility>
 
 #include "mainwindow/frm_main.h"
 #include "platform/caret_browsing.h"
+#include "mainwindow/key_table.h"
+#include "platform/downloads_window.h"
 #include "platform/page_exchange.h"
 
 namespace zlv {
@@ -24,6 +28,8 @@ const FocusedPaneCommand kFocusedPaneCommands[] = {
     {"pane-address", &frmMain::EditAddress_Click}, {"pane-find", &frmMain::Find_Click},
     {"pane-zoom-in", &frmMain::ZoomIn_Click},      {"pane-zoom-out", &frmMain::ZoomOut_Click},
     {"pane-zoom-reset", &frmMain::ZoomReset_Click},
+    {"pane-print", &frmMain::Print_Click},         {"pane-save", &frmMain::SavePageAs_Click},
+    {"pane-inspect", &frmMain::Inspect_Click},
 };
 
 struct WindowCommand {
@@ -35,6 +41,8 @@ const WindowCommand kWindowCommands[] = {
     {"swap-panes", &frmMain::SwapPanes_Click},
     {"caret-browsing", &frmMain::CaretBrowsing_Click},
     {"history", &frmMain::mnuHistory_Click},
+    {"downloads", &frmMain::ShowDownloads},
+    {"keyboard-shortcuts", &frmMain::ShowKeyboardShortcuts},
 };
 
 // Alternatives are divided by '|'.
@@ -52,21 +60,72 @@ const Accelerator kAccelerators[] = {
     {"win.pane-zoom-reset", "<Control>0|<Control>KP_0"},
     {"win.caret-browsing", "F7"},
     {"win.history", "<Control>h"},
+    {"win.pane-print", "<Control>p"},   {"win.pane-save", "<Control>s"},
+    {"win.pane-inspect", "<Control><Shift>i"}, {"win.downloads", "<Control><Shift>y"},
+    {"win.full-screen", "F11"},          {"win.keyboard-shortcuts", "<Control>question"},
 };
 
-const char* KeysOf(std::string_view action) {
+// What each command does, for the keyboard shortcuts window.
+const std::pair<const char*, const char*> kTitles[] = {
+    {"win.pane-back", "Back"},
+    {"win.pane-forward", "Forward"},
+    {"win.pane-reload", "Refresh"},
+    {"win.pane-home", "Home"},
+    {"win.pane-address", "Type an address"},
+    {"win.other-pane", "Go to the other pane"},
+    {"win.swap-panes", "Swap the panes' pages"},
+    {"win.pane-find", "Find in the page"},
+    {"win.pane-zoom-in", "Zoom in"},
+    {"win.pane-zoom-out", "Zoom out"},
+    {"win.pane-zoom-reset", "The page's own size"},
+    {"win.pane-print", "Print the page"},
+    {"win.pane-save", "Save the page"},
+    {"win.pane-inspect", "Inspect the page"},
+    {"win.downloads", "Downloads"},
+    {"win.full-screen", "Full screen, and back"},
+    {"win.keyboard-shortcuts", "These keyboard shortcuts"},
+    {"win.caret-browsing", "Caret browsing, on and off"},
+    {"win.history", "History"},
+};
+
+// "win.caret-browsing" -> "Caret browsing", for a command that has no title of its own.
+std::string TitleOf(std::string_view action) {
+  for (const auto& [a, title] : kTitles)
+    if (action == a) return title;
+  std::string name(action.substr(action.find('.') + 1));
+  if (name.rfind("pane-", 0) == 0) name.erase(0, 5);
+  for (char& c : name)
+    if (c == '-') c = ' ';
+  if (!name.empty()) name[0] = static_cast<char>(g_ascii_toupper(name[0]));
+  return name;
+}
+
+}  // namespace
+
+std::vector<KeyOfCommand> KeyTable() {
+  std::vector<KeyOfCommand> out;
+  for (const Accelerator& a : kAccelerators) out.push_back({a.action, a.keys, TitleOf(a.action)});
+  return out;
+}
+
+std::string KeysOf(std::string_view action) {
   for (const Accelerator& a : kAccelerators)
     if (action == a.action) return a.keys;
   return "";
 }
 
-}  // namespace
+std::string MenuKeysOf(std::string_view action) {
+  const std::string keys = KeysOf(action);
+  return keys.substr(0, keys.find('|'));
+}
 
 void frmMain::ConnectPaneKeys() {
   auto actions = menus.Actions();
   for (const FocusedPaneCommand& c : kFocusedPaneCommands)
     actions->add_action(c.action, [this, run = c.run] { (this->*run)(focused_); });
   for (const WindowCommand& c : kWindowCommands) actions->add_action(c.action, [this, run = c.run] { (this->*run)(); });
+  // A check item in the menu: its state follows the window's.
+  fullScreenAction_ = actions->add_action_bool("full-screen", [this] { FullScreen_Click(); }, false);
 
   // Caught before the page sees the key, as the menus' own shortcuts are.
   auto keys = Gtk::ShortcutController::create();
@@ -77,8 +136,8 @@ void frmMain::ConnectPaneKeys() {
         Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(a.keys), Gtk::NamedAction::create(a.action)));
   add_controller(keys);
 
-  mnuOptions->AppendCommand("&Swap Panes", "win.swap-panes", KeysOf("win.swap-panes"));
-  mnuFavorites->AppendCommand("&History", "win.history", KeysOf("win.history"));
+  mnuOptions->AppendCommand("&Swap Panes", "win.swap-panes", MenuKeysOf("win.swap-panes"));
+  mnuFavorites->AppendCommand("&History", "win.history", MenuKeysOf("win.history"));
 }
 
 void frmMain::EditAddress_Click(Pane pane) { View(pane).EditAddress(); }
@@ -92,5 +151,11 @@ void frmMain::FocusOtherPane() {
 void frmMain::SwapPanes_Click() { ExchangePages(*top_.WB, *bottom_.WB); }
 
 void frmMain::CaretBrowsing_Click() { ToggleCaretBrowsing(this); }
+
+void frmMain::ShowDownloads() {
+  DownloadsWindow& downloads = DownloadsWindow::Get();
+  downloads.set_transient_for(*this);
+  downloads.present();
+}
 
 }  // namespace zlv

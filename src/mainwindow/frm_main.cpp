@@ -125,6 +125,11 @@ void frmMain::BuildControls() {
   PutProgressBar(PBTop, client, {2160, 7980, 1275, 195});
   client.Put(picBNavigateBox, {1620, 4080, 5295, 375});
   PutProgressBar(PBBottom, client, {5820, 7980, 1275, 195});
+  // In front of everything, while full screen begins.
+  fullScreenHint_.add_css_class("zlv-fullscreen-hint");
+  fullScreenHint_.set_name("FullScreenHint");
+  fullScreenHint_.set_visible(false);
+  client.Put(fullScreenHint_, {0, 0, 4800, 480});
 }
 
 // The menu entries of each pane's table; the pane's own controls are its view's.
@@ -211,6 +216,8 @@ void frmMain::ConnectEvents() {
   ConnectOptions();
   mnuInternetOptions->signal_click().connect([this] { mnuInternetOptions_Click(); });
   mnuAbout->signal_click().connect([this] { mnuAbout_Click(); });
+  mnuContents->signal_click().connect([this] { ShowKeyboardShortcuts(); });
+  ConnectFullScreen();
 
   // The toolkit keeps hold of the pointer after the mouse's extra buttons (a pane's back
   // and forward); it is let go at their release, so the next click goes where it points.

@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/popovermenubar.h>
 #include <gtkmm/window.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mainwindow/pane.h"
 #include "panes/pane_host.h"
@@ -112,11 +114,27 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ZoomOut_Click(Pane pane) { View(pane).ZoomOut(); }
   void ZoomReset_Click(Pane pane) { View(pane).ZoomReset(); }
 
+  // Print the page, save it where the user says, open the engine's inspector on it.
+  void Print_Click(Pane pane) { View(pane).WB->Print(); }
+  void SavePageAs_Click(Pane pane) { View(pane).WB->SaveAs(); }
+  void Inspect_Click(Pane pane) { View(pane).WB->ShowInspector(); }
+
   // Commands on both panes: the focus goes to the other pane; the panes trade pages;
   // caret browsing on (after a question) or off, in every page.
   void FocusOtherPane();
   void SwapPanes_Click();
   void CaretBrowsing_Click();
+  // The Downloads window, the keyboard shortcuts window.
+  void ShowDownloads();
+  void ShowKeyboardShortcuts();
+  // Full screen: no menus and no status bar, both panes and the separator kept; again,
+  // back to the window as it was.
+  void FullScreen_Click();
+  bool FullScreenShown() const { return full_screen_; }
+  // The pane whose page has put an element full screen, if any: it alone fills the screen.
+  std::optional<Pane> PageFullScreen() const { return page_full_screen_; }
+  // The hint shown as full screen begins.
+  Gtk::Widget& FullScreenHint() { return fullScreenHint_; }
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
 
@@ -156,14 +174,14 @@ class frmMain : public Gtk::Window, private PaneHost {
   ProgressBar &PBTop, &PBBottom;
 
   MenuTree menus;
-  MenuItem *mnuFile, *mnuNewWindow, *mnuExit;
+  MenuItem *mnuFile, *mnuNewWindow, *mnuSavePageAs, *mnuPrint, *mnuDownloads, *mnuExit;
   MenuItem *mnuFavorites, *mnuTopBrowserFav, *mnuAddtoFavsT, *mnuBottomBrowserFav, *mnuAddToFavoritesB;
-  MenuItem *mnuOptions, *mnuDisablePopUps, *mnuShowButtons, *mnuInternetOptions;
+  MenuItem *mnuOptions, *mnuDisablePopUps, *mnuShowButtons, *mnuFullScreen, *mnuInternetOptions;
   MenuItem *mnuTopMenu, *mnuTNavigateBox, *mnuTStop, *mnuTRefresh, *mnuTNext, *mnuTPrevious, *mnuTHome,
       *mnuViewSourceT, *mnuGotoT, *mnuSiteT, *mnuForumsT;
   MenuItem *mnuBottomMenu, *mnuBNavigateBox, *mnuBStop, *mnuBRefresh, *mnuBNext, *mnuBPrevious, *mnuBHome,
       *mnuViewSourceB, *mnuGotoB, *mnuSiteB, *mnuForumsB;
-  MenuItem *mnuHelp, *mnuContents, *mnuAbout;
+  MenuItem *mnuHelp, *mnuContents, *mnuKeyboardShortcuts, *mnuAbout;
 
   // State owned by the window.
   std::array<FavoriteSlot, kFavoriteCount> Favorites;
@@ -204,6 +222,12 @@ class frmMain : public Gtk::Window, private PaneHost {
   float SizeBeforeShown(float twips, bool width) const;
   void LayOutOnRestore();
   void HoldLoadedSeparator();
+  // The status bar's height as the layout counts it: none while it is hidden.
+  float ShownStatusBarHeight() const;
+  void ConnectFullScreen();
+  void ScreenModeChanged();
+  void PageFullScreenChanged(Pane pane, bool full);
+  void PlaceFullScreenHint();
 
   Steps steps_;
   Pane focused_ = Pane::Top;
@@ -225,6 +249,16 @@ class frmMain : public Gtk::Window, private PaneHost {
     bool waitingForFrame = false;
   } start_size_;
   sigc::signal<void()> unloaded_;
+
+  Glib::RefPtr<Gio::SimpleAction> fullScreenAction_;
+  bool full_screen_ = false;  // the window's own full screen, F11's
+  std::optional<Pane> page_full_screen_;
+  Gtk::Label fullScreenHint_;
+  sigc::connection hint_timer_;
+  // What a page's full screen hid, shown again as it ends.
+  std::vector<Gtk::Widget*> hidden_for_page_;
+  bool restore_full_screen_ = false;  // a page left its full screen while the window had its own
+  GtkWindow* shortcutsWindow_ = nullptr;
 };
 
 }  // namespace zlv

@@ -8,9 +8,13 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
   out.acts = true;
 
   // The test is on the client area, the correction on the outer size. A
-  // maximized window will refuse the correction; the caller handles that.
-  if (in.clientWidth < kMinClientWidth) out.outerWidth = kMinClientWidth;
-  if (in.clientHeight < kMinClientHeight) out.outerHeight = kMinClientHeight;
+  // maximized window will refuse the correction; the caller handles that. A full-screen
+  // window has the screen's size, whatever it is.
+  const bool windowed = in.screen == ScreenMode::Windowed;
+  if (windowed && in.clientWidth < kMinClientWidth) out.outerWidth = kMinClientWidth;
+  if (windowed && in.clientHeight < kMinClientHeight) out.outerHeight = kMinClientHeight;
+  // Full screen hides the status bar: the bottom pane reaches the bottom edge.
+  const float statusBarHeight = windowed ? in.statusBarHeight : 0;
 
   out.topPaneLeft = 0;
   out.topPaneTop = 0;
@@ -20,7 +24,7 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
   // Kept in this grouping: with fractional twips another order rounds differently.
   // May go negative on a tiny window; the caller refuses negative sizes.
   out.bottomPaneHeight =
-      in.clientHeight - (in.statusBarHeight + (in.separatorTop + in.separatorHeight));
+      in.clientHeight - (statusBarHeight + (in.separatorTop + in.separatorHeight));
 
   out.separatorWidth = in.clientWidth;
   out.separatorLeft = 0;
@@ -30,6 +34,8 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
 
   // Right-aligned against the separator as it is now, after the stretch above.
   out.bottomStripLeft = out.separatorLeft + out.separatorWidth - in.bottomStripWidth;
+  if (in.screen == ScreenMode::TopPageFull || in.screen == ScreenMode::BottomPageFull)
+    out.fullPage = TwipsRect{0, 0, in.clientWidth, in.clientHeight};
   return out;
 }
 

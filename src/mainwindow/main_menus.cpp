@@ -1,5 +1,6 @@
 // The menu bar and the two pane menus.
 #include "mainwindow/frm_main.h"
+#include "mainwindow/key_table.h"
 #include "panes/quick_links.h"
 
 namespace zlv {
@@ -9,6 +10,11 @@ void frmMain::BuildMenus() {
 
   mnuFile = &bar.AddSubmenu("mnuFile", "&File");
   mnuNewWindow = &mnuFile->AddItem("mnuNewWindow", "&New Window", "<Control>n");
+  mnuFile->AddSeparator("sepSave");
+  mnuSavePageAs = &mnuFile->AddCommand("mnuSavePageAs", "Save Page &As...", "win.pane-save", MenuKeysOf("win.pane-save"));
+  mnuPrint = &mnuFile->AddCommand("mnuPrint", "&Print...", "win.pane-print", MenuKeysOf("win.pane-print"));
+  mnuFile->AddSeparator("sepDownloads");
+  mnuDownloads = &mnuFile->AddCommand("mnuDownloads", "&Downloads", "win.downloads", MenuKeysOf("win.downloads"));
   mnuFile->AddSeparator("sep7");
   mnuExit = &mnuFile->AddItem("mnuExit", "E&xit");
 
@@ -25,6 +31,7 @@ void frmMain::BuildMenus() {
   mnuOptions = &bar.AddSubmenu("mnuOptions", "&Options");
   mnuDisablePopUps = &mnuOptions->AddCheckItem("mnuDisablePopUps", "Disable &PopUps");
   mnuShowButtons = &mnuOptions->AddCheckItem("mnuShowButtons", "Show Navigation &Buttons");
+  mnuFullScreen = &mnuOptions->AddCommand("mnuFullScreen", "&Full Screen", "win.full-screen", MenuKeysOf("win.full-screen"));
   mnuOptions->AddSeparator("sep8");
   mnuInternetOptions = &mnuOptions->AddItem("mnuInternetOptions", "&Internet Options...");
 
@@ -48,13 +55,19 @@ void frmMain::BuildMenus() {
     MenuItem& menu = menus.AddHiddenMenu(m.name, m.caption);
     *m.menu = &menu;
     *m.navigate = &menu.AddItem("mnu" + l + "NavigateBox", "&Navigate Box...");
+    (*m.navigate)->ShowKeys(MenuKeysOf("win.pane-address"));
     menu.AddSeparator(m.sepA);
     *m.stop = &menu.AddItem("mnu" + l + "Stop", "&Stop");
     *m.refresh = &menu.AddItem("mnu" + l + "Refresh", "&Refresh");
     *m.next = &menu.AddItem("mnu" + l + "Next", "Forward");
     *m.previous = &menu.AddItem("mnu" + l + "Previous", "Back");
+    // The keys that do the same on the focused pane.
+    (*m.refresh)->ShowKeys(MenuKeysOf("win.pane-reload"));
+    (*m.next)->ShowKeys(MenuKeysOf("win.pane-forward"));
+    (*m.previous)->ShowKeys(MenuKeysOf("win.pane-back"));
     menu.AddSeparator(m.sepB);
     *m.home = &menu.AddItem("mnu" + l + "Home", "&Home");
+    (*m.home)->ShowKeys(MenuKeysOf("win.pane-home"));
     *m.source = &menu.AddItem("mnuViewSource" + l, "&View Source");
     *m.go = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
     *m.site = &(*m.go)->AddItem("mnuSite" + l, kSiteCaption);
@@ -62,8 +75,10 @@ void frmMain::BuildMenus() {
   }
 
   mnuHelp = &bar.AddSubmenu("mnuHelp", "&Help");
+  // The program's help is its list of keys.
   mnuContents = &mnuHelp->AddItem("mnuContents", "&Contents");
-  mnuContents->SetEnabled(false);
+  mnuKeyboardShortcuts = &mnuHelp->AddCommand("mnuKeyboardShortcuts", "&Keyboard Shortcuts", "win.keyboard-shortcuts",
+                                              MenuKeysOf("win.keyboard-shortcuts"));
   mnuHelp->AddSeparator("sep68");
   mnuAbout = &mnuHelp->AddItem("mnuAbout", "&About");
 

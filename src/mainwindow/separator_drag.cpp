@@ -56,7 +56,7 @@ void frmMain::ApplyDrag(unsigned buttons, float mouseY) { MoveSeparator(buttons,
 
 void frmMain::CentreSeparator() {
   const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-  const float top = CentredSeparatorTop(ClientHeight(), StatusBar.Height(), sep.height);
+  const float top = CentredSeparatorTop(ClientHeight(), ShownStatusBarHeight(), sep.height);
   MoveSeparator(kLeftButton, top - sep.top, 0);
 }
 
@@ -72,7 +72,7 @@ void frmMain::MoveSeparator(unsigned buttons, float mouseY, int32_t startY) {
   in.windowOuterWidth = Width();
   in.windowOuterHeight = Height();
   in.clientHeight = ClientHeight();
-  in.statusBarHeight = StatusBar.Height();
+  in.statusBarHeight = ShownStatusBarHeight();
   PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
   const TwipsRect tbox = client.Rect(*top.picNavigateBox).value_or(TwipsRect{});
   const TwipsRect bbox = client.Rect(*bottom.picNavigateBox).value_or(TwipsRect{});
@@ -179,7 +179,7 @@ void frmMain::ApplyButtonStrips(bool shown) {
   // leaves a gap above it until the next resize or drag.
   Step([&] {
     const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetHeight(bottomPage, ClientHeight() - (StatusBar.Height() + (sep.top + sep.height)));
+    client.SetHeight(bottomPage, ClientHeight() - (ShownStatusBarHeight() + (sep.top + sep.height)));
   });
 }
 

@@ -11,29 +11,34 @@
 #include "platform/internet_options.h"
 #include "platform/page_guard.h"
 #include "platform/page_questions.h"
+#include "platform/save_chooser.h"
 
 namespace zlv {
 namespace {
 
 constexpr const char kAskedKey[] = "zelvane-user-asked";
+constexpr const char kSaveAsKey[] = "zelvane-user-saves-as";
 constexpr int kMaxNumbered = 10000;
 constexpr const char kPartSuffix[] = ".wkdownload";
 
-std::set<std::string>* AskedOf(WebKitWebView* view) {
-  auto* asked = static_cast<std::set<std::string>*>(g_object_get_data(G_OBJECT(view), kAskedKey));
+// Addresses the view's user asked for, kept on the view under the key.
+std::set<std::string>* AddressesOf(WebKitWebView* view, const char* key) {
+  auto* asked = static_cast<std::set<std::string>*>(g_object_get_data(G_OBJECT(view), key));
   if (!asked) {
     asked = new std::set<std::string>();
-    g_object_set_data_full(G_OBJECT(view), kAskedKey, asked,
+    g_object_set_data_full(G_OBJECT(view), key, asked,
                            [](gpointer p) { delete static_cast<std::set<std::string>*>(p); });
   }
   return asked;
 }
 
-bool WasAsked(WebKitDownload* download) {
+// Whether the download's address is among them; `take` forgets it.
+bool Listed(WebKitDownload* download, const char* key, bool take) {
   WebKitWebView* view = webkit_download_get_web_view(download);
   if (!view) return false;
   const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-  return uri && AskedOf(view)->count(uri) > 0;
+  if (!uri) return false;
+  return take ? AddressesOf(view, key)->erase(uri) > 0 : AddressesOf(view, key)->count(uri) > 0;
 }
 
 // Reserves a name nobody has in the folder by creating the file ourselves: the engine
@@ -66,9 +71,38 @@ void Place(WebKitDownload* download, const std::string& name) {
   webkit_download_set_destination(download, path.c_str());
 }
 
+// The user chose to save this one: it goes where the user says, replacing a file only
+// after the chooser has asked.
+void AskWhere(WebKitDownload* download, const std::string& name) {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  std::string base = name, extension;
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+    base = name.substr(0, dot);
+    extension = name.substr(dot);
+  }
+  g_object_ref(download);
+  ChooseSavePlace(view ? WindowOf(GTK_WIDGET(view)) : nullptr, "Save As", base, {{extension.empty() ? "All Files" : "As it is (*" + extension + ")", extension}},
+                  [download](std::optional<SavePlace> place) {
+                    if (place) {
+                      gchar* shown = g_path_get_basename(place->path.c_str());
+                      DownloadsWindow::Get().Add(download, shown);
+                      g_free(shown);
+                      webkit_download_set_allow_overwrite(download, TRUE);
+                      webkit_download_set_destination(download, place->path.c_str());
+                    } else {
+                      webkit_download_cancel(download);
+                    }
+                    g_object_unref(download);
+                  });
+}
+
 gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
   const std::string name = SafeFileName(suggested ? suggested : "");
-  if (WasAsked(download)) {
+  if (Listed(download, kSaveAsKey, true)) {
+    AskWhere(download, name);
+    return TRUE;
+  }
+  if (Listed(download, kAskedKey, false)) {
     Place(download, name);
     return TRUE;
   }
@@ -110,7 +144,9 @@ std::string DownloadFolder() {
   return folder;
 }
 
-void NoteUserAsked(WebKitWebView* view, const std::string& uri) { AskedOf(view)->insert(uri); }
+void NoteUserAsked(WebKitWebView* view, const std::string& uri) { AddressesOf(view, kAskedKey)->insert(uri); }
+
+void NoteUserSavesAs(WebKitWebView* view, const std::string& uri) { AddressesOf(view, kSaveAsKey)->insert(uri); }
 
 void HandleDownloads(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);

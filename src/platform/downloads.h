@@ -16,6 +16,9 @@ std::string DownloadFolder();
 // The user asked the view for this address (typed it, chose it, clicked it): a download
 // it turns into starts without a question.
 void NoteUserAsked(WebKitWebView* view, const std::string& uri);
+// The user chose to save this address (an image, a link) from the page's menu: the
+// download it starts asks where to save it.
+void NoteUserSavesAs(WebKitWebView* view, const std::string& uri);
 
 // Takes charge of every download of the session.
 void HandleDownloads(WebKitNetworkSession* session);

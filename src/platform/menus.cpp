@@ -135,6 +135,7 @@ MenuItem& MenuItem::NewChild(const std::string& name, const std::string& caption
 }
 
 std::string MenuItem::ActionName() const {
+  if (!command_.empty()) return command_;
   return "win." + (array_first_ ? array_first_->name_ : name_);
 }
 
@@ -155,6 +156,22 @@ MenuItem& MenuItem::AddItem(const std::string& name, const std::string& caption,
   tree_->actions_->add_action(m.action_);
   m.Insert();
   return m;
+}
+
+MenuItem& MenuItem::AddCommand(const std::string& name, const std::string& caption, const std::string& action,
+                               const std::string& keys) {
+  MenuItem& m = NewChild(name, caption);
+  m.command_ = action;
+  m.shown_keys_ = keys;
+  m.Insert();
+  return m;
+}
+
+void MenuItem::ShowKeys(const std::string& keys) {
+  shown_keys_ = keys;
+  if (!section_) return;
+  section_->remove(section_index_);
+  section_->insert_item(section_index_, MakeGioItem());
 }
 
 MenuItem& MenuItem::AddCheckItem(const std::string& name, const std::string& caption) {
@@ -220,7 +237,8 @@ Glib::RefPtr<Gio::MenuItem> MenuItem::MakeGioItem() const {
   } else {
     item = Gio::MenuItem::create(label, ActionName());
   }
-  if (!shortcut_.empty()) item->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(shortcut_));
+  const std::string& keys = shortcut_.empty() ? shown_keys_ : shortcut_;
+  if (!keys.empty()) item->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(keys));
   return item;
 }
 

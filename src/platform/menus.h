@@ -28,6 +28,13 @@ class MenuItem {
                     const std::string& shortcut = "");
   MenuItem& AddCheckItem(const std::string& name, const std::string& caption);
   void AddSeparator(const std::string& name);
+  // An entry at this place of the menu that runs a window action ("win.name") its owner
+  // provides, showing that action's keys; a check item when the action has a state.
+  MenuItem& AddCommand(const std::string& name, const std::string& caption, const std::string& action,
+                       const std::string& keys);
+  // Shows keys beside the item that reach its command some other way (keys that act on
+  // the focused pane, say); they are not the item's own shortcut.
+  void ShowKeys(const std::string& keys);
   // An entry after all the others, in a section of its own, that runs a window action
   // ("win.name") its owner provides. It is shown in the menu only: no item of the tree.
   void AppendCommand(const std::string& caption, const std::string& action, const std::string& accel);
@@ -74,6 +81,8 @@ class MenuItem {
   class MenuTree* tree_ = nullptr;
   MenuItem* parent_ = nullptr;
   std::string name_, caption_, shortcut_;
+  std::string command_;     // the window action an AddCommand entry runs
+  std::string shown_keys_;  // keys shown, not bound
   bool separator_ = false, checkable_ = false;
   int array_index_ = 0;
   MenuItem* array_first_ = nullptr;

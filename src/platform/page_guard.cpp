@@ -1,7 +1,6 @@
 #include "platform/page_guard.h"
 
 #include <gtk/gtk.h>
-#include <gtk/gtkunixprint.h>
 
 #include <map>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "platform/address.h"
 #include "platform/downloads.h"
 #include "platform/page_gestures.h"
+#include "platform/page_print.h"
 #include "platform/page_questions.h"
 
 namespace zlv {
@@ -38,40 +38,10 @@ void WatchUserInput(WebKitWebView* view) {
   gtk_widget_add_controller(GTK_WIDGET(view), keys);
 }
 
-// A print dialog that leaves the program's own loop running: it never holds the
-// program open, and it goes with the main window like every other window.
+// A page's own print asks the user as the print command does.
 gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
   // A page printing by itself gets nothing, and one click gives one dialog.
-  if (!SpendGesture(view, GestureUse::Print)) return TRUE;
-  auto* root = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view)));
-  GtkWidget* dialog = gtk_print_unix_dialog_new("Print", root);
-  gtk_widget_set_name(dialog, "PrintDialog");
-  if (GtkPrintSettings* s = webkit_print_operation_get_print_settings(operation))
-    gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dialog), s);
-  gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
-  g_object_ref(operation);
-  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer data) {
-                     auto* op = static_cast<WebKitPrintOperation*>(data);
-                     auto* printDialog = GTK_PRINT_UNIX_DIALOG(d);
-                     if (response == GTK_RESPONSE_OK) {
-                       GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(printDialog);
-                       if (GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(printDialog))
-                         gtk_print_settings_set_printer(settings, gtk_printer_get_name(printer));
-                       webkit_print_operation_set_print_settings(op, settings);
-                       webkit_print_operation_set_page_setup(op, gtk_print_unix_dialog_get_page_setup(printDialog));
-                       webkit_print_operation_print(op);
-                       g_object_unref(settings);
-                     }
-                     g_object_unref(op);
-                     gtk_window_destroy(GTK_WINDOW(d));
-                   }),
-                   operation);
-  // Hidden with the main window: answered as a cancel.
-  g_signal_connect(dialog, "notify::visible", G_CALLBACK(+[](GObject* d, GParamSpec*, gpointer) {
-                     if (!gtk_widget_get_visible(GTK_WIDGET(d))) gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
-                   }),
-                   nullptr);
-  gtk_window_present(GTK_WINDOW(dialog));
+  if (SpendGesture(view, GestureUse::Print)) RunPrintDialog(view, operation);
   return TRUE;
 }
 

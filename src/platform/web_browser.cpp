@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/page_print.h"
+#include "platform/save_page.h"
+
 namespace zlv {
 
 WebBrowser::WebBrowser(WebKitWebView* related) : page_(std::make_unique<WebPage>(*this, related)) {}
@@ -23,6 +26,25 @@ void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done
   page_->ReadSource(std::move(done));
 }
 void WebBrowser::SetFocus() { widget().grab_focus(); }
+
+void WebBrowser::Print() { PrintPage(view()); }
+
+void WebBrowser::SaveAs() { SavePageAs(view()); }
+
+void WebBrowser::ShowInspector() {
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view());
+  if (!inspector) {
+    g_warning("web_browser: the engine offers no inspector for this page");
+    return;
+  }
+  webkit_web_inspector_show(inspector);
+}
+
+// The inspector has a view of its own while it is open.
+bool WebBrowser::InspectorShown() const {
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view());
+  return inspector && webkit_web_inspector_get_web_view(inspector);
+}
 bool WebBrowser::IsNotSecure() const { return page_->IsNotSecure(); }
 double WebBrowser::Zoom() const { return page_->Zoom(); }
 void WebBrowser::SetZoom(double level) { page_->SetZoom(level); }

@@ -54,6 +54,13 @@ class WebBrowser {
   // has started reaches the page).
   const std::string& CommittedURL() const { return page_->CommittedURL(); }
 
+  // The user's commands on the page: print it through the print dialog, save it where
+  // the chooser says, open the engine's inspector on it (a window of its own).
+  void Print();
+  void SaveAs();
+  void ShowInspector();
+  bool InspectorShown() const;
+
   // The page's zoom, 1 for its own size.
   double Zoom() const;
   void SetZoom(double level);
@@ -71,6 +78,9 @@ class WebBrowser {
   sigc::signal<void(bool&)>& signal_new_window2() { return new_window2_; }
   // The address of the link under the pointer, "" when it leaves the link.
   sigc::signal<void(const std::string&)>& signal_link_hover() { return link_hover_; }
+  // The page put one of its elements full screen (true) or took it back (false); the
+  // engine itself makes the window full screen and back.
+  sigc::signal<void(bool)>& signal_page_full_screen() { return page_full_screen_; }
   // Ctrl with the scroll wheel: +1 a step up (zoom in), -1 a step down.
   sigc::signal<void(int)>& signal_zoom_scroll() { return zoom_scroll_; }
   // The page has given no answer for a while since the user's click or key in it (true),
@@ -116,6 +126,7 @@ class WebBrowser {
   sigc::signal<void(const std::string&)> link_hover_;
   sigc::signal<void(int)> zoom_scroll_;
   sigc::signal<void(bool)> not_responding_;
+  sigc::signal<void(bool)> page_full_screen_;
   sigc::signal<void(const std::string&)> page_taken_;
 };
 

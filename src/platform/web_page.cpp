@@ -18,6 +18,7 @@
 #include "platform/page_guard.h"
 #include "platform/page_questions.h"
 #include "platform/popup_window.h"
+#include "platform/save_page.h"
 #include "platform/web_browser.h"
 #include "platform/web_session.h"
 
@@ -62,6 +63,13 @@ WebKitWebView* NewProgramWebView(WebKitWebView* related) {
                                         SharedNetworkSession(), "settings", SharedWebSettings(), nullptr));
   }
   GuardPage(view);
+  OfferSaveAs(view);
+  // The inspector is a window of its own: inside the pane it would take the page's room.
+  g_signal_connect(webkit_web_view_get_inspector(view), "attach", G_CALLBACK(+[](WebKitWebInspector* i, gpointer) {
+                     webkit_web_inspector_detach(i);
+                     return TRUE;
+                   }),
+                   nullptr);
   return view;
 }
 
@@ -116,6 +124,9 @@ WebPage::WebPage(WebBrowser& owner, WebKitWebView* related) : owner_(&owner) {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(OnHistoryChanged), this);
   g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(OnMouseTarget), this);
+  // The page's element full screen: the window around the page makes room for it.
+  g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(OnPageFullScreen<true>), this);
+  g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(OnPageFullScreen<false>), this);
   // The engine reports no target once the pointer has left the view.
   auto motion = Gtk::EventControllerMotion::create();
   motion->signal_leave().connect([this] { ReportHover(""); });
@@ -144,7 +155,15 @@ WebPage::~WebPage() {
   if (exemption_.certificate) g_object_unref(exemption_.certificate);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
+  // The inspector goes with its page.
+  if (WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_)) webkit_web_inspector_close(inspector);
   g_object_unref(view_);
+}
+
+template <bool Full>
+gboolean WebPage::OnPageFullScreen(WebKitWebView*, gpointer self) {
+  static_cast<WebPage*>(self)->owner_->signal_page_full_screen().emit(Full);
+  return FALSE;  // the engine goes on to make the window full screen, or back
 }
 
 void WebPage::GoHome() {

@@ -82,6 +82,8 @@ class WebPage {
   void SetNotResponding(bool shown);
   void ShowStopped(const std::string& why);
   bool AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri);
+  template <bool Full>
+  static gboolean OnPageFullScreen(WebKitWebView*, gpointer self);
   static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult*, guint, gpointer self);
   void ReportHover(const std::string& uri);
   bool OnScroll(double dy);

@@ -33,6 +33,11 @@ struct MenuRow {
 const MenuRow kExpectedMenus[] = {
     {0, "mnuFile", "&File", Submenu, "", true},
     {1, "mnuNewWindow", "&New Window", Item, "<Control>n", true},
+    {1, "sepSave", "-", Separator, "", true},
+    {1, "mnuSavePageAs", "Save Page &As...", Item, "", true},
+    {1, "mnuPrint", "&Print...", Item, "", true},
+    {1, "sepDownloads", "-", Separator, "", true},
+    {1, "mnuDownloads", "&Downloads", Item, "", true},
     {1, "sep7", "-", Separator, "", true},
     {1, "mnuExit", "E&xit", Item, "", true},
     {0, "mnuFavorites", "F&avorites", Submenu, "", true},
@@ -47,10 +52,12 @@ const MenuRow kExpectedMenus[] = {
     {0, "mnuOptions", "&Options", Submenu, "", true},
     {1, "mnuDisablePopUps", "Disable &PopUps", Check, "", true},
     {1, "mnuShowButtons", "Show Navigation &Buttons", Check, "", true},
+    {1, "mnuFullScreen", "&Full Screen", Item, "", true},
     {1, "sep8", "-", Separator, "", true},
     {1, "mnuInternetOptions", "&Internet Options...", Item, "", true},
     {0, "mnuHelp", "&Help", Submenu, "", true},
-    {1, "mnuContents", "&Contents", Item, "", false},
+    {1, "mnuContents", "&Contents", Item, "", true},
+    {1, "mnuKeyboardShortcuts", "&Keyboard Shortcuts", Item, "", true},
     {1, "sep68", "-", Separator, "", true},
     {1, "mnuAbout", "&About", Item, "", true},
     {0, "mnuTopMenu", "Top Menu", Submenu, "", true},
@@ -337,11 +344,18 @@ TEST(MainWindow, AboutBoxIsModalFreshAndShowsTheVersion) {
   f.close();
 }
 
-TEST(MainWindow, HelpContentsIsGreyAndDoesNothing) {
+// The program's help is its list of keys.
+TEST(MainWindow, HelpContentsShowsTheKeyboardShortcuts) {
   Recorder r;
   frmMain f(r.Steps());
-  EXPECT_FALSE(f.mnuContents->Enabled());
-  f.mnuContents->Activate();  // a disabled item cannot be run
+  f.present();
+  ASSERT_TRUE(zlv_test::WaitUntil([&] { return f.get_mapped(); }));
+  EXPECT_TRUE(f.mnuContents->Enabled());
+  f.mnuContents->Activate();
+  EXPECT_TRUE(zlv_test::WaitUntil([] { return zlv_test::ShownWindowNamed("KeyboardShortcuts") != nullptr; }));
+  f.close();
+  zlv_test::Pump(0.2);
+  EXPECT_EQ(zlv_test::ShownWindowNamed("KeyboardShortcuts"), nullptr) << "it goes with the main window";
 }
 
 ZLV_GUI_TEST_MAIN()

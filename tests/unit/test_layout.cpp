@@ -75,6 +75,23 @@ TEST(ComputeLayout, ResizeTable) {
         .separatorWidth = 10560, .separatorLeft = 0,
         .topProgress = {2030, 50, 1565, 265}, .bottomProgress = {5630, 50, 1565, 265},
         .bottomStripLeft = 10560 - 2355}},
+      {"full screen on a small screen: no size correction, the bottom pane to the bottom edge",
+       {.screen = ScreenMode::FullScreen, .clientWidth = 9600, .clientHeight = 5400,
+        .separatorLeft = kOldSepLeft, .separatorWidth = kOldSepWidth},
+       {.acts = true, .outerWidth = std::nullopt, .outerHeight = std::nullopt,
+        .topPaneWidth = 9600, .bottomPaneWidth = 9600, .bottomPaneHeight = 5400 - 3285,
+        .separatorWidth = 9600, .separatorLeft = 0,
+        .topProgress = {2030, 50, 1565, 265}, .bottomProgress = {5630, 50, 1565, 265},
+        .bottomStripLeft = 9600 - 2355}},
+      {"a page full screen in the bottom pane: that pane takes the whole screen",
+       {.screen = ScreenMode::BottomPageFull, .clientWidth = 24000, .clientHeight = 18000,
+        .separatorLeft = kOldSepLeft, .separatorWidth = kOldSepWidth},
+       {.acts = true, .outerWidth = std::nullopt, .outerHeight = std::nullopt,
+        .fullPage = TwipsRect{0, 0, 24000, 18000},
+        .topPaneWidth = 24000, .bottomPaneWidth = 24000, .bottomPaneHeight = 18000 - 3285,
+        .separatorWidth = 24000, .separatorLeft = 0,
+        .topProgress = {2030, 50, 1565, 265}, .bottomProgress = {5630, 50, 1565, 265},
+        .bottomStripLeft = 24000 - 2355}},
       {"minimized: nothing moves",
        {.windowState = WindowState::Minimized, .clientWidth = 100, .clientHeight = 100},
        {}},
@@ -97,6 +114,8 @@ TEST(ComputeLayout, ResizeTable) {
     ExpectRect(got.topProgress, c.want.topProgress, "top progress");
     ExpectRect(got.bottomProgress, c.want.bottomProgress, "bottom progress");
     EXPECT_EQ(got.bottomStripLeft, c.want.bottomStripLeft);
+    EXPECT_EQ(got.fullPage.has_value(), c.want.fullPage.has_value());
+    if (got.fullPage && c.want.fullPage) ExpectRect(*got.fullPage, *c.want.fullPage, "full page");
     if (got.acts) {
       // The strip ends flush with the right end of the stretched separator.
       EXPECT_EQ(got.bottomStripLeft + c.in.bottomStripWidth,
