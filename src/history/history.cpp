@@ -188,11 +188,14 @@ void History::Flush() {
 }
 
 HistoryStore* History::Reader() {
-  if (state_ != State::Open) return nullptr;
+  // A private copy reads the history the first copy keeps, for the suggestions: reading
+  // takes no lock that would hold up its writer.
+  if (state_ != State::Open && state_ != State::Private) return nullptr;
   if (!reader_) {
     std::string why;
     reader_ = HistoryStore::Open(FilePath(), HistoryStore::Access::ReadOnly, &why);
-    if (!reader_) g_warning("Could not read the history: %s (%s)", why.c_str(), FilePath().c_str());
+    if (!reader_ && state_ == State::Open)
+      g_warning("Could not read the history: %s (%s)", why.c_str(), FilePath().c_str());
   }
   return reader_.get();
 }

@@ -22,7 +22,7 @@ namespace zlv {
 class History {
  public:
   // Opened at first use; a second running copy of the program, which browses privately,
-  // keeps none.
+  // keeps none, and only reads the first copy's.
   static History& Get();
   // $XDG_DATA_HOME/zelvane/history.db
   static std::string FilePath();
@@ -71,7 +71,6 @@ class History {
   sigc::signal<void(const std::string&)> not_kept_;
   sigc::signal<void()> changed_;
   std::unique_ptr<HistoryStore> reader_;
-  bool reader_tried_ = false;
 
   std::mutex mutex_;
   std::condition_variable wake_, written_;

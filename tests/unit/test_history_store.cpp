@@ -104,6 +104,19 @@ TEST(HistoryStore, VisitsAreCountedRetitledFoundAndDeleted) {
   ASSERT_TRUE(store->DeleteBefore(2 * kDay));
   EXPECT_TRUE(store->Visits("", 10).empty());
   ASSERT_TRUE(store->AddVisit("https://c.example/", "C", 4 * kDay));
+  {
+    // A reader (a second, private copy) sees what is written while the writer goes on,
+    // and holds the writer up in nothing.
+    std::string why;
+    auto reader = HistoryStore::Open(path, HistoryStore::Access::ReadOnly, &why);
+    ASSERT_TRUE(reader) << why;
+    ASSERT_TRUE(store->Begin());
+    ASSERT_TRUE(store->AddVisit("https://unfinished.example/", "U", 5 * kDay));
+    EXPECT_EQ(reader->Visits("", 10).size(), 1u);
+    ASSERT_TRUE(store->Commit());
+    EXPECT_EQ(reader->Visits("", 10).size(), 2u);
+    ASSERT_TRUE(store->DeleteHost("unfinished.example"));
+  }
   store.reset();
 
   // What was written is there when the file opens again, also read-only.
