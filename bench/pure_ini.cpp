@@ -1,5 +1,6 @@
 // config.ini at start-up (27 reads) and at close (29 writes under the save lock),
 // on a real file in a scratch folder.
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -35,7 +36,7 @@ std::array<zlv::FavoriteSlot, zlv::kFavoriteCount> Slots() {
 
 void Save(const std::string& path) {
   const zlv::IniWriter write = [&](std::string_view s, std::string_view k, const std::optional<std::string>& v) {
-    zlv::IniWrite(path, s, k, v);
+    if (!zlv::IniWrite(path, s, k, v)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
   };
   zlv::IniSaveLock lock(path);
   zlv::WriteFavorites(Slots(), write);
@@ -63,7 +64,7 @@ void SaveAlternating(benchmark::State& state, bool batched) {
   for (auto _ : state) {
     flip = !flip;
     const zlv::IniWriter write = [&](std::string_view s, std::string_view k, const std::optional<std::string>& v) {
-      zlv::IniWrite(config.path, s, k, v);
+      if (!zlv::IniWrite(config.path, s, k, v)) state.SkipWithError("cannot write the scratch config.ini");
     };
     zlv::IniSaveLock lock(config.path);
     std::optional<zlv::IniWriteBatch> batch;

@@ -8,10 +8,7 @@ namespace zlv {
 
 void frmMain::AddToFavorites_Click(Pane p) {
   PaneControls& c = Controls(p);
-  FavoriteCaptions captions;
-  for (int i = 0; i < kFavoriteCount; ++i)
-    captions[i] = i < static_cast<int>(Controls(Pane::Top).fav.size()) ? Controls(Pane::Top).fav[i]->Caption() : "";
-  const std::optional<int> slot = FirstFreeSlot(captions);
+  const std::optional<int> slot = FirstFreeSlot(Favorites);
   if (!slot) {
     MsgBoxInformation(this, "Your favorites are full!", kProgramTitle);
     return;
@@ -20,12 +17,16 @@ void frmMain::AddToFavorites_Click(Pane p) {
   if (!AddressCanBeAdded(url)) return;
   const std::optional<std::string> description =
       InputBox(this, "Enter a short description for this site", "Site Description", c.WB->LocationName());
-  FavoriteSlot& f = Favorites[*slot - 1];
-  f.URL = url;
-  f.Description = description;
+  Favorites[*slot - 1] = AddedSlot(url, description);
+  ShowFavorite(*slot - 1);
+  // Kept at once, so that a crash or a power cut later in the run loses no favorite.
+  SaveChangedFavorites();
+}
+
+void frmMain::ShowFavorite(int index) {
   for (Pane q : kPanes) {
     std::vector<MenuItem*>& entries = Controls(q).fav;
-    if (*slot <= static_cast<int>(entries.size())) entries[*slot - 1]->SetCaption(CaptionAfterAdd(description));
+    if (index < static_cast<int>(entries.size())) entries[index]->SetCaption(CaptionOf(Favorites[index]));
   }
 }
 

@@ -96,6 +96,7 @@ void frmMain::BuildControls() {
   });
   client.set_vexpand(true);
   client.set_hexpand(true);
+  frame.append(notice);
   frame.append(client);
   set_child(frame);
   // The window manager is told the minimum, so a resize through the frame stops there.

@@ -21,12 +21,14 @@
 #include "panes/pane_view.h"
 #include "panes/zoom_levels.h"
 #include "platform/menus.h"
+#include "platform/notice_bar.h"
 #include "platform/progress_bar.h"
 #include "platform/status_bar.h"
 #include "platform/twips_container.h"
 #include "platform/web_browser.h"
 #include "platform/window_frame.h"
 #include "settings/favorite_slot.h"
+#include "settings/stored_settings.h"
 
 namespace zlv {
 
@@ -77,6 +79,9 @@ class frmMain : public Gtk::Window, private PaneHost {
   void SaveINI();
   void SaveSize();
   void SaveOptions();
+  // Writes the Favorites section now, as the close does; a change of the favorites
+  // does not wait for the close.
+  void SaveChangedFavorites();
 
   // Layout on resize and the separator drag.
   void ApplyLayout();
@@ -137,6 +142,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   Gtk::Widget& FullScreenHint() { return fullScreenHint_; }
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
+  // Both menus' entry for slot index (0-based) show that slot.
+  void ShowFavorite(int index);
 
   // Browser events and the status bar.
   void NavigateComplete2(Pane pane);
@@ -160,6 +167,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   // Controls, named as the rest of the program knows them.
   Gtk::Box frame{Gtk::Orientation::VERTICAL};
   Gtk::PopoverMenuBar* menuBar = nullptr;
+  NoticeBar notice;
   TwipsContainer client;
   WebBrowser &WB1, &WB2;
   TwipsContainer picSeperator;
@@ -239,8 +247,20 @@ class frmMain : public Gtk::Window, private PaneHost {
   // The separator's top as config.ini gave it, held within the drag's limits at every
   // layout until the user drags it: the window's real height is known only once shown.
   std::optional<float> loaded_separator_top_;
-  // The favorites as start-up read them, to tell at close what this copy changed.
-  std::array<FavoriteSlot, kFavoriteCount> loaded_favorites_;
+  // The favorites as this copy last read or wrote them, to tell at a save what it changed.
+  FavoriteSlots loaded_favorites_;
+  // One save of config.ini: the writes run under the save lock and reach the disk as
+  // one replacement of the file. False when the file keeps what it had: that is
+  // written to standard error, naming the file, and told in the window.
+  bool RunSave(const std::function<void()>& writes);
+  // The writer of the save steps; the first write that fails is kept for the report.
+  IniWriter SaveWriter();
+  FavoriteSlots FavoritesToSave();
+  // Tells once, in the notice bar, that the settings of this run will not be kept.
+  void CheckSettingsCanBeKept();
+  void SettingsCannotBeKept(const std::string& why);
+  std::string save_failure_;
+  bool told_settings_lost_ = false;
   // The outer size asked for before the window was on screen. Its frame was not known
   // then; once it is, the size is asked for again so that it includes the frame, or the
   // window would grow by the frame at every start.

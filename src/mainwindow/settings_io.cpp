@@ -1,6 +1,9 @@
 // The main window's settings procedures: loading the settings at start-up and saving
 // them at shut-down.
+#include <glib.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "mainwindow/drag.h"
@@ -17,10 +20,6 @@ namespace {
 
 IniReader Reader() {
   return [](std::string_view s, std::string_view k) { return ReadINI(s, k); };
-}
-
-IniWriter Writer() {
-  return [](std::string_view s, std::string_view k, const std::optional<std::string>& v) { WriteINI(s, k, v); };
 }
 
 // The width or height read as a double, as the window takes it; nullopt (the step
@@ -60,8 +59,7 @@ void frmMain::LoadINI() {
   });
   Step([&] {
     for (int k = 0; k < kFavoriteCount; ++k) {
-      Favorites[k].Description = s.favText[k];
-      Favorites[k].URL = s.favURL[k];
+      Favorites[k] = LoadedSlot(s.favURL[k], s.favText[k]);
       loaded_favorites_[k] = Favorites[k];
       for (Pane p : kPanes) {
         if (k < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[k]->SetCaption(*Favorites[k].Description);
@@ -89,11 +87,14 @@ void frmMain::LoadINI() {
   Step([&] { if (s.showNavButtons) mnuShowButtons->SetChecked(*s.showNavButtons); });
 }
 
-// Another copy of the program may have written its favorites since this one loaded:
-// the file is read again (the close holds the save lock), and its new favorites stay.
-void frmMain::SaveINI() {
-  WriteFavorites(MergeFavorites(loaded_favorites_, Favorites, ReadFavorites(Reader())), Writer());
+// Another copy of the program may have written its favorites since this one last read
+// or wrote them: the file is read again (the save holds the save lock), and its new
+// favorites stay.
+FavoriteSlots frmMain::FavoritesToSave() {
+  return MergeFavorites(loaded_favorites_, Favorites, ReadFavorites(Reader()));
 }
+
+void frmMain::SaveINI() { WriteFavorites(FavoritesToSave(), SaveWriter()); }
 
 void frmMain::SaveSize() {
   WindowGeometry g;
@@ -102,9 +103,67 @@ void frmMain::SaveSize() {
   g.height = Height();
   g.top = Top();
   g.left = Left();
-  WriteSize(g, client.Rect(picSeperator).value_or(TwipsRect{}).top, Writer());
+  WriteSize(g, client.Rect(picSeperator).value_or(TwipsRect{}).top, SaveWriter());
 }
 
-void frmMain::SaveOptions() { WriteOptions(mnuDisablePopUps->Checked(), mnuShowButtons->Checked(), Writer()); }
+void frmMain::SaveOptions() { WriteOptions(mnuDisablePopUps->Checked(), mnuShowButtons->Checked(), SaveWriter()); }
+
+// The Favorites section alone, as the close writes it. Once in the file, what it holds
+// is this copy's favorites: the menus show any that another copy wrote meanwhile, or
+// that moved, and the next save counts from there, so it finds nothing of this copy's
+// new again.
+void frmMain::SaveChangedFavorites() {
+  FavoriteSlots saved;
+  if (!RunSave([&] {
+        saved = FavoritesToSave();
+        WriteFavorites(saved, SaveWriter());
+      }))
+    return;  // the close tries again with the same changes
+  for (int k = 0; k < kFavoriteCount; ++k) {
+    const FavoriteSlot& now = Favorites[k];
+    const bool same = now.URL == saved[k].URL && now.Description == saved[k].Description && now.Taken == saved[k].Taken;
+    Favorites[k] = saved[k];
+    if (!same) ShowFavorite(k);
+  }
+  loaded_favorites_ = saved;
+}
+
+IniWriter frmMain::SaveWriter() {
+  return [this](std::string_view s, std::string_view k, const std::optional<std::string>& v) {
+    std::string why;
+    if (!WriteINI(s, k, v, &why) && save_failure_.empty()) save_failure_ = why;
+  };
+}
+
+bool frmMain::RunSave(const std::function<void()>& writes) {
+  save_failure_.clear();
+  std::string why;
+  bool committed = false;
+  {
+    // Two copies saving at once must not interleave their writes, and the keys reach
+    // the disk as one replacement of the file.
+    IniSaveLock lock(ConfigPath());
+    IniWriteBatch batch(ConfigPath());
+    writes();
+    committed = batch.Commit(&why);
+  }
+  if (committed && save_failure_.empty()) return true;
+  if (!save_failure_.empty()) why = save_failure_;
+  g_warning("Could not save the settings to %s: %s", ConfigPath().c_str(), why.c_str());
+  SettingsCannotBeKept(why);
+  return false;
+}
+
+void frmMain::CheckSettingsCanBeKept() {
+  std::string why;
+  if (!IniCanBeWritten(ConfigPath(), &why)) SettingsCannotBeKept(why);
+}
+
+void frmMain::SettingsCannotBeKept(const std::string& why) {
+  if (told_settings_lost_) return;
+  told_settings_lost_ = true;
+  notice.Show("Your settings cannot be saved: " + why +
+              ". Favorites you add, options you change and the window's place will not be kept.");
+}
 
 }  // namespace zlv

@@ -6,8 +6,6 @@
 #include "mainwindow/isolated_step.h"
 #include "panes/frm_source.h"
 #include "platform/last_pages.h"
-#include "settings/ini_file.h"
-#include "settings/module1.h"
 
 namespace zlv {
 namespace {
@@ -31,21 +29,18 @@ void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
                  address.empty() ? std::function<void()>() : [&view, &address] { view.OpenTypedText(address); });
   }
   RunIsolated(steps_.LoadINI, *this);
+  Step([&] { CheckSettingsCanBeKept(); });
 }
 
 void frmMain::Form_Unload() {
   if (unloaded_once_) return;
   unloaded_once_ = true;
-  {
-    // Two copies closing at once must not interleave their writes, and the close's
-    // keys reach the disk as one replacement of the file.
-    IniSaveLock lock(ConfigPath());
-    IniWriteBatch batch(ConfigPath());
+  // A save that fails is told by RunSave; the close goes on all the same.
+  RunSave([&] {
     RunIsolated(steps_.SaveINI, *this);
     RunIsolated(steps_.SaveSize, *this);
     RunIsolated(steps_.SaveOptions, *this);
-    batch.Commit();
-  }
+  });
   for (Pane p : kPanes) Step([&] { KeepBrowserSession(*View(p).WB, KeptName(p)); });
   // The visits still on their way to the file get there before the process ends.
   History::Get().Flush();

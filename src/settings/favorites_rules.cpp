@@ -1,6 +1,7 @@
 #include "settings/favorites_rules.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace zlv {
 
@@ -27,11 +28,25 @@ std::size_t SequenceLength(const std::string& s, std::size_t i) {
 
 bool SlotIsFree(const std::string& caption) { return caption == kNoneCaption; }
 
-std::optional<int> FirstFreeSlot(const FavoriteCaptions& topCaptions) {
+std::optional<int> FirstFreeSlot(const FavoriteSlots& slots) {
   for (int i = 0; i < kFavoriteCount; ++i) {
-    if (SlotIsFree(topCaptions[static_cast<std::size_t>(i)])) return i + 1;
+    if (!slots[static_cast<std::size_t>(i)].Taken) return i + 1;
   }
   return std::nullopt;
+}
+
+FavoriteSlot LoadedSlot(std::string url, std::string description) {
+  const bool taken = !SlotIsFree(CaptionAfterLoad(description));
+  return {std::move(url), std::move(description), taken};
+}
+
+FavoriteSlot AddedSlot(std::string url, std::optional<std::string> description) {
+  const bool taken = !SlotIsFree(CaptionAfterAdd(description));
+  return {std::move(url), std::move(description), taken};
+}
+
+std::string CaptionOf(const FavoriteSlot& slot) {
+  return slot.Taken ? slot.Description.value_or(std::string()) : std::string(kNoneCaption);
 }
 
 bool AddressCanBeAdded(const std::string& url) {

@@ -1,5 +1,5 @@
 #pragma once
-// The rules of the ten shared favorites, on the captions the top menu shows.
+// The rules of the ten shared favorites: which slot is free, and what the menus show.
 #include <array>
 #include <optional>
 #include <string>
@@ -9,12 +9,17 @@
 namespace zlv {
 
 inline constexpr const char* kNoneCaption = "(none)";
-using FavoriteCaptions = std::array<std::string, kFavoriteCount>;
 
 // A slot is free when its caption is exactly "(none)".
 bool SlotIsFree(const std::string& caption);
 // The first free slot, 1-based; nullopt when every slot is taken (the list is full).
-std::optional<int> FirstFreeSlot(const FavoriteCaptions& topCaptions);
+std::optional<int> FirstFreeSlot(const FavoriteSlots& slots);
+// A slot as loading fills it, free when its caption after loading is "(none)"; and as
+// an add fills it, free only when the description typed is "(none)".
+FavoriteSlot LoadedSlot(std::string url, std::string description);
+FavoriteSlot AddedSlot(std::string url, std::optional<std::string> description);
+// What both menus show for a slot.
+std::string CaptionOf(const FavoriteSlot& slot);
 // An address shorter than 8 characters is not added.
 bool AddressCanBeAdded(const std::string& url);
 // The caption an add gives both entries: the description, or "" when it is absent.

@@ -1,7 +1,9 @@
 #include "settings/ini_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include <glib.h>
 
@@ -86,7 +88,7 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-std::string ToUtf16(std::string_view utf8, bool bigEndian) {
+std::string ToUtf16(std::string_view utf8, bool bigEndian, bool byteOrderMark) {
   std::string out;
   out.reserve(2 * utf8.size() + 2);
   auto put = [&](uint32_t w) {
@@ -99,7 +101,7 @@ std::string ToUtf16(std::string_view utf8, bool bigEndian) {
       out.push_back(hi);
     }
   };
-  put(0xFEFF);
+  if (byteOrderMark) put(0xFEFF);
   size_t i = 0;
   while (i < utf8.size()) {
     const char* p = utf8.data() + i;
@@ -125,6 +127,64 @@ std::string ToUtf16(std::string_view utf8, bool bigEndian) {
   return out;
 }
 
+
+// UTF-16 without a byte-order mark: the ASCII that every config.ini is mostly made of
+// leaves a NUL in the high byte of each of its units, on the odd bytes little-endian and
+// on the even ones big-endian. At least half the units must have one, on one side only:
+// a text file with a few stray NULs, or NULs on both sides alike (padding), is not taken
+// for it. Gives whether it is big-endian.
+std::optional<bool> Utf16WithoutMark(std::string_view bytes) {
+  const size_t units = bytes.size() / 2;
+  if (units == 0) return std::nullopt;
+  size_t even = 0, odd = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    even += bytes[i] == '\0' ? 1 : 0;
+    odd += bytes[i + 1] == '\0' ? 1 : 0;
+  }
+  const size_t most = std::max(even, odd), least = std::min(even, odd);
+  if (2 * most < units || 4 * least >= most) return std::nullopt;
+  return even > odd;
+}
+
+// The text with every line end (CR LF, LF, or a lone CR) made "\n"; `first` is the
+// kind of the first one.
+std::string WithNewlines(std::string_view s, IniLineEnd& first) {
+  std::string out;
+  out.reserve(s.size());
+  bool seen = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r' && s[i] != '\n') {
+      out.push_back(s[i]);
+      continue;
+    }
+    IniLineEnd kind = IniLineEnd::Lf;
+    if (s[i] == '\r') {
+      kind = i + 1 < s.size() && s[i + 1] == '\n' ? IniLineEnd::CrLf : IniLineEnd::Cr;
+      if (kind == IniLineEnd::CrLf) ++i;
+    }
+    if (!seen) first = kind;
+    seen = true;
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string WithLineEnd(std::string_view s, IniLineEnd lineEnd) {
+  if (lineEnd == IniLineEnd::Lf) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + (lineEnd == IniLineEnd::CrLf ? s.size() / 16 : 0));
+  for (const char c : s) {
+    if (c != '\n') {
+      out.push_back(c);
+    } else if (lineEnd == IniLineEnd::Cr) {
+      out.push_back('\r');
+    } else {
+      out.append("\r\n");
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ToUtf8Text(std::string_view s) {
@@ -137,26 +197,31 @@ std::string ToUtf8Text(std::string_view s) {
 
 IniDecoded DecodeIniFile(std::string_view bytes) {
   IniDecoded d;
+  std::optional<bool> utf16BigEndian;
   if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-    d.encoding = IniEncoding::Utf16LE;
-    d.text = FromUtf16(bytes.substr(2), false);
+    utf16BigEndian = false;
+  } else if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
+    utf16BigEndian = true;
+  } else if ((utf16BigEndian = Utf16WithoutMark(bytes))) {
+    d.byteOrderMark = false;
+  }
+  if (utf16BigEndian) {
+    d.encoding = *utf16BigEndian ? IniEncoding::Utf16BE : IniEncoding::Utf16LE;
+    d.text = WithNewlines(FromUtf16(bytes.substr(d.byteOrderMark ? 2 : 0), *utf16BigEndian), d.lineEnd);
     return d;
   }
-  if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
-    d.encoding = IniEncoding::Utf16BE;
-    d.text = FromUtf16(bytes.substr(2), true);
+  // CR and LF are the same bytes in UTF-8 and in the Windows code page.
+  const std::string lines = WithNewlines(bytes, d.lineEnd);
+  if (IsUtf8(lines)) {
+    d.text = lines;
     return d;
   }
-  if (IsUtf8(bytes)) {
-    d.text.assign(bytes);
-    return d;
-  }
-  d.text.reserve(bytes.size() + bytes.size() / 8);
+  d.text.reserve(lines.size() + lines.size() / 8);
   size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
-    end = end == std::string_view::npos ? bytes.size() : end + 1;
-    const std::string_view line = bytes.substr(pos, end - pos);
+  while (pos < lines.size()) {
+    size_t end = lines.find('\n', pos);
+    end = end == std::string::npos ? lines.size() : end + 1;
+    const std::string_view line = std::string_view(lines).substr(pos, end - pos);
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
       AppendAsUtf8(d.text, line);
@@ -169,13 +234,14 @@ IniDecoded DecodeIniFile(std::string_view bytes) {
   return d;
 }
 
-std::string EncodeIniFile(std::string_view utf8, IniEncoding encoding) {
-  switch (encoding) {
-    case IniEncoding::Utf16LE: return ToUtf16(utf8, false);
-    case IniEncoding::Utf16BE: return ToUtf16(utf8, true);
+std::string EncodeIniFile(const IniDecoded& file) {
+  const std::string text = WithLineEnd(file.text, file.lineEnd);
+  switch (file.encoding) {
+    case IniEncoding::Utf16LE: return ToUtf16(text, false, file.byteOrderMark);
+    case IniEncoding::Utf16BE: return ToUtf16(text, true, file.byteOrderMark);
     case IniEncoding::Utf8: break;
   }
-  return std::string(utf8);
+  return text;
 }
 
 }  // namespace zlv

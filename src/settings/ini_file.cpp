@@ -33,8 +33,8 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// One line of the file: its text runs from begin to textEnd, its line ending
-// (possibly none on the last line) from textEnd to end.
+// One line of the decoded text (whose line ends are all "\n"): its text runs from begin
+// to textEnd, its line end (none on a last line without one) from textEnd to end.
 struct Line {
   size_t begin, textEnd, end;
 };
@@ -48,19 +48,14 @@ std::vector<Line> SplitLines(std::string_view text) {
       lines.push_back({pos, text.size(), text.size()});
       break;
     }
-    const size_t textEnd = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
-    lines.push_back({pos, textEnd, nl + 1});
+    lines.push_back({pos, nl, nl + 1});
     pos = nl + 1;
   }
   return lines;
 }
 
-// New lines follow the style of the file's first line ending.
-std::string_view LineEndingOf(std::string_view text) {
-  const size_t nl = text.find('\n');
-  if (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r') return "\r\n";
-  return "\n";
-}
+// The file's own line end replaces this one when the text is encoded.
+constexpr std::string_view kEol = "\n";
 
 enum class Kind { Other, Section, Entry };
 
@@ -199,7 +194,7 @@ std::string WriteDecoded(std::string_view fileText, std::string_view section, st
   }
 
   const std::string entry = std::string(key) + "=" + StoredForm(*value);
-  const std::string_view eol = LineEndingOf(fileText);
+  const std::string_view eol = kEol;
   out.reserve(fileText.size() + entry.size() + section.size() + 8);
 
   if (loc.entry) {
@@ -236,31 +231,46 @@ std::string IniReadText(std::string_view fileText, std::string_view section, std
 
 std::string IniWriteText(std::string_view fileText, std::string_view section, std::string_view key,
                          const std::optional<std::string>& value) {
-  const IniDecoded d = DecodeIniFile(fileText);
-  return EncodeIniFile(WriteDecoded(d.text, section, key, value), d.encoding);
+  IniDecoded d = DecodeIniFile(fileText);
+  d.text = WriteDecoded(d.text, section, key, value);
+  return EncodeIniFile(d);
 }
 
 namespace {
 
 // The file's text as a write finds it, decoded: `readable` is false when a file is
-// there but cannot be read, which must never be replaced by one built without it.
+// there but cannot be read, which must never be replaced by one built without it, and
+// `problem` then says why. `canonical` (looked at only for a write) is true when the
+// file's bytes are what writing its text would give; a file that is not, in two
+// encodings or with two kinds of line end, is written whole at its next write.
 struct FileText {
   IniDecoded decoded;
   bool exists = false;
   bool readable = true;
+  bool canonical = true;
+  std::string problem;
 };
+
+std::string Said(const char* format, const std::string& path, const char* detail = nullptr) {
+  gchar* text = g_strdup_printf(format, path.c_str(), detail);
+  std::string out = text;
+  g_free(text);
+  return out;
+}
 
 // Only a regular file of a sensible size is read: a FIFO would block the start and a
 // link to a device could feed it without end.
-FileText ReadWhole(const std::string& target) {
+FileText ReadWhole(const std::string& target, bool forWrite = false) {
   FileText f;
   const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     f.readable = errno == ENOENT;
+    if (!f.readable) f.problem = Said("%s cannot be read: %s", target, g_strerror(errno));
     return f;
   }
   struct stat st;
   f.readable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kIniMaxBytes);
+  if (!f.readable) f.problem = Said("%s is not a settings file (not a regular file, or over 16 MiB)", target);
   std::string bytes;
   if (f.readable) {
     bytes.resize(static_cast<size_t>(st.st_size) + 1);  // one more, to see a file that grew meanwhile
@@ -268,41 +278,83 @@ FileText ReadWhole(const std::string& target) {
     while (got < bytes.size()) {
       const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) f.readable = false;
+      if (n < 0) {
+        f.readable = false;
+        f.problem = Said("%s cannot be read: %s", target, g_strerror(errno));
+      }
       if (n <= 0) break;
       got += static_cast<size_t>(n);
     }
-    if (got > kIniMaxBytes) f.readable = false;
+    if (got > kIniMaxBytes) {
+      f.readable = false;
+      f.problem = Said("%s is not a settings file (over 16 MiB)", target);
+    }
     bytes.resize(got);
   }
   close(fd);
   if (!f.readable) return f;
   f.exists = true;
   f.decoded = DecodeIniFile(bytes);
+  if (forWrite) f.canonical = EncodeIniFile(f.decoded) == bytes;
   return f;
 }
 
 // A file the user may not write is left as it is, as a plain write would have left
 // it; the atomic replacement alone would not stop at it. No write bit at all counts
 // as read-only even for the superuser.
-bool MayReplace(const std::string& target) {
+bool MayReplace(const std::string& target, std::string* why) {
   struct stat st;
-  if (stat(target.c_str(), &st) != 0) return errno == ENOENT;
-  return (st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+  if (stat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (why) *why = Said("%s cannot be looked at: %s", target, g_strerror(errno));
+    return false;
+  }
+  if ((st.st_mode & 0222) == 0) {
+    if (why) *why = Said("%s is read-only", target);
+    return false;
+  }
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  if (why) *why = Said("%s cannot be written: %s", target, g_strerror(errno));
+  return false;
+}
+
+// The replacement is a new file in the file's folder: a folder the user may not write,
+// one on a read-only disk, or one with no write bit at all (for the superuser too, as
+// with the file) takes none.
+bool FolderTakesNewFiles(const std::string& target, std::string* why) {
+  gchar* dir = g_path_get_dirname(target.c_str());
+  const std::string folder = dir;
+  g_free(dir);
+  struct stat st;
+  const char* problem = nullptr;
+  if (stat(folder.c_str(), &st) != 0) {
+    problem = g_strerror(errno);
+  } else if (!S_ISDIR(st.st_mode)) {
+    problem = g_strerror(ENOTDIR);
+  } else if ((st.st_mode & 0222) == 0) {
+    problem = "the folder is read-only";
+  } else if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    problem = g_strerror(errno);
+  }
+  if (!problem) return true;
+  if (why) *why = Said("%s cannot be written in its folder: %s", target, problem);
+  return false;
 }
 
 // Replaces the file atomically, keeping its permissions.
-bool ReplaceWhole(const std::string& target, const IniDecoded& file, bool existed) {
+bool ReplaceWhole(const std::string& target, const IniDecoded& file, bool existed, std::string* why) {
   int mode = 0666;
   struct stat st;
   if (existed) {
-    if (!MayReplace(target)) return false;
+    if (!MayReplace(target, why)) return false;
     if (stat(target.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
   }
-  const std::string bytes = EncodeIniFile(file.text, file.encoding);
+  if (!FolderTakesNewFiles(target, why)) return false;
+  const std::string bytes = EncodeIniFile(file);
   GError* error = nullptr;
   if (!g_file_set_contents_full(target.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, mode, &error)) {
+    if (why) *why = error->message;
     g_error_free(error);
     return false;
   }
@@ -315,6 +367,7 @@ struct Batch {
   FileText file;
   bool existed = false;
   bool dirty = false;
+  std::string failure;  // why a write of the batch could not be applied; empty when none
 };
 Batch* g_batch = nullptr;
 
@@ -322,15 +375,20 @@ Batch* BatchFor(const std::string& path) {
   return g_batch && ResolveLinks(path) == g_batch->target ? g_batch : nullptr;
 }
 
-// One write applied to a text; false when the file cannot be changed at all.
+// One write applied to a text; false when the file cannot be changed at all. A file
+// that is not in its canonical form counts as changed by any write.
 bool Apply(FileText& file, bool& changed, std::string_view section, std::string_view key,
-           const std::optional<std::string>& value) {
+           const std::optional<std::string>& value, std::string* why) {
   changed = false;
-  if (!file.readable) return false;
+  if (!file.readable) {
+    if (why) *why = file.problem;
+    return false;
+  }
   std::string updated = WriteDecoded(file.decoded.text, section, key, value);
-  if (file.exists ? updated == file.decoded.text : !value) return true;  // nothing to change
+  if (file.exists ? updated == file.decoded.text && file.canonical : !value) return true;  // nothing to change
   file.decoded.text = std::move(updated);
   file.exists = true;
+  file.canonical = true;
   changed = true;
   return true;
 }
@@ -381,41 +439,66 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
 }
 
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
-              const std::optional<std::string>& value) {
+              const std::optional<std::string>& value, std::string* why) {
   bool changed = false;
   if (Batch* b = BatchFor(path)) {
-    if (!Apply(b->file, changed, section, key, value)) return false;
+    std::string failure;
+    if (!Apply(b->file, changed, section, key, value, &failure)) {
+      if (b->failure.empty()) b->failure = failure;
+      if (why) *why = failure;
+      return false;
+    }
     b->dirty = b->dirty || changed;
     return true;
   }
   const std::string target = ResolveLinks(path);
-  FileText file = ReadWhole(target);
+  FileText file = ReadWhole(target, true);
   const bool existed = file.exists;
-  if (!Apply(file, changed, section, key, value)) return false;
-  return !changed || ReplaceWhole(target, file.decoded, existed);
+  if (!Apply(file, changed, section, key, value, why)) return false;
+  return !changed || ReplaceWhole(target, file.decoded, existed, why);
+}
+
+bool IniCanBeWritten(const std::string& path, std::string* why) {
+  const std::string target = ResolveLinks(path);
+  const FileText file = ReadWhole(target);
+  if (!file.readable) {
+    if (why) *why = file.problem;
+    return false;
+  }
+  return (!file.exists || MayReplace(target, why)) && FolderTakesNewFiles(target, why);
 }
 
 IniWriteBatch::IniWriteBatch(const std::string& path) {
   if (g_batch) return;  // batches do not nest; the outer one carries the writes
   auto* b = new Batch;
   b->target = ResolveLinks(path);
-  b->file = ReadWhole(b->target);
+  b->file = ReadWhole(b->target, true);
   b->existed = b->file.exists;
   g_batch = b;
   owner_ = true;
 }
 
-bool IniWriteBatch::Commit() {
-  if (!owner_ || !g_batch) return false;
+bool IniWriteBatch::Commit(std::string* why) {
+  if (!owner_ || !g_batch) {
+    if (why) *why = "no save in progress";
+    return false;
+  }
   Batch* b = g_batch;
   g_batch = nullptr;
   owner_ = false;
-  const bool ok = !b->dirty || ReplaceWhole(b->target, b->file.decoded, b->existed);
+  bool ok = b->failure.empty();
+  if (!ok && why) *why = b->failure;
+  // What could be applied is still written: a file that cannot be read took no write.
+  if (b->dirty && !ReplaceWhole(b->target, b->file.decoded, b->existed, ok ? why : nullptr)) ok = false;
   delete b;
   return ok;
 }
 
-IniWriteBatch::~IniWriteBatch() { Commit(); }
+IniWriteBatch::~IniWriteBatch() {
+  if (!owner_) return;
+  std::string why;
+  if (!Commit(&why)) g_warning("Could not write %s", why.c_str());
+}
 
 // The folder is locked, not the file: every write puts a new file in place, so a
 // lock on the old one would guard nothing.

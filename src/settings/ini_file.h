@@ -17,17 +17,24 @@ inline constexpr size_t kIniMaxBytes = 16 * 1024 * 1024;
 // to letter case; only the first block of a section counts, and one pair of matching
 // outer quotes ('...' or "...") is taken off the value, as the Windows profile
 // functions read it. Values are read whole. A UTF-16 file is read by its byte-order
-// mark; otherwise text that is not valid UTF-8 is taken as Windows-1252.
+// mark or its NUL bytes; otherwise text that is not valid UTF-8 is taken as
+// Windows-1252. CR LF, LF and a lone CR each end a line.
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key);
 
 // Writes one key (nullopt removes the key's entry). An existing entry is rewritten in
 // place, a new key goes at the end of its section, a new section at the end of the
-// file. The file is replaced atomically, whole in one encoding: UTF-16 stays UTF-16
-// in its byte order, anything else becomes UTF-8. Returns false when nothing could be
-// written (a file that cannot be read, or that the user may not write, included); the
-// previous file is then left whole.
-bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
-              const std::optional<std::string>& value);
+// file. The file is replaced atomically, whole in one encoding and with one kind of
+// line end: UTF-16 stays UTF-16 in its byte order, anything else becomes UTF-8; every
+// line gets the file's first line end. Returns false when nothing could be written (a
+// file that cannot be read, or that the user may not write, or a folder that takes no
+// new file, included), with `why` in plain words naming the file; the previous file is
+// then left whole.
+[[nodiscard]] bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
+                            const std::optional<std::string>& value, std::string* why = nullptr);
+
+// Whether a write of the file could be kept at all, as the write itself would judge
+// it; when not, `why` says so in plain words naming the file.
+[[nodiscard]] bool IniCanBeWritten(const std::string& path, std::string* why = nullptr);
 
 // The same edits on file text in memory, for the engine's own use and for tests.
 std::string IniReadText(std::string_view fileText, std::string_view section, std::string_view key);
@@ -44,8 +51,10 @@ class IniWriteBatch {
   ~IniWriteBatch();
   IniWriteBatch(const IniWriteBatch&) = delete;
   IniWriteBatch& operator=(const IniWriteBatch&) = delete;
-  // Writes the file if anything changed; false when that write failed.
-  bool Commit();
+  // Writes the file if anything changed; false, with `why`, when a write of the batch
+  // could not be applied or the file could not be replaced. A batch not committed
+  // commits when it ends and warns when that fails.
+  [[nodiscard]] bool Commit(std::string* why = nullptr);
 
  private:
   bool owner_ = false;

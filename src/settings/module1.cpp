@@ -13,8 +13,9 @@ std::string ConfigPath() { return ProgramFolder() + "/config.ini"; }
 
 std::string ReadINI(std::string_view section, std::string_view key) { return IniRead(ConfigPath(), section, key); }
 
-void WriteINI(std::string_view section, std::string_view key, const std::optional<std::string>& value) {
-  IniWrite(ConfigPath(), section, key, value);  // a failed write goes unnoticed
+bool WriteINI(std::string_view section, std::string_view key, const std::optional<std::string>& value,
+              std::string* why) {
+  return IniWrite(ConfigPath(), section, key, value, why);
 }
 
 }  // namespace zlv

@@ -14,7 +14,9 @@ extern std::string SourceHTML;
 std::string ConfigPath();
 
 std::string ReadINI(std::string_view section, std::string_view key);
-// nullopt removes the key.
-void WriteINI(std::string_view section, std::string_view key, const std::optional<std::string>& value);
+// nullopt removes the key. False when the write cannot be kept, with `why` in plain
+// words naming the file.
+[[nodiscard]] bool WriteINI(std::string_view section, std::string_view key, const std::optional<std::string>& value,
+                            std::string* why = nullptr);
 
 }  // namespace zlv

@@ -1,5 +1,6 @@
 #include "settings/stored_settings.h"
 
+#include "settings/favorites_rules.h"
 #include "settings/ini_values.h"
 
 namespace zlv {
@@ -28,10 +29,8 @@ StoredSettings ReadStoredSettings(const IniReader& read) {
 
 std::array<FavoriteSlot, kFavoriteCount> ReadFavorites(const IniReader& read) {
   std::array<FavoriteSlot, kFavoriteCount> slots;
-  for (int k = 0; k < kFavoriteCount; ++k) {
-    slots[k].URL = read(kFavoritesSection, FavKey(k));
-    slots[k].Description = read(kFavoritesSection, FavTextKey(k));
-  }
+  for (int k = 0; k < kFavoriteCount; ++k)
+    slots[k] = LoadedSlot(read(kFavoritesSection, FavKey(k)), read(kFavoritesSection, FavTextKey(k)));
   return slots;
 }
 

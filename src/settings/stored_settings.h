@@ -30,8 +30,8 @@ struct StoredSettings {
 // The 27 reads.
 StoredSettings ReadStoredSettings(const IniReader& read);
 
-// The ten favorite slots as the file holds them now (20 reads); a missing key reads as
-// the empty text.
+// The ten favorite slots as the file holds them now (20 reads), each free or taken as
+// loading makes it; a missing key reads as the empty text.
 std::array<FavoriteSlot, kFavoriteCount> ReadFavorites(const IniReader& read);
 
 // The window geometry as the close finds it.

@@ -56,8 +56,8 @@ mode_t ModeOf(const std::string& path) {
 
 // One run of the program over a folder: it must show its window, close on SIGTERM
 // with status 0, and leave nothing beside its file.
-void StartAndClose(const std::string& folder) {
-  ProgramCopy zlv(folder, TestDisplay());
+void StartAndClose(const std::string& folder, const zlv_test::CopyLaunch& launch = {}) {
+  ProgramCopy zlv(folder, TestDisplay(), launch);
   ASSERT_FALSE(zlv.Window().empty()) << "the main window did not show";
   g_usleep(500000);  // the first layouts, as a user's first look would see
   zlv.Signal(SIGTERM);
@@ -71,7 +71,17 @@ struct FileCase {
   std::function<void(const std::string&)> prepare;   // makes the folder special, when given
   std::function<void(const std::string&)> check;     // further checks of the folder
   std::set<std::string> othersLeft;                  // files besides ZLV and config.ini afterwards
+  bool saveFails = false;                            // standard error must name the file
 };
+
+std::string Fixture(const std::string& name) { return ReadFile(zlv_test::FixturePath("ini/" + name)); }
+
+// How often a text holds another.
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -96,16 +106,29 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
        Stable("x", "2500", "'1'") + "[OPTIONS]\nTopBar=5000\nShowNavButtons=True\n",
        Stable("x", "2500", "True") + "[OPTIONS]\nTopBar=5000\nShowNavButtons=True\n"},
       {"a 10 MB description is written back whole", Stable(huge, "2500", "1"), Stable(huge, "2500", "True")},
+      {"CR-only line ends: read as lines, and written back CR-only", Fixture("cr_only.ini"),
+       Fixture("cr_only_saved.ini")},
+      {"UTF-16 little-endian without a byte-order mark: written back so", Fixture("utf16le_no_mark.ini"),
+       Fixture("utf16le_no_mark_saved.ini")},
+      {"UTF-16 big-endian without a byte-order mark", Fixture("utf16be_no_mark.ini"),
+       Fixture("utf16be_no_mark_saved.ini")},
       {"read-only: left alone", Stable("x", "2500", "1"), Stable("x", "2500", "1"),
        [](const std::string& folder) { g_chmod((folder + "/config.ini").c_str(), 0444); },
-       [](const std::string& folder) { EXPECT_EQ(ModeOf(folder + "/config.ini") & 0777, 0444u); }},
-      {"over 16 MiB: not a settings file, left alone", bigFile, bigFile},
+       [](const std::string& folder) { EXPECT_EQ(ModeOf(folder + "/config.ini") & 0777, 0444u); }, {}, true},
+      {"read-only folder: left alone", Stable("x", "2500", "1"), Stable("x", "2500", "1"),
+       [](const std::string& folder) { g_chmod(folder.c_str(), 0555); },
+       [](const std::string& folder) {
+         EXPECT_EQ(ModeOf(folder) & 0777, 0555u);
+         g_chmod(folder.c_str(), 0755);
+       },
+       {}, true},
+      {"over 16 MiB: not a settings file, left alone", bigFile, bigFile, nullptr, nullptr, {}, true},
       {"a FIFO: the start does not wait on it, and it stays", "", std::nullopt,
        [](const std::string& folder) {
          g_unlink((folder + "/config.ini").c_str());
          ASSERT_EQ(mkfifo((folder + "/config.ini").c_str(), 0600), 0);
        },
-       [](const std::string& folder) { EXPECT_TRUE(S_ISFIFO(ModeOf(folder + "/config.ini"))); }},
+       [](const std::string& folder) { EXPECT_TRUE(S_ISFIFO(ModeOf(folder + "/config.ini"))); }, {}, true},
       {"a link to /dev/zero: not read, and it stays", "", std::nullopt,
        [](const std::string& folder) {
          g_unlink((folder + "/config.ini").c_str());
@@ -115,7 +138,8 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
          gchar* target = g_file_read_link((folder + "/config.ini").c_str(), nullptr);
          EXPECT_STREQ(target, "/dev/zero");
          g_free(target);
-       }},
+       },
+       {}, true},
       {"stale temporary files of an earlier write go, other files stay", Stable("x", "2500", "1"),
        Stable("x", "2500", "True"),
        [](const std::string& folder) {
@@ -128,7 +152,11 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
     SCOPED_TRACE(c.name);
     const std::string folder = ProgramFolderWith(c.start);
     if (c.prepare) c.prepare(folder);
-    StartAndClose(folder);
+    const std::string errors = zlv_test::MakeTempFolder("stderr") + "/stderr";
+    StartAndClose(folder, {"", {}, errors});
+    const std::string said = ReadFile(errors);
+    EXPECT_EQ(Count(said, "Could not save the settings to " + folder + "/config.ini"), c.saveFails ? 1u : 0u)
+        << said;
     if (c.after) {
       const std::string left = ReadFile(folder + "/config.ini");
       EXPECT_EQ(left.size(), c.after->size());
@@ -140,6 +168,33 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
     EXPECT_EQ(zlv_test::FileNames(folder), want);
     g_chmod((folder + "/config.ini").c_str(), 0644);
   }
+}
+
+// A folder on a disk mounted read-only stops every user, the superuser too: the
+// program runs in a mount namespace of its own where its folder is mounted so.
+TEST(ConfigFiles, AFolderOnAReadOnlyDiskIsLeftAloneAndSaid) {
+  const std::vector<std::string> unshare = {"unshare", geteuid() == 0 ? "-m" : "-rm", "--propagation", "private"};
+  const std::string mountReadOnly = "mount --bind -o ro \"$0\" \"$0\" 2>/dev/null && ";
+  {
+    std::vector<std::string> probe = unshare;
+    const std::string dir = zlv_test::MakeTempFolder("probe");
+    for (const std::string& a : {std::string("sh"), std::string("-c"), mountReadOnly + "! touch \"$0/x\" 2>/dev/null", dir})
+      probe.push_back(a);
+    if (zlv_test::RunProgram(probe) != 0)
+      GTEST_SKIP() << "this system lets no test mount a folder read-only (unshare and mount namespaces)";
+  }
+  const std::string start = Stable("x", "2500", "1");
+  const std::string folder = ProgramFolderWith(start);
+  std::vector<std::string> wrapper = unshare;
+  for (const std::string& a : {std::string("sh"), std::string("-c"), mountReadOnly + "exec \"$1\"", folder})
+    wrapper.push_back(a);
+  const std::string errors = zlv_test::MakeTempFolder("stderr") + "/stderr";
+  StartAndClose(folder, {"", wrapper, errors});
+  EXPECT_TRUE(ReadFile(folder + "/config.ini") == start) << ReadFile(folder + "/config.ini");
+  const std::string said = ReadFile(errors);
+  EXPECT_EQ(Count(said, "Could not save the settings to " + folder + "/config.ini"), 1u) << said;
+  EXPECT_NE(said.find("Read-only file system"), std::string::npos) << said;
+  EXPECT_EQ(zlv_test::FileNames(folder), (std::set<std::string>{"ZLV", "config.ini"}));
 }
 
 // A file from a larger screen: the window manager gives the window less height than
@@ -199,9 +254,45 @@ void AddFavorite(const std::string& display, ProgramCopy& copy, const std::strin
 
 }  // namespace
 
-// Each copy adds a favorite into the same free slot; whichever closes first, the
-// second close keeps the first one's favorite and puts its own into the next slot.
-// Under a window manager, which gives the prompt the keyboard as a desktop does.
+// A favorite is in the file the moment it is added: a copy killed right after the add
+// (no close, so nothing saved at its end) leaves it, and the next start has it. Only
+// the favorites are written then; the other settings wait for the close.
+TEST(ConfigFiles, AFavoriteAddedSurvivesAKill) {
+  zlv_test::FramedDisplay x;
+  if (!x.ready()) GTEST_SKIP() << "needs Xvfb and openbox (Debian package openbox)";
+  const std::string start = "[Favorites]\nfav1=https://www.example.org/\nfav1text=Kept\n[Options]\nTopBar=2500\n";
+  const std::string folder = ProgramFolderWith(start);
+  {
+    ProgramCopy zlv(folder, x.name());
+    const std::string w = zlv.Window();
+    ASSERT_FALSE(w.empty());
+    AddFavorite(x.name(), zlv, w, "before the kill");
+    zlv.Signal(SIGKILL);
+    EXPECT_EQ(zlv.Wait(), 128 + SIGKILL);
+  }
+  std::string want = "[Favorites]\nfav1=https://www.example.org/\nfav1text=Kept\nfav2=zelvane://start/\n"
+                     "fav2text=before the kill\n";
+  for (int k = 3; k <= 10; ++k) want += "fav" + std::to_string(k) + "=\nfav" + std::to_string(k) + "text=\n";
+  want += "[Options]\nTopBar=2500\n";
+  EXPECT_EQ(ReadFile(folder + "/config.ini"), want);
+  EXPECT_EQ(zlv_test::FileNames(folder), (std::set<std::string>{"ZLV", "config.ini"}));
+
+  // The next start has it: its slot is taken, so the next add goes after it.
+  ProgramCopy again(folder, x.name());
+  const std::string w = again.Window();
+  ASSERT_FALSE(w.empty());
+  AddFavorite(x.name(), again, w, "after the restart");
+  again.Signal(SIGTERM);
+  EXPECT_EQ(again.Wait(), 0);
+  const std::string file = ReadFile(folder + "/config.ini");
+  EXPECT_EQ(zlv_test::EntryValue(file, "fav2text"), "before the kill") << file;
+  EXPECT_EQ(zlv_test::EntryValue(file, "fav3text"), "after the restart") << file;
+}
+
+// Each copy adds a favorite into the same free slot. The first add is in the file at
+// once; the second finds it there and goes to the next slot; whichever copy closes
+// first, neither close loses or moves one. Under a window manager, which gives the
+// prompt the keyboard as a desktop does.
 TEST(ConfigFiles, TwoCopiesAddingFavoritesLoseNone) {
   zlv_test::FramedDisplay x;
   if (!x.ready()) GTEST_SKIP() << "needs Xvfb and openbox (Debian package openbox)";
@@ -224,11 +315,9 @@ TEST(ConfigFiles, TwoCopiesAddingFavoritesLoseNone) {
     late.Signal(SIGTERM);
     EXPECT_EQ(late.Wait(), 0);
     const std::string file = ReadFile(folder + "/config.ini");
-    const std::string earlyText = firstClosesFirst ? "from the first" : "from the second";
-    const std::string lateText = firstClosesFirst ? "from the second" : "from the first";
     EXPECT_EQ(zlv_test::EntryValue(file, "fav1text"), "Kept") << file;
-    EXPECT_EQ(zlv_test::EntryValue(file, "fav2text"), earlyText) << file;
-    EXPECT_EQ(zlv_test::EntryValue(file, "fav3text"), lateText) << file;
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav2text"), "from the first") << file;
+    EXPECT_EQ(zlv_test::EntryValue(file, "fav3text"), "from the second") << file;
     EXPECT_EQ(zlv_test::EntryValue(file, "fav2"), "zelvane://start/");
     EXPECT_EQ(zlv_test::EntryValue(file, "fav3"), "zelvane://start/");
     EXPECT_EQ(zlv_test::EntryValue(file, "fav4text"), "");

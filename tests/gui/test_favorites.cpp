@@ -13,6 +13,7 @@
 #include "mainwindow/frm_main.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/program_copy.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
@@ -175,6 +176,42 @@ TEST_F(FavoritesTest, AddFillsTheFirstFreeSlotInBothMenusAtOnce) {
   EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == FixtureURI("a.html"); }));
   f.Controls(Pane::Bottom).fav[4]->Activate();
   EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == FixtureURI("b.html"); }));
+}
+
+// An add is in the file at once, and only the favorites are. Here another copy has put
+// a favorite into slot 2 since this one loaded: this copy's add finds it there, goes to
+// slot 3, and both menus show the file's favorites from then on. Neither a later add
+// nor the close takes this copy's favorite for a new one again.
+TEST_F(FavoritesTest, AnAddIsInTheFileAtOnceAndNeverTwice) {
+  frmMain& f = Start(Taken({1}));
+  Open(f.WB1, "a.html");
+  WriteFile(ConfigPath(), Taken({1}) + "fav2=" + Page("b.html", 2) + "\nfav2text=Theirs\n");
+  Add(f, Pane::Top, "Ours");
+  std::string file = ReadFile(ConfigPath());
+  std::string want = Taken({1}) + "fav2=" + Page("b.html", 2) + "\nfav2text=Theirs\nfav3=" + FixtureURI("a.html") +
+                     "\nfav3text=Ours\n";
+  for (int k = 4; k <= 10; ++k) want += "fav" + std::to_string(k) + "=\nfav" + std::to_string(k) + "text=\n";
+  EXPECT_EQ(file, want) << "the Favorites section, in the close's order and form, and nothing else";
+  std::vector<std::string> captions = {"Fav 1", "Theirs", "Ours", "(none)", "(none)",
+                                       "(none)", "(none)", "(none)", "(none)", "(none)"};
+  EXPECT_EQ(Captions(f, Pane::Top), captions);
+  EXPECT_EQ(Captions(f, Pane::Bottom), captions);
+  f.Controls(Pane::Bottom).fav[1]->Activate();
+  EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == Page("b.html", 2); })) << "the entry opens its slot";
+
+  Open(f.WB2, "b.html");
+  Add(f, Pane::Bottom, "Next");
+  EXPECT_EQ(f.Favorites[3].URL, FixtureURI("b.html"));
+  bool unloaded = false;
+  f.signal_unloaded().connect([&] { unloaded = true; });
+  f.close();
+  ASSERT_TRUE(WaitUntil([&] { return unloaded; }));
+  file = ReadFile(ConfigPath());
+  EXPECT_EQ(zlv_test::EntryValue(file, "fav2text"), "Theirs") << file;
+  EXPECT_EQ(zlv_test::EntryValue(file, "fav3text"), "Ours") << file;
+  EXPECT_EQ(zlv_test::EntryValue(file, "fav4text"), "Next") << file;
+  EXPECT_EQ(zlv_test::EntryValue(file, "fav5"), "") << file;
+  EXPECT_EQ(file.find("text=Ours"), file.rfind("text=Ours")) << "written once\n" << file;
 }
 
 // What each answer to the prompt makes of the slot: at once, at the close, and after

@@ -1,6 +1,9 @@
 // Loading config.ini into the real main window, saving it back at close, and the
 // window's place on the screen across a restart.
+#include <fcntl.h>
 #include <glib/gstdio.h>
+#include <gtkmm/button.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -8,6 +11,7 @@
 #include "mainwindow/frm_main.h"
 #include "settings/favorites_rules.h"
 #include "settings/ini_values.h"
+#include "platform/program_folder.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
 
@@ -303,7 +307,8 @@ TEST_F(SettingsTest, ClosingMaximizedOrMinimizedStoresNoGeometry) {
   }
 }
 
-TEST_F(SettingsTest, ChangesOfARunReachTheFileOnlyAtClose) {
+// Favorites are saved when they change; every other setting waits for the close.
+TEST_F(SettingsTest, OptionChangesReachTheFileOnlyAtClose) {
   const std::string before = ReadFile(FixturePath("ini/first_close.ini"));
   frmMain& f = Start(before);
   Show(f);
@@ -314,6 +319,99 @@ TEST_F(SettingsTest, ChangesOfARunReachTheFileOnlyAtClose) {
   CloseAndRead(f);
   EXPECT_EQ(ReadINI("Options", "DisablePopUps"), "True");
   EXPECT_EQ(ReadINI("Options", "ShowNavButtons"), "False");
+}
+
+// ---------------------------------------------------------------- settings that cannot be kept
+
+namespace {
+
+// This process's standard error, caught in a file while the catch lives.
+class CaughtStandardError {
+ public:
+  CaughtStandardError() : path_(zlv_test::MakeTempFolder("stderr") + "/stderr") {
+    fflush(stderr);
+    saved_ = dup(2);
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~CaughtStandardError() {
+    fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  std::string Text() {
+    fflush(stderr);
+    return ReadFile(path_);
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A file or folder that cannot be written is said once, in the window, in plain words;
+// every save that fails says so on standard error, naming the file; the file stays as
+// it was, byte for byte. Read-only here means no write bit at all, which stops the
+// superuser too.
+TEST_F(SettingsTest, SettingsThatCannotBeKeptAreSaid) {
+  const std::string folder = zlv::ProgramFolder();
+  const struct {
+    const char* what;
+    const char* file;    // config.ini's mode
+    const char* folder;  // its folder's mode
+    bool kept;
+  } cases[] = {
+      {"writable", "0644", "0755", true},
+      {"read-only file", "0444", "0755", false},
+      {"read-only folder", "0644", "0555", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = ReadFile(FixturePath("ini/first_close.ini"));
+    WriteFile(ConfigPath(), before);
+    ASSERT_EQ(g_chmod(ConfigPath().c_str(), std::stoi(c.file, nullptr, 8)), 0);
+    ASSERT_EQ(g_chmod(folder.c_str(), std::stoi(c.folder, nullptr, 8)), 0);
+    CaughtStandardError err;
+    frmMain& f = Start(std::nullopt);
+    Show(f);
+    EXPECT_EQ(f.notice.get_visible(), !c.kept);
+    if (!c.kept) {
+      EXPECT_NE(f.notice.Text().find("Your settings cannot be saved: " + ConfigPath()), std::string::npos)
+          << f.notice.Text();
+      EXPECT_NE(f.notice.Text().find("will not be kept"), std::string::npos);
+    }
+    // A favorite added is saved at once; where that fails, it says so, and the notice,
+    // once closed, does not come back.
+    if (Gtk::Widget* close = zlv_test::FindInTree(f.notice, [](Gtk::Widget& w) { return GTK_IS_BUTTON(w.gobj()); }))
+      static_cast<Gtk::Button*>(close)->activate();
+    EXPECT_TRUE(WaitUntil([&] { return !f.notice.get_visible(); }, 3));
+    f.Favorites[1] = AddedSlot("https://www.example.org/new.html", "New");
+    f.ShowFavorite(1);
+    f.SaveChangedFavorites();
+    EXPECT_FALSE(f.notice.get_visible());
+    f.mnuDisablePopUps_Click();
+    const std::string after = CloseAndRead(f);
+    const std::string said = err.Text();
+    g_chmod(folder.c_str(), 0755);
+    g_chmod(ConfigPath().c_str(), 0644);
+    EXPECT_EQ(Count(said, "Could not save the settings to " + ConfigPath() + ": "), c.kept ? 0u : 2u) << said;
+    if (c.kept) {
+      EXPECT_EQ(ReadINI("Favorites", "fav2text"), "New");
+      EXPECT_EQ(ReadINI("Options", "DisablePopUps"), "True");
+    } else {
+      EXPECT_TRUE(after == before) << after;
+      EXPECT_EQ(zlv_test::FileNames(folder).count("config.ini"), 1u);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the window's place

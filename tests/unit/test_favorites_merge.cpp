@@ -1,4 +1,4 @@
-// What a close writes to the favorites when another copy wrote the file meanwhile.
+// What a save writes to the favorites when another copy wrote the file meanwhile.
 #include "settings/favorites_merge.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,13 @@ struct Filled {
   int slot;  // 1-based
   std::string url;
   std::optional<std::string> description;
+  bool taken = false;  // held as taken by this copy whatever the next start makes of it
 };
 
 // Ten slots, empty but for the ones given.
 FavoriteSlots Slots(const std::vector<Filled>& filled) {
   FavoriteSlots s;
-  for (const Filled& f : filled) s[f.slot - 1] = {f.url, f.description};
+  for (const Filled& f : filled) s[f.slot - 1] = {f.url, f.description, f.taken};
   return s;
 }
 
@@ -35,7 +36,11 @@ std::vector<Filled> With(std::vector<Filled> base, const std::vector<Filled>& mo
 }
 
 const Filled kOurs{2, "https://ours.example/", "Ours"};
+const Filled kOursToo{3, "https://ours-too.example/", "Ours too"};
 const Filled kTheirs{2, "https://theirs.example/", "Theirs"};
+// Added by this copy with the description emptied, and saved since: free at the next
+// start, taken for the rest of this run.
+const Filled kOursUndescribed{3, "https://undescribed.example/", "", true};
 
 Filled At(Filled f, int slot) {
   f.slot = slot;
@@ -58,6 +63,18 @@ TEST(MergeFavorites, Table) {
        With(one, {kTheirs, At(kTheirs, 3)}), With(one, {kTheirs, At(kTheirs, 3), At(kOurs, 4)})},
       {"we filled 2 and 3, the other 2: ours of 2 goes past our own 3", one,
        With(one, {kOurs, At(kOurs, 3)}), With(one, {kTheirs}), With(one, {kTheirs, At(kOurs, 3), At(kOurs, 4)})},
+      {"we filled 2 and 3, the other too: each of ours gets a free slot of its own", one,
+       With(one, {kOurs, kOursToo}), With(one, {kTheirs, At(kTheirs, 3)}),
+       With(one, {kTheirs, At(kTheirs, 3), At(kOurs, 4), At(kOursToo, 5)})},
+      {"ours moved round past a slot of ours that only the next start frees",
+       With(Taken({1, 4, 5, 6, 7, 8, 9, 10}), {kOursUndescribed}),
+       With(Taken({1, 4, 5, 6, 7, 8, 9, 10}), {kOursUndescribed, kOurs}),
+       With(Taken({1, 4, 5, 6, 7, 8, 9, 10}), {kOursUndescribed, kTheirs}),
+       With(Taken({1, 4, 5, 6, 7, 8, 9, 10}), {kOursUndescribed, kTheirs})},
+      {"our cancelled description, saved before, is no change of the other's: its key stays removed",
+       With(one, {{2, "https://ours.example/", std::nullopt, true}}),
+       With(one, {{2, "https://ours.example/", std::nullopt, true}}), With(one, {{2, "https://ours.example/", ""}}),
+       With(one, {{2, "https://ours.example/", std::nullopt}})},
       {"a cancelled description moves with its favorite", one, With(one, {{2, "https://ours.example/", std::nullopt}}),
        With(one, {kTheirs}), With(one, {kTheirs, {3, "https://ours.example/", std::nullopt}})},
       {"the other's favorite with an empty description still stays", one, With(one, {kOurs}),

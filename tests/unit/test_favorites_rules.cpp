@@ -23,34 +23,55 @@ TEST(FavoritesRules, FreeCaptionIsExactlyNone) {
   }
 }
 
+// Free or taken goes by the slots themselves: how each came to hold what it holds.
 TEST(FavoritesRules, FirstFreeSlot) {
-  auto captions = [](std::initializer_list<std::pair<int, const char*>> taken) {
-    FavoriteCaptions all;
-    all.fill(kNoneCaption);
-    for (const auto& [slot, caption] : taken) all[slot - 1] = caption;
+  auto slots = [](std::initializer_list<std::pair<int, FavoriteSlot>> filled) {
+    FavoriteSlots all;
+    for (const auto& [slot, s] : filled) all[slot - 1] = s;
     return all;
   };
-  FavoriteCaptions full;
-  full.fill("Site");
-  FavoriteCaptions lookalikes;
-  lookalikes.fill("(None)");
-  FavoriteCaptions onlyLast = full;
-  onlyLast[9] = kNoneCaption;
+  FavoriteSlots full;
+  full.fill(LoadedSlot("https://a.example/", "Site"));
+  FavoriteSlots lookalikes;
+  lookalikes.fill(LoadedSlot("https://a.example/", "(None)"));
+  FavoriteSlots onlyLast = full;
+  onlyLast[9] = LoadedSlot("https://old.example/", "");
 
   const struct {
     const char* name;
-    FavoriteCaptions captions;
+    FavoriteSlots slots;
     std::optional<int> want;
   } cases[] = {
-      {"all free", captions({}), 1},
-      {"gap at 3 with 10 taken", captions({{1, "A"}, {2, ""}, {10, "J"}}), 3},
+      {"all free", slots({}), 1},
+      {"gap at 3 with 10 taken",
+       slots({{1, LoadedSlot("u", "A")}, {2, AddedSlot("u", "")}, {10, LoadedSlot("u", "J")}}), 3},
+      {"an add with the prompt cancelled takes its slot", slots({{1, AddedSlot("u", std::nullopt)}}), 2},
+      {"loaded without a description: free, its address kept", slots({{1, LoadedSlot("u", "")}}), 1},
+      {"described as (none), loaded or added: free",
+       slots({{1, LoadedSlot("u", "(none)")}, {2, AddedSlot("u", "Two")}, {3, AddedSlot("u", "(none)")}}), 1},
       {"only the last free", onlyLast, 10},
       {"every slot taken", full, std::nullopt},
-      {"look-alike captions are taken", lookalikes, std::nullopt},
+      {"look-alike descriptions are taken", lookalikes, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FirstFreeSlot(c.captions), c.want);
+    EXPECT_EQ(FirstFreeSlot(c.slots), c.want);
+  }
+}
+
+// Both menus show a slot as loading or an add left it.
+TEST(FavoritesRules, CaptionOfASlot) {
+  const struct {
+    FavoriteSlot slot;
+    const char* caption;
+  } cases[] = {
+      {LoadedSlot("u", ""), "(none)"},        {LoadedSlot("u", "Mine"), "Mine"},
+      {LoadedSlot("u", "(none)"), "(none)"},  {AddedSlot("u", ""), ""},
+      {AddedSlot("u", std::nullopt), ""},     {AddedSlot("u", "(none)"), "(none)"},
+      {AddedSlot("u", "Typed"), "Typed"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CaptionOf(c.slot), c.caption) << "'" << c.slot.Description.value_or("<absent>") << "'";
   }
 }
 

@@ -282,15 +282,15 @@ TEST(IniRead, Windows1252FixtureReadsAsUtf8) {
 
 // ---- Encodings --------------------------------------------------------------------------
 
-// UTF-16 with its byte-order mark, as a test builds it: code points below U+10000, or
-// a pair for the one above.
-std::string Utf16(const std::u32string& text, bool bigEndian) {
+// UTF-16 with its byte-order mark (or without), as a test builds it: code points below
+// U+10000, or a pair for the one above.
+std::string Utf16(const std::u32string& text, bool bigEndian, bool mark = true) {
   std::string out;
   auto put = [&](char32_t w) {
     const char hi = static_cast<char>(w >> 8), lo = static_cast<char>(w & 0xFF);
     out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
   };
-  put(0xFEFF);
+  if (mark) put(0xFEFF);
   for (const char32_t c : text) {
     if (c >= 0x10000) {
       put(0xD800 + ((c - 0x10000) >> 10));
@@ -308,18 +308,84 @@ TEST(IniEncoding, Utf16FilesAreReadAndStayUtf16) {
   const std::u32string start = U"[Favorites]\r\nfav1text=Caf\u00E9 \U0001F422\r\n[Options]\r\nWidth=12000\r\n";
   const std::u32string want = U"[Favorites]\r\nfav1text=Caf\u00E9 \U0001F422\r\nfav1=https://x.example/\r\n"
                               U"[Options]\r\nWidth=\u00C5\r\nHeight=9000\r\n";
-  for (const bool bigEndian : {false, true}) {
-    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-    Spit(path, Utf16(start, bigEndian));
-    EXPECT_EQ(IniRead(path, "Options", "Width"), "12000");
-    EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
-    ASSERT_TRUE(IniWrite(path, "Favorites", "fav1", "https://x.example/"));
-    ASSERT_TRUE(IniWrite(path, "Options", "Width", "\xC3\x85"));
-    ASSERT_TRUE(IniWrite(path, "Options", "Height", "9000"));
-    EXPECT_EQ(Slurp(path), Utf16(want, bigEndian)) << "the whole file stays UTF-16 in its byte order";
-    EXPECT_EQ(IniRead(path, "Options", "Width"), "\xC3\x85");
-    EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
+  for (const bool mark : {true, false}) {
+    for (const bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") + (mark ? "" : ", no byte-order mark"));
+      Spit(path, Utf16(start, bigEndian, mark));
+      EXPECT_EQ(IniRead(path, "Options", "Width"), "12000");
+      EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
+      ASSERT_TRUE(IniWrite(path, "Favorites", "fav1", "https://x.example/"));
+      ASSERT_TRUE(IniWrite(path, "Options", "Width", "\xC3\x85"));
+      ASSERT_TRUE(IniWrite(path, "Options", "Height", "9000"));
+      EXPECT_EQ(Slurp(path), Utf16(want, bigEndian, mark))
+          << "the whole file stays UTF-16 in its byte order, with a mark only when it had one";
+      EXPECT_EQ(IniRead(path, "Options", "Width"), "\xC3\x85");
+      EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
+    }
   }
+}
+
+// Without a mark, UTF-16 is known by its NULs; a UTF-8 file with a few NULs, or NULs
+// on both sides alike, stays UTF-8.
+TEST(IniEncoding, Utf16WithoutAMarkIsKnownByItsNuls) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    zlv::IniEncoding encoding;
+    std::string width;
+  } cases[] = {
+      {"little-endian", Utf16(U"[Options]\nWidth=1\n", false, false), zlv::IniEncoding::Utf16LE, "1"},
+      {"big-endian", Utf16(U"[Options]\nWidth=1\n", true, false), zlv::IniEncoding::Utf16BE, "1"},
+      {"little-endian, mostly beyond ASCII", Utf16(U"[O]\n\u65E5\u672C\u8A9E\u65E5\u672C=\u8A9E\n", false, false),
+       zlv::IniEncoding::Utf16LE, ""},
+      {"a NUL in a UTF-8 value", std::string("[Options]\nWidth=1\0\n", 19), zlv::IniEncoding::Utf8,
+       std::string("1\0", 2)},
+      {"NUL padding after UTF-8", "[Options]\nWidth=1\n" + std::string(64, '\0'), zlv::IniEncoding::Utf8, "1"},
+      {"one character, no line end", Utf16(U"x", false, false), zlv::IniEncoding::Utf16LE, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const zlv::IniDecoded d = zlv::DecodeIniFile(c.bytes);
+    EXPECT_EQ(d.encoding, c.encoding);
+    EXPECT_EQ(IniReadText(c.bytes, "Options", "Width"), c.width);
+    if (c.encoding != zlv::IniEncoding::Utf8) {
+      EXPECT_FALSE(d.byteOrderMark);
+      EXPECT_EQ(zlv::EncodeIniFile(d), c.bytes) << "written back as it came";
+    }
+  }
+}
+
+// Line ends: CR LF, LF and a lone CR each end a line; a file is written back with its
+// first one on every line, so that it never holds two kinds.
+TEST(IniFile, EveryLineEndIsReadAndOneIsWritten) {
+  const struct {
+    const char* what;
+    std::string start, expected;
+  } cases[] = {
+      {"CR only", "[Favorites]\rfav1=a\rfav1text=A\r[Options]\rWidth=1\r",
+       "[Favorites]\rfav1=a\rfav1text=A\r[Options]\rWidth=5\rHeight=2\r"},
+      {"CR only, no final line end", "[Options]\rWidth=1", "[Options]\rWidth=5\rHeight=2"},
+      {"CR LF, then LF and CR: all CR LF", "[Options]\r\nWidth=1\nTop=3\rLeft=4\r\n",
+       "[Options]\r\nWidth=5\r\nTop=3\r\nLeft=4\r\nHeight=2\r\n"},
+      {"LF, then CR: all LF", "[Options]\nWidth=1\rTop=3\n", "[Options]\nWidth=5\nTop=3\nHeight=2\n"},
+      {"CR only in UTF-16 without a mark", Utf16(U"[Options]\rWidth=1\r", true, false),
+       Utf16(U"[Options]\rWidth=5\rHeight=2\r", true, false)},
+  };
+  TempDir dir;
+  const std::string path = dir.file("config.ini");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IniReadText(c.start, "Options", "Width"), "1");
+    EXPECT_EQ(IniWriteText(IniWriteText(c.start, "Options", "Width", "5"), "Options", "Height", "2"), c.expected);
+    Spit(path, c.start);
+    ASSERT_TRUE(IniWrite(path, "Options", "Width", "5"));
+    ASSERT_TRUE(IniWrite(path, "Options", "Height", "2"));
+    EXPECT_EQ(Slurp(path), c.expected);
+  }
+  // A write that changes no value still makes a mixed file whole; a whole one stays untouched.
+  Spit(path, "[Options]\nWidth=1\r\n");
+  ASSERT_TRUE(IniWrite(path, "Options", "Width", "1"));
+  EXPECT_EQ(Slurp(path), "[Options]\nWidth=1\n");
 }
 
 TEST(IniEncoding, BrokenUtf16IsReadWithoutHarm) {
@@ -396,25 +462,62 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
   }
 }
 
-// The replacement of the file would go through a read-only mark; it must not.
-TEST(IniWrite, AReadOnlyFileIsLeftAlone) {
-  TempDir dir;
-  const std::string path = dir.file("config.ini");
-  const std::string old = "[Options]\nWidth=1\n";
-  Spit(path, old);
-  ASSERT_EQ(g_chmod(path.c_str(), 0444), 0);
-  EXPECT_FALSE(IniWrite(path, "Options", "Width", "2"));
-  {
-    IniSaveLock lock(path);
-    zlv::IniWriteBatch batch(path);
-    IniWrite(path, "Options", "Width", "3");
-    EXPECT_FALSE(batch.Commit());
+// The replacement of the file would go through a read-only mark, and the superuser's
+// through a read-only folder; neither may. Every way of writing says so, naming the file.
+TEST(IniWrite, ReadOnlyFileOrFolderIsLeftAlone) {
+  const struct {
+    const char* what;
+    bool fileThere;
+    mode_t fileMode, folderMode;
+  } cases[] = {
+      {"read-only file", true, 0444, 0700},
+      {"read-only folder", true, 0644, 0500},
+      {"read-only folder without the file", false, 0, 0500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    const std::string old = "[Options]\nWidth=1\n";
+    if (c.fileThere) {
+      Spit(path, old);
+      ASSERT_EQ(g_chmod(path.c_str(), c.fileMode), 0);
+    }
+    ASSERT_EQ(g_chmod(dir.path().c_str(), c.folderMode), 0);
+    std::string why;
+    EXPECT_FALSE(zlv::IniCanBeWritten(path, &why));
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+    why.clear();
+    EXPECT_FALSE(IniWrite(path, "Options", "Width", "2", &why));
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+    {
+      IniSaveLock lock(path);
+      zlv::IniWriteBatch batch(path);
+      EXPECT_TRUE(IniWrite(path, "Options", "Width", "3")) << "a batch takes the write in memory";
+      why.clear();
+      EXPECT_FALSE(batch.Commit(&why));
+      EXPECT_NE(why.find(path), std::string::npos) << why;
+    }
+    g_chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(Slurp(path), c.fileThere ? old : "<missing>");
+    if (c.fileThere) {
+      GStatBuf st;
+      ASSERT_EQ(g_stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, c.fileMode);
+    }
+    EXPECT_EQ(Names(dir.path()), c.fileThere ? std::set<std::string>{"config.ini"} : std::set<std::string>{});
   }
-  EXPECT_EQ(Slurp(path), old);
-  GStatBuf st;
-  ASSERT_EQ(g_stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"config.ini"});
+}
+
+// A file that can be written says so; a link to one is judged by its target.
+TEST(IniWrite, WritablePlacesCanBeWritten) {
+  TempDir dir;
+  EXPECT_TRUE(zlv::IniCanBeWritten(dir.file("config.ini"))) << "no file yet";
+  Spit(dir.file("real.ini"), "[Options]\n");
+  ASSERT_EQ(symlink("real.ini", dir.file("config.ini").c_str()), 0);
+  EXPECT_TRUE(zlv::IniCanBeWritten(dir.file("config.ini")));
+  ASSERT_EQ(g_chmod(dir.file("real.ini").c_str(), 0444), 0);
+  EXPECT_FALSE(zlv::IniCanBeWritten(dir.file("config.ini")));
 }
 
 // What a copy killed during its write left is removed at the next save; nothing else.
@@ -493,19 +596,6 @@ TEST(IniWrite, UnwritablePlacesWriteNothing) {
   EXPECT_FALSE(IniWrite(dir.file("config.ini"), "Options", "Width", "1"));
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"config.ini", "plainfile"}));
   EXPECT_EQ(Slurp(dir.file("plainfile")), "x");
-}
-
-TEST(IniWrite, ReadOnlyFolderLeavesOldFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-  TempDir dir;
-  const std::string path = dir.file("config.ini");
-  const std::string old = "[Options]\nWidth=1\n";
-  Spit(path, old);
-  ASSERT_EQ(g_chmod(dir.path().c_str(), 0500), 0);
-  EXPECT_FALSE(IniWrite(path, "Options", "Width", "2"));
-  g_chmod(dir.path().c_str(), 0700);
-  EXPECT_EQ(Slurp(path), old);
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"config.ini"});
 }
 
 // A write that dies half way (here: the disk "fills" while the new text is being
@@ -643,8 +733,9 @@ TEST(IniSaveLock, ConcurrentSavesDoNotInterleave) {
     for (int round = 0; round < 5; ++round) {
       IniSaveLock lock(path);
       for (int k = 1; k <= 10; ++k) {
-        IniWrite(path, "Favorites", "fav" + std::to_string(k), tag + std::to_string(k));
-        IniWrite(path, "Favorites", "fav" + std::to_string(k) + "text", tag);
+        if (!IniWrite(path, "Favorites", "fav" + std::to_string(k), tag + std::to_string(k)) ||
+            !IniWrite(path, "Favorites", "fav" + std::to_string(k) + "text", tag))
+          _exit(1);
       }
     }
   };
@@ -661,6 +752,7 @@ TEST(IniSaveLock, ConcurrentSavesDoNotInterleave) {
   for (const pid_t pid : children) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write of a save failed";
   }
   const std::string last = IniRead(path, "Favorites", "fav1text");
   ASSERT_TRUE(last == "a" || last == "b");

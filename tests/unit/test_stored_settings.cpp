@@ -245,14 +245,17 @@ TEST(Save, ABatchLeavesTheSameFileAsSingleWrites) {
   }
 }
 
-// A file that is there but cannot be read is never replaced, batch or not.
+// A file that is there but cannot be read is never replaced, batch or not; the save
+// then reports that it failed, naming the file.
 TEST(Save, ABatchNeverReplacesAFileItCouldNotRead) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
   ASSERT_EQ(g_mkdir(path.c_str(), 0700), 0);  // a folder where the file should be
   IniWriteBatch batch(path);
   EXPECT_FALSE(IniWrite(path, "Options", "TopBar", std::string("3240")));
-  EXPECT_TRUE(batch.Commit());  // nothing to write
+  std::string why;
+  EXPECT_FALSE(batch.Commit(&why));
+  EXPECT_NE(why.find(path), std::string::npos) << why;
   EXPECT_TRUE(g_file_test(path.c_str(), G_FILE_TEST_IS_DIR));
 }
 

@@ -1,7 +1,9 @@
 #include "support/program_copy.h"
 
+#include <fcntl.h>
 #include <glib/gstdio.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -53,21 +55,33 @@ std::string MakeUserFolders() {
 
 ProgramCopy::ProgramCopy(const std::string& folder, const std::string& display, const std::string& user,
                          const std::vector<std::string>& args)
+    : ProgramCopy(folder, display, CopyLaunch{user, {}, {}, args}) {}
+
+ProgramCopy::ProgramCopy(const std::string& folder, const std::string& display, const CopyLaunch& launch)
     : display_(display) {
   gchar** env = g_get_environ();
   env = g_environ_setenv(env, "DISPLAY", display.c_str(), TRUE);
   for (const char* var : kUserFolders)
-    env = g_environ_setenv(env, var, (user.empty() ? MakeTempFolder(var) : user + "/" + var).c_str(), TRUE);
-  const std::string program = folder + "/ZLV";
-  std::vector<gchar*> argv = {const_cast<gchar*>(program.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<gchar*>(a.c_str()));
+    env = g_environ_setenv(env, var, (launch.user.empty() ? MakeTempFolder(var) : launch.user + "/" + var).c_str(),
+                           TRUE);
+  std::vector<std::string> args = launch.wrapper;
+  args.push_back(folder + "/ZLV");
+  args.insert(args.end(), launch.args.begin(), launch.args.end());
+  std::vector<gchar*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int errFd = -1;
+  if (!launch.stderrFile.empty()) errFd = open(launch.stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   GError* error = nullptr;
-  if (!g_spawn_async(folder.c_str(), argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &error)) {
-    ADD_FAILURE() << "cannot start " << program << ": " << error->message;
+  if (!g_spawn_async_with_pipes_and_fds(folder.c_str(), argv.data(), env,
+                                        GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH), nullptr,
+                                        nullptr, -1, -1, errFd, nullptr, nullptr, 0, &pid_, nullptr, nullptr,
+                                        nullptr, &error)) {
+    ADD_FAILURE() << "cannot start " << args.front() << ": " << error->message;
     g_error_free(error);
     pid_ = 0;
   }
+  if (errFd >= 0) close(errFd);
   g_strfreev(env);
 }
 

@@ -30,6 +30,14 @@ std::string EntryValue(const std::string& file, const std::string& key);
 // that must share them (one run after another, or two at once).
 std::string MakeUserFolders();
 
+// How a copy is started, beyond its folder and display.
+struct CopyLaunch {
+  std::string user;                  // a folder from MakeUserFolders; empty gives fresh folders
+  std::vector<std::string> wrapper;  // a command the program is run by, its path appended
+  std::string stderrFile;            // where its standard error goes; empty: the test's own
+  std::vector<std::string> args;     // the arguments after the program's name
+};
+
 // One running copy of the program, killed at the end if it is still running.
 class ProgramCopy {
  public:
@@ -37,6 +45,7 @@ class ProgramCopy {
   // copy runs in its folder, with the arguments after its name.
   ProgramCopy(const std::string& folder, const std::string& display, const std::string& user = "",
               const std::vector<std::string>& args = {});
+  ProgramCopy(const std::string& folder, const std::string& display, const CopyLaunch& launch);
   ~ProgramCopy();
   ProgramCopy(const ProgramCopy&) = delete;
   ProgramCopy& operator=(const ProgramCopy&) = delete;

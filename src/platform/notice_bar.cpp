@@ -1,0 +1,30 @@
+#include "platform/notice_bar.h"
+
+namespace zlv {
+
+NoticeBar::NoticeBar() : Gtk::Box(Gtk::Orientation::HORIZONTAL, 6) {
+  set_name("NoticeBar");
+  add_css_class("zlv-notice");
+  set_visible(false);
+  icon_.set_from_icon_name("dialog-warning-symbolic");
+  label_.set_wrap(true);
+  label_.set_xalign(0.0f);
+  label_.set_hexpand(true);
+  label_.set_selectable(false);
+  close_.set_icon_name("window-close-symbolic");
+  close_.set_tooltip_text("Close this notice");
+  close_.set_has_frame(false);
+  close_.set_focus_on_click(false);
+  close_.set_valign(Gtk::Align::CENTER);
+  close_.signal_clicked().connect([this] { set_visible(false); });
+  append(icon_);
+  append(label_);
+  append(close_);
+}
+
+void NoticeBar::Show(const std::string& text) {
+  label_.set_text(text);
+  set_visible(true);
+}
+
+}  // namespace zlv
