@@ -63,6 +63,7 @@ void AppendAsUtf8(std::string& out, std::string_view s) {
 }
 
 constexpr uint32_t kReplacement = 0xFFFD;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string FromUtf16(std::string_view bytes, bool bigEndian) {
   std::string out;
@@ -202,7 +203,7 @@ IniDecoded DecodeIniFile(std::string_view bytes) {
     utf16BigEndian = false;
   } else if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
     utf16BigEndian = true;
-  } else if ((utf16BigEndian = Utf16WithoutMark(bytes))) {
+  } else if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) != 0 && (utf16BigEndian = Utf16WithoutMark(bytes))) {
     d.byteOrderMark = false;
   }
   if (utf16BigEndian) {
@@ -234,14 +235,19 @@ IniDecoded DecodeIniFile(std::string_view bytes) {
   return d;
 }
 
+// What is written must read back in the encoding it was written in. UTF-16 without its
+// mark that edits left with too few NULs to be known for it gets the mark; UTF-8 with
+// NULs enough to pass for UTF-16 gets the mark of UTF-8, which settles it.
 std::string EncodeIniFile(const IniDecoded& file) {
   const std::string text = WithLineEnd(file.text, file.lineEnd);
-  switch (file.encoding) {
-    case IniEncoding::Utf16LE: return ToUtf16(text, false, file.byteOrderMark);
-    case IniEncoding::Utf16BE: return ToUtf16(text, true, file.byteOrderMark);
-    case IniEncoding::Utf8: break;
+  if (file.encoding == IniEncoding::Utf8) {
+    if (Utf16WithoutMark(text) && text.compare(0, kUtf8Mark.size(), kUtf8Mark) != 0) return std::string(kUtf8Mark) + text;
+    return text;
   }
-  return text;
+  const bool bigEndian = file.encoding == IniEncoding::Utf16BE;
+  std::string out = ToUtf16(text, bigEndian, file.byteOrderMark);
+  if (!file.byteOrderMark && Utf16WithoutMark(out) != std::optional<bool>(bigEndian)) out = ToUtf16(text, bigEndian, true);
+  return out;
 }
 
 }  // namespace zlv

@@ -355,6 +355,31 @@ TEST(IniEncoding, Utf16WithoutAMarkIsKnownByItsNuls) {
   }
 }
 
+// Whatever edits made of a file, it reads back in the encoding it was written in: a
+// mark is added where the bytes alone would tell another.
+TEST(IniEncoding, AFileReadsBackInTheEncodingItWasWrittenIn) {
+  const struct {
+    const char* what;
+    zlv::IniDecoded file;
+    std::string prefix;  // what the bytes begin with
+  } cases[] = {
+      {"UTF-8 with NULs enough to pass for UTF-16", {std::string("[F]\na\0b\0c\0d\0e\0f\0\n", 17)}, "\xEF\xBB\xBF"},
+      {"UTF-16 without a mark whose text has no ASCII left", {"\xE6\x97\xA5\xE6\x9C\xAC", zlv::IniEncoding::Utf16LE, false},
+       "\xFF\xFE"},
+      {"UTF-16 big-endian, the same", {"\xE6\x97\xA5\xE6\x9C\xAC", zlv::IniEncoding::Utf16BE, false}, "\xFE\xFF"},
+      {"UTF-16 without a mark that is still known for it", {"[F]\nt=1\n", zlv::IniEncoding::Utf16LE, false},
+       std::string("[\0", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = zlv::EncodeIniFile(c.file);
+    EXPECT_EQ(bytes.substr(0, c.prefix.size()), c.prefix);
+    const zlv::IniDecoded back = zlv::DecodeIniFile(bytes);
+    EXPECT_EQ(back.encoding, c.file.encoding);
+    EXPECT_EQ(back.text.substr(back.text.size() - c.file.text.size()), c.file.text);
+  }
+}
+
 // Line ends: CR LF, LF and a lone CR each end a line; a file is written back with its
 // first one on every line, so that it never holds two kinds.
 TEST(IniFile, EveryLineEndIsReadAndOneIsWritten) {
