@@ -241,12 +241,13 @@ IniDecoded DecodeIniFile(std::string_view bytes) {
 std::string EncodeIniFile(const IniDecoded& file) {
   const std::string text = WithLineEnd(file.text, file.lineEnd);
   if (file.encoding == IniEncoding::Utf8) {
-    if (Utf16WithoutMark(text) && text.compare(0, kUtf8Mark.size(), kUtf8Mark) != 0) return std::string(kUtf8Mark) + text;
-    return text;
+    const bool marked = text.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0;
+    return Utf16WithoutMark(text) && !marked ? std::string(kUtf8Mark) + text : text;
   }
   const bool bigEndian = file.encoding == IniEncoding::Utf16BE;
   std::string out = ToUtf16(text, bigEndian, file.byteOrderMark);
-  if (!file.byteOrderMark && Utf16WithoutMark(out) != std::optional<bool>(bigEndian)) out = ToUtf16(text, bigEndian, true);
+  if (!file.byteOrderMark && Utf16WithoutMark(out) != std::optional<bool>(bigEndian))
+    out = ToUtf16(text, bigEndian, true);
   return out;
 }
 

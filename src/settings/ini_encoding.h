@@ -23,10 +23,10 @@ struct IniDecoded {
 // The file's bytes as UTF-8 text with "\n" line ends (CR LF, LF and a lone CR each end
 // a line). A UTF-16 file, known by its byte-order mark or, without one, by the NUL
 // bytes that its ASCII characters carry (on the odd bytes little-endian, on the even
-// ones big-endian; a file that begins with the UTF-8 mark is UTF-8), is converted whole. Otherwise each line is judged on its own, key
-// and value apart: what is valid UTF-8 stays as it is, anything else is taken as
-// Windows-1252, so a file that older tools left partly in the Windows code page reads
-// back as it was meant.
+// ones big-endian; a file that begins with the UTF-8 mark is UTF-8), is converted
+// whole. Otherwise each line is judged on its own, key and value apart: what is valid
+// UTF-8 stays as it is, anything else is taken as Windows-1252, so a file that older
+// tools left partly in the Windows code page reads back as it was meant.
 IniDecoded DecodeIniFile(std::string_view bytes);
 
 // The bytes of the file: in its encoding (UTF-16 with its mark only when it had one),

@@ -76,11 +76,8 @@ struct FileCase {
 
 std::string Fixture(const std::string& name) { return ReadFile(zlv_test::FixturePath("ini/" + name)); }
 
-// How often a text holds another.
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
+bool FileHas(const std::string& folder, const std::string& text) {
+  return ReadFile(folder + "/config.ini").find(text) != std::string::npos;
 }
 
 }  // namespace
@@ -155,8 +152,8 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
     const std::string errors = zlv_test::MakeTempFolder("stderr") + "/stderr";
     StartAndClose(folder, {"", {}, errors});
     const std::string said = ReadFile(errors);
-    EXPECT_EQ(Count(said, "Could not save the settings to " + folder + "/config.ini"), c.saveFails ? 1u : 0u)
-        << said;
+    const std::string warning = "Could not save the settings to " + folder + "/config.ini";
+    EXPECT_EQ(zlv_test::Occurrences(said, warning), c.saveFails ? 1u : 0u) << said;
     if (c.after) {
       const std::string left = ReadFile(folder + "/config.ini");
       EXPECT_EQ(left.size(), c.after->size());
@@ -173,26 +170,21 @@ TEST(ConfigFiles, HandMadeFilesThroughARealStartAndClose) {
 // A folder on a disk mounted read-only stops every user, the superuser too: the
 // program runs in a mount namespace of its own where its folder is mounted so.
 TEST(ConfigFiles, AFolderOnAReadOnlyDiskIsLeftAloneAndSaid) {
-  const std::vector<std::string> unshare = {"unshare", geteuid() == 0 ? "-m" : "-rm", "--propagation", "private"};
-  const std::string mountReadOnly = "mount --bind -o ro \"$0\" \"$0\" 2>/dev/null && ";
-  {
-    std::vector<std::string> probe = unshare;
-    const std::string dir = zlv_test::MakeTempFolder("probe");
-    for (const std::string& a : {std::string("sh"), std::string("-c"), mountReadOnly + "! touch \"$0/x\" 2>/dev/null", dir})
-      probe.push_back(a);
-    if (zlv_test::RunProgram(probe) != 0)
-      GTEST_SKIP() << "this system lets no test mount a folder read-only (unshare and mount namespaces)";
-  }
+  // A shell in a mount namespace of its own that mounts the folder ($0) read-only over
+  // itself and then runs the script.
+  auto onReadOnlyFolder = [](const std::string& folder, const std::string& script) {
+    return std::vector<std::string>{"unshare", geteuid() == 0 ? "-m" : "-rm", "--propagation", "private", "sh", "-c",
+                                    "mount --bind -o ro \"$0\" \"$0\" 2>/dev/null && " + script, folder};
+  };
+  if (zlv_test::RunProgram(onReadOnlyFolder(zlv_test::MakeTempFolder("probe"), "! touch \"$0/x\" 2>/dev/null")) != 0)
+    GTEST_SKIP() << "this system lets no test mount a folder read-only (unshare and mount namespaces)";
   const std::string start = Stable("x", "2500", "1");
   const std::string folder = ProgramFolderWith(start);
-  std::vector<std::string> wrapper = unshare;
-  for (const std::string& a : {std::string("sh"), std::string("-c"), mountReadOnly + "exec \"$1\"", folder})
-    wrapper.push_back(a);
   const std::string errors = zlv_test::MakeTempFolder("stderr") + "/stderr";
-  StartAndClose(folder, {"", wrapper, errors});
+  StartAndClose(folder, {"", onReadOnlyFolder(folder, "exec \"$1\""), errors});
   EXPECT_TRUE(ReadFile(folder + "/config.ini") == start) << ReadFile(folder + "/config.ini");
   const std::string said = ReadFile(errors);
-  EXPECT_EQ(Count(said, "Could not save the settings to " + folder + "/config.ini"), 1u) << said;
+  EXPECT_EQ(zlv_test::Occurrences(said, "Could not save the settings to " + folder + "/config.ini"), 1u) << said;
   EXPECT_NE(said.find("Read-only file system"), std::string::npos) << said;
   EXPECT_EQ(zlv_test::FileNames(folder), (std::set<std::string>{"ZLV", "config.ini"}));
 }
@@ -267,6 +259,8 @@ TEST(ConfigFiles, AFavoriteAddedSurvivesAKill) {
     const std::string w = zlv.Window();
     ASSERT_FALSE(w.empty());
     AddFavorite(x.name(), zlv, w, "before the kill");
+    // The prompt goes before the save runs: the kill comes the moment the file has it.
+    EXPECT_TRUE(WaitUntil([&] { return FileHas(folder, "=before the kill"); }));
     zlv.Signal(SIGKILL);
     EXPECT_EQ(zlv.Wait(), 128 + SIGKILL);
   }
@@ -307,6 +301,8 @@ TEST(ConfigFiles, TwoCopiesAddingFavoritesLoseNone) {
     const std::string w2 = second.Window();
     ASSERT_FALSE(w2.empty());
     AddFavorite(x.name(), first, w1, "from the first");
+    EXPECT_TRUE(WaitUntil([&] { return FileHas(folder, "=from the first"); }))
+        << "the first add is in the file before the second";
     AddFavorite(x.name(), second, w2, "from the second");
     ProgramCopy& early = firstClosesFirst ? first : second;
     ProgramCopy& late = firstClosesFirst ? second : first;

@@ -350,12 +350,6 @@ class CaughtStandardError {
   int saved_ = -1;
 };
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 }  // namespace
 
 // A file or folder that cannot be written is said once, in the window, in plain words;
@@ -403,7 +397,8 @@ TEST_F(SettingsTest, SettingsThatCannotBeKeptAreSaid) {
     const std::string said = err.Text();
     g_chmod(folder.c_str(), 0755);
     g_chmod(ConfigPath().c_str(), 0644);
-    EXPECT_EQ(Count(said, "Could not save the settings to " + ConfigPath() + ": "), c.kept ? 0u : 2u) << said;
+    const std::string warning = "Could not save the settings to " + ConfigPath() + ": ";
+    EXPECT_EQ(zlv_test::Occurrences(said, warning), c.kept ? 0u : 2u) << said;
     if (c.kept) {
       EXPECT_EQ(ReadINI("Favorites", "fav2text"), "New");
       EXPECT_EQ(ReadINI("Options", "DisablePopUps"), "True");

@@ -364,8 +364,8 @@ TEST(IniEncoding, AFileReadsBackInTheEncodingItWasWrittenIn) {
     std::string prefix;  // what the bytes begin with
   } cases[] = {
       {"UTF-8 with NULs enough to pass for UTF-16", {std::string("[F]\na\0b\0c\0d\0e\0f\0\n", 17)}, "\xEF\xBB\xBF"},
-      {"UTF-16 without a mark whose text has no ASCII left", {"\xE6\x97\xA5\xE6\x9C\xAC", zlv::IniEncoding::Utf16LE, false},
-       "\xFF\xFE"},
+      {"UTF-16 without a mark whose text has no ASCII left",
+       {"\xE6\x97\xA5\xE6\x9C\xAC", zlv::IniEncoding::Utf16LE, false}, "\xFF\xFE"},
       {"UTF-16 big-endian, the same", {"\xE6\x97\xA5\xE6\x9C\xAC", zlv::IniEncoding::Utf16BE, false}, "\xFE\xFF"},
       {"UTF-16 without a mark that is still known for it", {"[F]\nt=1\n", zlv::IniEncoding::Utf16LE, false},
        std::string("[\0", 2)},

@@ -31,6 +31,8 @@ void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 // The names of the entries of a folder; empty when it cannot be read.
 std::set<std::string> FileNames(const std::string& folder);
+// How often a text holds another (overlapping ones counted).
+size_t Occurrences(const std::string& text, const std::string& part);
 
 // file:// address of a page in tests/fixtures/pages.
 std::string FixtureURI(const std::string& page);

@@ -71,7 +71,8 @@ ProgramCopy::ProgramCopy(const std::string& folder, const std::string& display, 
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int errFd = -1;
-  if (!launch.stderrFile.empty()) errFd = open(launch.stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (!launch.stderrFile.empty())
+    errFd = open(launch.stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   GError* error = nullptr;
   if (!g_spawn_async_with_pipes_and_fds(folder.c_str(), argv.data(), env,
                                         GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH), nullptr,
