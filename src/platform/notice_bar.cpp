@@ -1,5 +1,7 @@
 #include "platform/notice_bar.h"
 
+#include "platform/accessible.h"
+
 namespace zlv {
 
 NoticeBar::NoticeBar() : Gtk::Box(Gtk::Orientation::HORIZONTAL, 6) {
@@ -17,6 +19,10 @@ NoticeBar::NoticeBar() : Gtk::Box(Gtk::Orientation::HORIZONTAL, 6) {
   close_.set_focus_on_click(false);
   close_.set_valign(Gtk::Align::CENTER);
   close_.signal_clicked().connect([this] { set_visible(false); });
+  // Read out as an alert when it comes, its text as its name; the picture is decoration.
+  SetAccessibleRole(*this, Gtk::Accessible::Role::ALERT);
+  SetAccessibleName(close_, "Close this notice");
+  HideFromScreenReaders(icon_);
   append(icon_);
   append(label_);
   append(close_);
@@ -24,6 +30,7 @@ NoticeBar::NoticeBar() : Gtk::Box(Gtk::Orientation::HORIZONTAL, 6) {
 
 void NoticeBar::Show(const std::string& text) {
   label_.set_text(text);
+  SetAccessibleName(*this, text);
   set_visible(true);
 }
 
