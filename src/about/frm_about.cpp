@@ -1,6 +1,11 @@
 #include "about/frm_about.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/settings.h>
+#include <pangomm/fontdescription.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -30,6 +35,18 @@ void AutoSize(TwipsContainer& parent, Gtk::Label& label) {
   parent.SetRect(label, {r->left, r->top, nat_w * 15.0f, nat_h * 15.0f});
 }
 
+// The box is drawn for a 10 pt desktop font; a larger one makes the whole box larger in
+// step, its own fonts included (the style sheet gives them in em).
+float FontScale() {
+  auto settings = Gtk::Settings::get_default();
+  if (!settings) return 1;
+  const Pango::FontDescription font(settings->property_gtk_font_name().get_value());
+  if (font.get_size() <= 0) return 1;
+  const double points = font.get_size_is_absolute() ? font.get_size() / double(PANGO_SCALE) * 0.75
+                                                    : font.get_size() / double(PANGO_SCALE);
+  return std::max(1.0f, float(points / 10.0));
+}
+
 }  // namespace
 
 std::string VersionCaption(int major, int minor) {
@@ -45,40 +62,49 @@ frmAbout::frmAbout() {
   // blocked main window with it.
   OnlyCloseBox(*this);
   CentreOverOwner(*this);
+  const float scale = FontScale();
+  auto at = [scale](float left, float top, float width, float height) {
+    return TwipsRect{left * scale, top * scale, width * scale, height * scale};
+  };
   // Client area 6060 x 3675 twips.
-  set_default_size(6060 / 15, 3675 / 15);
-  client.set_size_request(6060 / 15, 3675 / 15);
+  const int width = int(std::round(6060 * scale / 15)), height = int(std::round(3675 * scale / 15));
+  set_default_size(width, height);
+  client.set_size_request(width, height);
   set_child(client);
-  client.Put(Frame1, {60, -60, 5955, 3675});
+  client.Put(Frame1, at(60, -60, 5955, 3675));
   Frame1.add_css_class("zlv-about-frame");
 
-  Image1.set_resource(kBannerResource);
+  // The banner and the label colours follow the theme: a white strip and pure blue
+  // would not read on a dark face.
+  auto banner = [this](bool dark) { Image1.set_resource(dark ? kBannerDarkResource : kBannerResource); };
+  FollowTheme(*this, banner);
+  banner(has_css_class("zlv-dark"));
   Image1.set_can_shrink(false);
   Image1.set_content_fit(Gtk::ContentFit::SCALE_DOWN);
-  Frame1.Put(Image1, {60, 180, 5820, 585});
+  Frame1.Put(Image1, at(60, 180, 5820, 585));
 
   lblCopyright.set_text(kCopyright);
   lblCopyright.add_css_class("zlv-about-copyright");
   lblCopyright.set_xalign(0);
-  Frame1.Put(lblCopyright, {390, 780, 5280, 240});
+  Frame1.Put(lblCopyright, at(390, 780, 5280, 240));
 
   lblVersion.set_text("Version:");
   lblVersion.add_css_class("zlv-about-version");
   lblVersion.set_justify(Gtk::Justification::CENTER);
-  Frame1.Put(lblVersion, {2640, 1080, 780, 240});
+  Frame1.Put(lblVersion, at(2640, 1080, 780, 240));
 
   lblInfo.set_text(kInfo);
   lblInfo.set_wrap(true);
   lblInfo.set_xalign(0);
   lblInfo.set_yalign(0);
   lblInfo.add_css_class("zlv-about-info");
-  Frame1.Put(lblInfo, {240, 1380, 5535, 1755});
+  Frame1.Put(lblInfo, at(240, 1380, 5535, 1755));
 
   cmdClose.set_label("_Close");
   cmdClose.set_use_underline(true);
   cmdClose.add_css_class("zlv-about-close");
   cmdClose.signal_clicked().connect([this] { hide(); });
-  Frame1.Put(cmdClose, {3540, 3000, 1575, 555});
+  Frame1.Put(cmdClose, at(3540, 3000, 1575, 555));
   set_default_widget(cmdClose);
 
   // Load step: the version comes from the build.

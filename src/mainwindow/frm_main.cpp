@@ -65,6 +65,7 @@ frmMain::frmMain(Steps steps)
       PBBottom(*bottom_.PB),
       steps_(std::move(steps)) {
   LoadProgramStyle();
+  FollowTheme(*this);
   set_title(kProgramTitle);
   // The icon theme is read when an icon is first named: that waits until the window is up.
   signal_map().connect([this] { Glib::signal_idle().connect_once(sigc::track_obj([this] { set_icon_name("zelvane"); }, *this)); });
@@ -122,7 +123,7 @@ void frmMain::BuildControls() {
   client.Put(picSeperator, {60, 3240, 8055, kSeparatorThin});
   client.Put(picTNavigateBox, {1800, 2280, 5295, 375});
   client.Put(StatusBar.widget(), {0, 7890, 10440, 330});
-  client.DockBottom(StatusBar.widget(), zlv::StatusBar::kHeight);
+  client.DockBottom(StatusBar.widget(), StatusBar.Height());
   PutProgressBar(PBTop, client, {2160, 7980, 1275, 195});
   client.Put(picBNavigateBox, {1620, 4080, 5295, 375});
   PutProgressBar(PBBottom, client, {5820, 7980, 1275, 195});
@@ -212,6 +213,13 @@ void frmMain::ConnectEvents() {
   for (int i = 0; i < 2; ++i) cmdCloseNav[i].signal_clicked().connect([this, i] { cmdCloseNav_Click(i); });
 
   StatusBar.signal_panel_click().connect([this](int i) { StatusBar_PanelClick(i); });
+  // A larger font makes the bar taller: the panes make room for it.
+  StatusBar.signal_resized().connect([this] {
+    client.DockBottom(StatusBar.widget(), StatusBar.Height());
+    // Before the first allocation there is no client size to lay out; that allocation
+    // lays everything out anyway.
+    if (client.get_width() > 0) ApplyLayout();
+  });
   mnuNewWindow->signal_click().connect([this] { mnuNewWindow_Click(); });
   mnuExit->signal_click().connect([this] { mnuExit_Click(); });
   ConnectOptions();

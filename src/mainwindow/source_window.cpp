@@ -4,6 +4,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "panes/frm_source.h"
+#include "platform/window_frame.h"
 #include "settings/module1.h"
 
 namespace zlv {
@@ -27,6 +28,10 @@ void frmMain::ViewSource_Click(Pane p) {
           return false;
         },
         false);
+    // Over the main window and two thirds of its size: enough to read in, still its own window.
+    opened->set_transient_for(*this);
+    opened->set_default_size(int(Width() * 2 / 3 / 15), int(Height() * 2 / 3 / 15));
+    CentreOverOwner(*opened);
     opened->present();
   });
 }

@@ -11,6 +11,7 @@
 #include "platform/downloads.h"
 #include "platform/engine_options.h"
 #include "platform/internet_options.h"
+#include "platform/window_frame.h"
 
 namespace zlv {
 namespace {
@@ -92,6 +93,7 @@ frmOptions::frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*
   set_title("Internet Options");
   set_name("frmOptions");
   set_transient_for(owner);
+  CentreOverOwner(*this);
   set_modal(false);
   set_hide_on_close(true);
   set_default_size(500, -1);

@@ -1,4 +1,7 @@
 // The navigate box: a small address bar that floats over a pane beside the separator.
+#include <algorithm>
+#include <cmath>
+
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "panes/security_mark.h"
@@ -6,10 +9,48 @@
 
 namespace zlv {
 
+namespace {
+
+int NaturalPixels(Gtk::Widget& widget, Gtk::Orientation orientation) {
+  int minimum = 0, natural = 0, b1 = 0, b2 = 0;
+  widget.measure(orientation, -1, minimum, natural, b1, b2);
+  return natural;
+}
+
+}  // namespace
+
+// The designed sizes hold the default font; a larger one makes the row as tall as the
+// address or GO! needs and everything along it wider in step, so no text is cut and no
+// button loses its frame.
+void PaneView::FitNavigateBox() {
+  constexpr float kRow = 315, kEntry = 4275, kGo = 615, kClose = 315, kBorder = 30;
+  // The address at the default font asks for 18 pixels of the row's 21.
+  constexpr float kDesignLine = 19;
+  const int text = std::max(NaturalPixels(address_, Gtk::Orientation::VERTICAL),
+                            NaturalPixels(go_, Gtk::Orientation::VERTICAL));
+  const float scale = std::max(1.0f, text / kDesignLine);
+  auto step = [scale](float twips) { return std::round(twips * scale / 15) * 15; };
+  const float row = std::max(step(kRow), 15.0f * text), entry = step(kEntry);
+  // GO! itself, with a little of the button's face on either side.
+  int label = 0;
+  if (Gtk::Widget* caption = go_.get_child()) label = NaturalPixels(*caption, Gtk::Orientation::HORIZONTAL);
+  const float go = std::max(step(kGo), 15.0f * (label + 8));
+  const float close = std::max(step(kClose), row);
+  // The Go button overlaps the text box by one pixel; three pixels part it from the close button.
+  const float goLeft = entry - 15, closeLeft = goLeft + go + 45;
+  navigateBox_.SetRect(address_, {0, 0, entry, row});
+  navigateBox_.SetRect(go_, {goLeft, 0, go, row});
+  navigateBox_.SetRect(closeNav_, {closeLeft, 0, close, row});
+  TwipsContainer& area = host_.PaneArea();
+  const TwipsRect box = area.Rect(navigateBox_).value_or(TwipsRect{});
+  area.SetRect(navigateBox_, {box.left, box.top, closeLeft + close + 2 * kBorder, row + 2 * kBorder});
+}
+
 void PaneView::OpenNavigateBox() {
   // Whatever was typed before gives way to the pane's address.
   address_.set_text(browser_.LocationURL());
   ShowSecurityMark(address_, browser_);
+  FitNavigateBox();
   TwipsContainer& area = host_.PaneArea();
   const TwipsRect sep = host_.SeparatorRect();
   const TwipsRect box = area.Rect(navigateBox_).value_or(TwipsRect{});

@@ -78,6 +78,7 @@ class PaneView : public PaneControls {
  private:
   void BuildStrip();
   void BuildNavigateBox();
+  void FitNavigateBox();
   Glib::RefPtr<Gtk::EventControllerFocus> FocusWatch();
   void WatchFocus(Gtk::Widget& widget);
   // The pane has taken the other pane's page.

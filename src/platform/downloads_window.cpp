@@ -10,6 +10,7 @@
 
 #include "platform/download_names.h"
 #include "platform/downloads.h"
+#include "platform/window_frame.h"
 
 namespace zlv {
 
@@ -53,6 +54,7 @@ DownloadsWindow::DownloadsWindow() {
   set_icon_name("zelvane");
   set_default_size(520, 300);
   set_hide_on_close(true);
+  CentreOverOwner(*this);
   list_.set_margin(10);
   list_.set_spacing(8);
   scroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
@@ -98,6 +100,13 @@ void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
   g_signal_connect(download, "created-destination", G_CALLBACK(OnCreated), this);
   g_signal_connect(download, "finished", G_CALLBACK(OnFinished), this);
   g_signal_connect(download, "failed", G_CALLBACK(OnFailed), this);
+  // Opened over the window whose page started the download.
+  if (!get_visible()) {
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    GtkRoot* root = view ? gtk_widget_get_root(GTK_WIDGET(view)) : nullptr;
+    if (root && GTK_IS_WINDOW(root) && GTK_WINDOW(root) != gobj())
+      gtk_window_set_transient_for(gobj(), GTK_WINDOW(root));
+  }
   present();
 }
 

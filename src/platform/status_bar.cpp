@@ -1,10 +1,12 @@
 #include "platform/status_bar.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/snapshot.h>
 #include <gtkmm/stylecontext.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zlv {
@@ -42,6 +44,8 @@ Pango::Layout& PanelLabel::Layout(int width) {
   // The widget's font follows its style; the layout learns of a change here.
   const guint serial = pango_context_get_serial(layout_->get_context()->gobj());
   if (serial != layoutSerial_) {
+    if (layoutSerial_ != 0)
+      Glib::signal_idle().connect_once(sigc::track_obj([this] { font_changed_.emit(); }, *this));
     layoutSerial_ = serial;
     layout_->context_changed();
   }
@@ -131,8 +135,39 @@ StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
       p.label.SetAccessibleName(s.accessibleName);
     // Within the bar below its top line, so nothing needs clipping.
     box_.Put(p.label, {left, 0, s.width, kHeight - kTopLine});
+    designWidths_[i] = s.width;
     left += s.width;
   }
+  FitToFont();
+  auto refit = [this] {
+    if (FitToFont()) resized_.emit();
+  };
+  panels_[0].label.signal_font_changed().connect(refit);
+  // The style sheet may give the bar a font of its own; it applies once the bar is in a window.
+  box_.signal_realize().connect(refit);
+}
+
+bool StatusBar::FitToFont() {
+  // The design's 330 twips hold a panel of the default font (a 16 pixel line and its
+  // bevel: 18) with room to spare; a taller one makes everything taller and wider in step.
+  constexpr float kDesignLine = 19;
+  int minimum = 0, natural = 0, b1 = 0, b2 = 0;
+  panels_[0].label.measure(Gtk::Orientation::VERTICAL, -1, minimum, natural, b1, b2);
+  const float scale = std::max(1.0f, float(natural) / kDesignLine);
+  const float height = std::round(kHeight * scale / 15) * 15;
+  bool changed = height != height_;
+  height_ = height;
+  float left = 0;
+  for (int i = 0; i < kPanelCount; ++i) {
+    Panel& p = panels_[i];
+    const float width = std::round(designWidths_[i] * scale / 15) * 15;
+    changed = changed || width != p.Width || left != p.Left;
+    p.Left = left;
+    p.Width = width;
+    box_.SetRect(p.label, {left, 0, width, height_ - kTopLine});
+    left += width;
+  }
+  return changed;
 }
 
 StatusBar::Panel* StatusBar::Panels(int index) {

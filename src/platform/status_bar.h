@@ -29,6 +29,8 @@ class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public
   const std::string& Shown() const { return shown_; }
   // The text drawn is cut short to fit, ending in an ellipsis.
   bool IsCut();
+  // Raised soon after the panel's font has changed, outside any drawing or layout.
+  sigc::signal<void()>& signal_font_changed() { return font_changed_; }
 
  protected:
   void measure_vfunc(Gtk::Orientation orientation, int for_size, int& minimum, int& natural,
@@ -45,6 +47,7 @@ class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public
   guint layoutSerial_ = 0;  // of the font settings it was laid out with
   int layoutWidth_ = -1;
   bool layoutText_ = false;  // holds text_
+  sigc::signal<void()> font_changed_;
 };
 
 struct PanelSpec {
@@ -58,7 +61,7 @@ struct PanelSpec {
 class StatusBar {
  public:
   static constexpr int kPanelCount = 4;
-  static constexpr float kHeight = 330;
+  static constexpr float kHeight = 330;   // at the default font, and never less
   static constexpr float kTopLine = 15;  // the bar's one-pixel line along its top
 
   explicit StatusBar(const std::array<PanelSpec, kPanelCount>& panels);
@@ -75,7 +78,13 @@ class StatusBar {
   // Panels by 1-based index; nullptr outside 1..4.
   Panel* Panels(int index);
 
-  float Height() const { return kHeight; }
+  // The bar's height and the panels' places follow the font: the designed sizes at the
+  // default font, larger in proportion with a larger one, so no text is cut.
+  float Height() const { return height_; }
+  // Measures the text again and sizes the bar and panels for it; true when they changed.
+  bool FitToFont();
+  // Raised after the font has changed the bar's height or the panels' places.
+  sigc::signal<void()>& signal_resized() { return resized_; }
   // The bar's top edge in its container.
   float Top() const;
 
@@ -88,7 +97,10 @@ class StatusBar {
  private:
   TwipsContainer box_;
   std::array<Panel, kPanelCount> panels_;
+  std::array<float, kPanelCount> designWidths_{};
+  float height_ = kHeight;
   sigc::signal<void(int)> panel_click_;
+  sigc::signal<void()> resized_;
 };
 
 }  // namespace zlv

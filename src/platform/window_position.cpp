@@ -5,6 +5,7 @@
 #include <gdkmm/surface.h>
 #include <giomm/listmodel.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -28,8 +29,10 @@ std::optional<ScreenPosition> GetScreenPosition(const Gtk::Window& window) {
   int x = 0, y = 0;
   Window child;
   if (!XTranslateCoordinates(dpy, xid, DefaultRootWindow(dpy), 0, 0, &x, &y, &child)) return std::nullopt;
+  // The server's pixels, as logical ones: the monitors and the window's size are in those.
+  const int scale = std::max(1, window.get_scale_factor());
   const Extents e = FrameExtents(window);
-  return ScreenPosition{PixelsToTwips(x - e.left), PixelsToTwips(y - e.top)};
+  return ScreenPosition{PixelsToTwips(x / scale - e.left), PixelsToTwips(y / scale - e.top)};
 #else
   (void)window;
   return std::nullopt;
@@ -46,7 +49,8 @@ bool MoveToScreenPosition(Gtk::Window& window, const ScreenPosition& pos) {
     return false;
   // With the default north-west gravity a window manager takes the requested place as
   // the frame's; without one there is no frame and the two are the same.
-  XMoveWindow(dpy, xid, TwipsToPixels(pos.left), TwipsToPixels(pos.top));
+  const int scale = std::max(1, window.get_scale_factor());
+  XMoveWindow(dpy, xid, TwipsToPixels(pos.left) * scale, TwipsToPixels(pos.top) * scale);
   XFlush(dpy);
   return true;
 #else
@@ -152,8 +156,13 @@ void CentreOverOwner(Gtk::Window& box) {
           if (!owner) return;
           const auto at = GetScreenPosition(*owner);
           if (!at) return;
-          const ScreenPosition p{at->left + (OuterWidth(*owner) - OuterWidth(*b)) / 2,
-                                 at->top + (OuterHeight(*owner) - OuterHeight(*b)) / 2};
+          ScreenPosition p{at->left + (OuterWidth(*owner) - OuterWidth(*b)) / 2,
+                           at->top + (OuterHeight(*owner) - OuterHeight(*b)) / 2};
+          // A box larger than its owner keeps its title bar on the owner's work area.
+          if (const auto area = WorkAreaAt(*owner, at)) {
+            p.left = std::max(area->left, std::min(p.left, area->left + area->width - OuterWidth(*b)));
+            p.top = std::max(area->top, std::min(p.top, area->top + area->height - OuterHeight(*b)));
+          }
           MoveToScreenPosition(*b, p);
         });
       },

@@ -1,5 +1,7 @@
 #include "platform/x11_window.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -51,7 +53,10 @@ Extents ReadFrameExtents(const Gtk::Window& window, unsigned long* xid_out) {
           Success &&
       data && n == 4 && format == 32) {
     auto* v = reinterpret_cast<long*>(data);
-    e = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+    // The window manager counts the server's pixels; the toolkit's sizes are logical.
+    const int scale = std::max(1, window.get_scale_factor());
+    e = {static_cast<int>(v[0]) / scale, static_cast<int>(v[1]) / scale, static_cast<int>(v[2]) / scale,
+         static_cast<int>(v[3]) / scale};
   }
   if (data) XFree(data);
 #else

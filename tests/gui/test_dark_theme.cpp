@@ -1,0 +1,184 @@
+// Our windows and pages in the light and the dark theme: every text stands out from what
+// lies behind it by at least 4.5:1, measured on the drawn pixels.
+#include <gtkmm/settings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "about/frm_about.h"
+#include "support/browser_window.h"
+#include "support/gui_test.h"
+
+using namespace zlv;
+using zlv_test::WaitUntil;
+
+namespace {
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<guint8> bgra;  // as the toolkit downloads a texture: B, G, R, A, premultiplied
+};
+
+Pixels Download(GdkTexture* texture) {
+  Pixels p;
+  if (!texture) return p;
+  p.width = gdk_texture_get_width(texture);
+  p.height = gdk_texture_get_height(texture);
+  p.bgra.resize(size_t(p.width) * p.height * 4);
+  gdk_texture_download(texture, p.bgra.data(), size_t(p.width) * 4);
+  return p;
+}
+
+// The window as drawn, background and all.
+Pixels DrawnWindow(Gtk::Window& window) {
+  GdkPaintable* paintable = gtk_widget_paintable_new(GTK_WIDGET(window.gobj()));
+  GtkSnapshot* snapshot = gtk_snapshot_new();
+  const int w = window.get_width(), h = window.get_height();
+  gdk_paintable_snapshot(paintable, snapshot, w, h);
+  GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+  Pixels p;
+  if (node) {
+    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, float(w), float(h));
+    GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(window.gobj())), node, &bounds);
+    p = Download(texture);
+    g_object_unref(texture);
+    gsk_render_node_unref(node);
+  }
+  g_object_unref(paintable);
+  return p;
+}
+
+Pixels DrawnPage(WebKitWebView* view) {
+  struct Call {
+    GdkTexture* texture = nullptr;
+    bool done = false;
+  } call;
+  webkit_web_view_get_snapshot(
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* c = static_cast<Call*>(data);
+        c->texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        c->done = true;
+      },
+      &call);
+  WaitUntil([&] { return call.done; });
+  Pixels p = Download(call.texture);
+  if (call.texture) g_object_unref(call.texture);
+  return p;
+}
+
+double Luminance(guint32 rgb) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16 & 0xff) + 0.7152 * channel(rgb >> 8 & 0xff) + 0.0722 * channel(rgb & 0xff);
+}
+
+// Within the rectangle: the background is the commonest colour, the text the colour
+// farthest from it in luminance (the core of a glyph, not its smoothed edge).
+double Contrast(const Pixels& p, int x0, int y0, int w, int h) {
+  std::map<guint32, int> counts;
+  for (int y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) {
+      const guint8* px = &p.bgra[(size_t(y) * p.width + x) * 4];
+      counts[guint32(px[2]) << 16 | guint32(px[1]) << 8 | px[0]]++;
+    }
+  if (counts.empty()) return 0;
+  const guint32 background =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  const double lb = Luminance(background);
+  double best = 1;
+  for (auto& [colour, n] : counts) {
+    if (n < 3) continue;  // a stray pixel is no text
+    const double l = Luminance(colour);
+    best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+  }
+  return best;
+}
+
+// Light or dark for one test, and the light theme again afterwards.
+struct Theme {
+  explicit Theme(bool dark) {
+    auto s = Gtk::Settings::get_default();
+    s->property_gtk_theme_name() = "Adwaita";
+    s->property_gtk_application_prefer_dark_theme() = dark;
+    zlv_test::Pump(0.3);
+  }
+  ~Theme() { Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false; }
+};
+
+const bool kThemes[] = {false, true};
+
+}  // namespace
+
+TEST(DarkTheme, AboutBoxTextReadsInBothThemes) {
+  for (bool dark : kThemes) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    Theme theme(dark);
+    frmAbout box;
+    box.present();
+    ASSERT_TRUE(WaitUntil([&] { return box.get_mapped() && box.lblInfo.get_width() > 0; }));
+    zlv_test::Pump(0.3);
+    EXPECT_EQ(box.has_css_class("zlv-dark"), dark);
+    const Pixels drawn = DrawnWindow(box);
+    ASSERT_GT(drawn.width, 0);
+    for (Gtk::Widget* w : std::vector<Gtk::Widget*>{&box.lblCopyright, &box.lblVersion, &box.lblInfo, &box.cmdClose}) {
+      graphene_rect_t r;
+      ASSERT_TRUE(gtk_widget_compute_bounds(w->gobj(), GTK_WIDGET(box.gobj()), &r));
+      SCOPED_TRACE(G_OBJECT_TYPE_NAME(w->gobj()));
+      EXPECT_GE(Contrast(drawn, int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)), 4.5);
+    }
+    // The banner has no white strip in the dark theme: its corner is the box's face.
+    graphene_rect_t banner;
+    ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(box.Image1.gobj()), GTK_WIDGET(box.gobj()), &banner));
+    const guint8* corner = &drawn.bgra[(size_t(banner.origin.y + 2) * drawn.width + size_t(banner.origin.x + 2)) * 4];
+    EXPECT_EQ(corner[0] > 0xf0 && corner[1] > 0xf0 && corner[2] > 0xf0, !dark);
+    box.hide();
+  }
+}
+
+// Our start page and an error page follow the desktop's scheme, and each text on them
+// reads against what is behind it.
+TEST(DarkTheme, OurPagesFollowTheSchemeAndRead) {
+  const std::string missing = zlv_test::MakeTempFolder("dark") + "/missing.html";
+  for (bool dark : kThemes) {
+    for (bool start : {true, false}) {
+      SCOPED_TRACE(std::string(dark ? "dark " : "light ") + (start ? "start page" : "error page"));
+      Theme theme(dark);
+      zlv_test::BrowserWindow b;
+      b.window.set_default_size(700, 500);
+      start ? b.wb.GoHome() : b.wb.Navigate(missing);
+      ASSERT_TRUE(WaitUntil([&] { return b.Idle() && !b.wb.LocationName().empty(); }));
+      zlv_test::Pump(0.3);
+      EXPECT_EQ(b.Eval("matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light'"),
+                dark ? "dark" : "light");
+      // Where each element with text of its own is drawn.
+      const std::string rects = b.Eval(
+          "Array.from(document.querySelectorAll('h1,h2,p,li,b,kbd,a')).filter(e => e.innerText.trim())"
+          ".map(e => { const r = e.getBoundingClientRect(); return [e.tagName, Math.round(r.x), Math.round(r.y),"
+          " Math.round(r.width), Math.round(r.height)].join(' '); }).join(';')");
+      ASSERT_FALSE(rects.empty());
+      const Pixels drawn = DrawnPage(b.wb.view());
+      ASSERT_GT(drawn.width, 0);
+      std::stringstream all(rects);
+      std::string one;
+      while (std::getline(all, one, ';')) {
+        std::stringstream fields(one);
+        std::string tag;
+        int x, y, w, h;
+        fields >> tag >> x >> y >> w >> h;
+        if (w <= 0 || h <= 0 || y >= drawn.height) continue;
+        SCOPED_TRACE(tag);
+        EXPECT_GE(Contrast(drawn, x, y, w, h), 4.5);
+      }
+    }
+  }
+}
+
+ZLV_GUI_TEST_MAIN()

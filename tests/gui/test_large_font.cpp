@@ -1,0 +1,158 @@
+// A larger desktop font: the status bar, the title panels, the navigate box and the About
+// box grow to their text, and the panes make room; at the default font nothing moves.
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/settings.h>
+
+#include <string>
+
+#include "about/frm_about.h"
+#include "mainwindow/frm_main.h"
+#include "support/gui_test.h"
+#include "support/shown_main_window.h"
+
+using namespace zlv;
+using zlv_test::WaitUntil;
+
+namespace {
+
+// Its whole box, border and padding included, as it is drawn.
+int Pixels(float twips) { return int(twips / 15 + 0.5f); }
+
+int Natural(Gtk::Widget& widget, Gtk::Orientation orientation, int forSize = -1) {
+  int minimum = 0, natural = 0, b1 = 0, b2 = 0;
+  widget.measure(orientation, forSize, minimum, natural, b1, b2);
+  return natural;
+}
+
+// The desktop's font for one test, and the default again afterwards.
+struct DesktopFont {
+  explicit DesktopFont(const std::string& font) : before(Gtk::Settings::get_default()->property_gtk_font_name()) {
+    if (!font.empty()) Gtk::Settings::get_default()->property_gtk_font_name() = font;
+  }
+  ~DesktopFont() { Gtk::Settings::get_default()->property_gtk_font_name() = before; }
+  Glib::ustring before;
+};
+
+// Everything along the bottom of the window holds its text, and the bottom pane ends
+// where the status bar begins.
+void ExpectStatusBarFits(frmMain& f) {
+  Gtk::Widget& bar = f.StatusBar.widget();
+  for (int i = 1; i <= StatusBar::kPanelCount; ++i) {
+    SCOPED_TRACE("panel " + std::to_string(i));
+    Gtk::Widget& panel = f.StatusBar.Panels(i)->label;
+    const TwipsRect r = *f.StatusBar.widget().Rect(panel);
+    EXPECT_GE(Pixels(r.height), Natural(panel, Gtk::Orientation::VERTICAL));
+    EXPECT_EQ(f.StatusBar.Panels(i)->Width, r.width);
+  }
+  EXPECT_GE(bar.get_height(), Natural(f.StatusBar.Panels(1)->label, Gtk::Orientation::VERTICAL) + 1);
+  EXPECT_FLOAT_EQ(f.client.Rect(bar)->height, f.StatusBar.Height());
+  // The bottom pane's height leaves the bar its real height.
+  const TwipsRect page = *f.client.Rect(f.WB2.widget()), sep = *f.client.Rect(f.picSeperator);
+  EXPECT_FLOAT_EQ(page.height, f.ClientHeight() - (f.StatusBar.Height() + (sep.top + sep.height)));
+  // Each progress bar inside its panel.
+  for (auto [bar2, panel] : {std::pair{&f.PBTop, 2}, std::pair{&f.PBBottom, 4}}) {
+    const TwipsRect r = *f.StatusBar.widget().Rect(bar2->widget());
+    const auto* p = f.StatusBar.Panels(panel);
+    EXPECT_GE(r.left, p->Left);
+    EXPECT_LE(r.left + r.width, p->Left + p->Width);
+    EXPECT_LE(r.top + r.height, f.StatusBar.Height());
+  }
+}
+
+void ExpectNavigateBoxFits(frmMain& f, Pane p) {
+  PaneControls& c = f.Controls(p);
+  TwipsContainer& box = *c.picNavigateBox;
+  Gtk::Button& go = *c.cmdGo;
+  Gtk::Widget& close = f.cmdCloseNav[p == Pane::Top ? 0 : 1];
+  const TwipsRect goRect = *box.Rect(go), closeRect = *box.Rect(close), entry = *box.Rect(*c.txtNavigate);
+  EXPECT_GE(Pixels(entry.height), Natural(*c.txtNavigate, Gtk::Orientation::VERTICAL));
+  EXPECT_GE(Pixels(goRect.height), Natural(go, Gtk::Orientation::VERTICAL));
+  // GO! keeps some of its face on both sides of its caption, and touches no neighbour.
+  EXPECT_GE(Pixels(goRect.width), Natural(*go.get_child(), Gtk::Orientation::HORIZONTAL) + 6);
+  EXPECT_LT(goRect.left + goRect.width, closeRect.left);
+  EXPECT_LE(goRect.left, entry.left + entry.width);
+  EXPECT_GE(Pixels(closeRect.height), Natural(close, Gtk::Orientation::VERTICAL));
+  // The box holds its row, on the separator's edge.
+  const TwipsRect outer = *f.client.Rect(box);
+  EXPECT_GE(outer.width, closeRect.left + closeRect.width);
+  EXPECT_GE(outer.height, entry.height);
+  const TwipsRect sep = *f.client.Rect(f.picSeperator);
+  EXPECT_FLOAT_EQ(p == Pane::Top ? outer.top + outer.height : outer.top,
+                  p == Pane::Top ? sep.top : sep.top + sep.height);
+}
+
+}  // namespace
+
+// At the default font the designed sizes hold; at 16 pt everything grows to its text.
+TEST(LargeFont, StatusBarAndNavigateBoxesHoldTheirText) {
+  struct Case {
+    const char* font;
+    bool designed;  // the designed sizes, exactly
+  };
+  for (const Case& c : {Case{"", true}, Case{"DejaVu Sans 16", false}}) {
+    SCOPED_TRACE(c.font);
+    DesktopFont font(c.font);
+    zlv_test::ShownMainWindow w;
+    frmMain& f = w.f;
+    f.WB1.Navigate(zlv_test::FixtureURI("a.html"));
+    ASSERT_TRUE(WaitUntil([&] { return f.StatusBar.Panels(1)->Text().rfind("Page A", 0) == 0; }));
+    for (Pane p : kPanes) f.View(p).OpenNavigateBox();
+    zlv_test::Pump(0.3);
+    ExpectStatusBarFits(f);
+    for (Pane p : kPanes) {
+      SCOPED_TRACE(p == Pane::Top ? "top" : "bottom");
+      ExpectNavigateBoxFits(f, p);
+    }
+    if (c.designed) {
+      EXPECT_FLOAT_EQ(f.StatusBar.Height(), 330);
+      EXPECT_FLOAT_EQ(f.StatusBar.Panels(3)->Left, 3600);
+      EXPECT_FLOAT_EQ(f.client.Rect(f.picTNavigateBox)->width, 5295);
+      EXPECT_FLOAT_EQ(f.client.Rect(f.picTNavigateBox)->height, 375);
+      EXPECT_FLOAT_EQ(f.picTNavigateBox.Rect(f.cmdGoT)->width, 615);
+    } else {
+      EXPECT_GT(f.StatusBar.Height(), 330);
+      EXPECT_GT(f.StatusBar.Panels(1)->Width, 2000);
+      EXPECT_GT(f.client.Rect(f.picTNavigateBox)->height, 375);
+    }
+  }
+}
+
+// A font changed while the window is up: the bar grows at once and the panes follow.
+TEST(LargeFont, ChangingTheFontLaysTheWindowOutAgain) {
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_FLOAT_EQ(f.StatusBar.Height(), 330);
+  {
+    DesktopFont font("DejaVu Sans 16");
+    ASSERT_TRUE(WaitUntil([&] { return f.StatusBar.Height() > 330; }, 5));
+    zlv_test::Pump(0.3);
+    ExpectStatusBarFits(f);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return f.StatusBar.Height() == 330; }, 5));
+  zlv_test::Pump(0.3);
+  ExpectStatusBarFits(f);
+}
+
+// The About box is larger with its text: every line and the Close button's caption fit.
+TEST(LargeFont, AboutBoxGrowsWithTheFont) {
+  DesktopFont font("DejaVu Sans 16");
+  frmAbout box;
+  box.present();
+  ASSERT_TRUE(WaitUntil([&] { return box.get_mapped() && box.lblInfo.get_width() > 0; }));
+  zlv_test::Pump(0.2);
+  EXPECT_GT(box.get_width(), 6060 / 15);
+  for (Gtk::Label* label : {&box.lblCopyright, &box.lblVersion, &box.lblInfo}) {
+    SCOPED_TRACE(label->get_text());
+    EXPECT_GE(label->get_height(), Natural(*label, Gtk::Orientation::VERTICAL, label->get_width()));
+    if (!label->get_wrap()) EXPECT_GE(label->get_width(), Natural(*label, Gtk::Orientation::HORIZONTAL));
+  }
+  const TwipsRect close = *box.Frame1.Rect(box.cmdClose);
+  EXPECT_GE(Pixels(close.height), Natural(box.cmdClose, Gtk::Orientation::VERTICAL));
+  EXPECT_GE(Pixels(close.width), Natural(box.cmdClose, Gtk::Orientation::HORIZONTAL));
+  // The text itself is larger than at the default font.
+  EXPECT_GT(Natural(box.lblCopyright, Gtk::Orientation::VERTICAL), 240 / 15);
+  box.hide();
+}
+
+ZLV_GUI_TEST_MAIN()
