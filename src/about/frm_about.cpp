@@ -9,6 +9,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/resources.h"
+#include "platform/theme.h"
 #include "platform/window_frame.h"
 #include "platform/x11_window.h"
 #include "version.h"

@@ -16,6 +16,7 @@
 #include "platform/after_frame.h"
 #include "platform/pointer_hold.h"
 #include "platform/resources.h"
+#include "platform/theme.h"
 
 namespace zlv {
 namespace {
@@ -105,6 +106,7 @@ void frmMain::BuildControls() {
 
   // The separator and the button strips it carries.
   picSeperator.add_css_class("zlv-separator");
+  picSeperator.SetMirroredForRightToLeft(true);  // the strips change ends with the language
   // Dragged up and down, it divides the window's height between the panes.
   SetAccessibleRole(picSeperator, Gtk::Accessible::Role::SEPARATOR);
   SetAccessibleName(picSeperator, "Separator between the panes");

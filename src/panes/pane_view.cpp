@@ -96,6 +96,7 @@ void PaneView::BuildStrip() {
                                               {&nav_, "nav.svg", 1920, "", "Navigate Box"}}};
   strip_.set_cursor("default");
   strip_.add_css_class("zlv-strip");
+  strip_.SetMirroredForRightToLeft(true);
   SetAccessibleRole(strip_, Gtk::Accessible::Role::TOOLBAR);
   SetAccessibleName(strip_, name + " buttons");
   std::vector<std::pair<Gtk::Button*, std::string>> pictures;
@@ -104,6 +105,8 @@ void PaneView::BuildStrip() {
     b.button->set_focus_on_click(false);
     pictures.push_back({b.button, std::string(kButtonResourceDir) + b.picture});
     if (*b.tooltip) b.button->set_tooltip_text(b.tooltip);
+    // Back and forward point the way the language reads.
+    if (b.button == &back_ || b.button == &forward_) b.button->add_css_class("zlv-arrow");
     SetAccessibleName(*b.button, b.name);
     strip_.Put(*b.button, {b.left, 0, 375, 375});
   }

@@ -1,9 +1,5 @@
 #pragma once
-// Paths of the artwork compiled into the program, and the program's style.
-#include <gtkmm/window.h>
-
-#include <functional>
-
+// Paths of the artwork compiled into the program.
 namespace zlv {
 
 inline constexpr const char* kResourcePrefix = "/org/example/Zelvane";
@@ -21,11 +17,5 @@ inline constexpr const char* kBannerDarkResource = "/org/example/Zelvane/banner-
 
 // Loads the program's style sheet for the whole display; idempotent.
 void LoadProgramStyle();
-
-// Whether the theme draws light text on a dark face, as the widget's style says.
-bool DarkTheme(Gtk::Widget& widget);
-// Keeps the class "zlv-dark" on the window while the theme is dark, so the style sheet
-// can draw our own pictures and colours for it; `changed` runs after each change.
-void FollowTheme(Gtk::Window& window, std::function<void(bool dark)> changed = {});
 
 }  // namespace zlv

@@ -99,6 +99,7 @@ void PanelLabel::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 
 StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
   box_.add_css_class("zlv-statusbar");
+  box_.SetMirroredForRightToLeft(true);
   SetAccessibleRole(box_, Gtk::Accessible::Role::STATUS);
   zlv::SetAccessibleName(box_, "Status bar");
   float left = 0;

@@ -120,6 +120,11 @@ void TwipsContainer::DockBottom(Gtk::Widget& child, float height) {
   Changed();
 }
 
+void TwipsContainer::SetMirroredForRightToLeft(bool mirrored) {
+  mirror_rtl_ = mirrored;
+  Changed();
+}
+
 void TwipsContainer::Changed() {
   if (!in_allocate_) queue_allocate();
 }
@@ -159,8 +164,13 @@ void TwipsContainer::PlaceChildren() {
       continue;
     }
     // Round the edges, not the sizes, so children that touch in twips touch on screen.
-    const int x0 = TwipsToPixels(e.rect.left), x1 = TwipsToPixels(e.rect.left + e.rect.width);
+    int x0 = TwipsToPixels(e.rect.left), x1 = TwipsToPixels(e.rect.left + e.rect.width);
     const int y0 = TwipsToPixels(e.rect.top), y1 = TwipsToPixels(e.rect.top + e.rect.height);
+    if (mirror_rtl_ && get_direction() == Gtk::TextDirection::RTL) {
+      const int left = width_px_ - x1;
+      x1 = width_px_ - x0;
+      x0 = left;
+    }
     int min_w, nat_w, min_h, nat_h, b1, b2;
     // Measuring first is required before allocating; the child is given its rectangle
     // even below its minimum, and clipped by its container.

@@ -41,6 +41,11 @@ class TwipsContainer : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_GROUP>, pu
   bool SetWidth(Gtk::Widget& child, float v);
   bool SetHeight(Gtk::Widget& child, float v);
 
+  // In a right-to-left locale, lays its children out mirrored: a rectangle's left edge is
+  // then measured from the container's right edge. Off by default: the panes and pages
+  // keep their places whatever the language.
+  void SetMirroredForRightToLeft(bool mirrored);
+
   // A child kept along the bottom edge over the full width, the given height tall.
   void DockBottom(Gtk::Widget& child, float height);
 
@@ -77,6 +82,7 @@ class TwipsContainer : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_GROUP>, pu
   int width_px_ = 0, height_px_ = 0;
   bool allocated_once_ = false;
   bool in_allocate_ = false;
+  bool mirror_rtl_ = false;
   sigc::signal<void()> resized_;
 };
 

@@ -1,0 +1,37 @@
+#include "platform/theme.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/stylecontext.h>
+#include <sigc++/adaptors/track_obj.h>
+
+namespace zlv {
+
+bool DarkTheme(Gtk::Widget& widget) {
+  const Gdk::RGBA text = widget.get_style_context()->get_color();
+  // Light text is what a dark theme draws.
+  return 0.2126 * text.get_red() + 0.7152 * text.get_green() + 0.0722 * text.get_blue() > 0.5;
+}
+
+void FollowTheme(Gtk::Window& window, std::function<void(bool dark)> changed) {
+  Gtk::Window* w = &window;
+  auto apply = [w, changed] {
+    // The window's own colour, without our class, which sets none.
+    const bool dark = DarkTheme(*w);
+    if (dark == w->has_css_class("zlv-dark")) return;
+    if (dark)
+      w->add_css_class("zlv-dark");
+    else
+      w->remove_css_class("zlv-dark");
+    if (changed) changed(dark);
+  };
+  apply();
+  auto settings = Gtk::Settings::get_default();
+  if (!settings) return;
+  // The new theme is in the style once the toolkit has read it: after this round.
+  auto later = [w, apply] { Glib::signal_idle().connect_once(sigc::track_obj(apply, *w)); };
+  settings->property_gtk_theme_name().signal_changed().connect(sigc::track_obj(later, *w));
+  settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(sigc::track_obj(later, *w));
+}
+
+}  // namespace zlv

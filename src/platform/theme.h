@@ -1,0 +1,15 @@
+#pragma once
+// Light or dark: what the theme draws, and our windows following it.
+#include <gtkmm/window.h>
+
+#include <functional>
+
+namespace zlv {
+
+// Whether the theme draws light text on a dark face, as the widget's style says.
+bool DarkTheme(Gtk::Widget& widget);
+// Keeps the class "zlv-dark" on the window while the theme is dark, so the style sheet
+// can draw our own pictures and colours for it; `changed` runs after each change.
+void FollowTheme(Gtk::Window& window, std::function<void(bool dark)> changed = {});
+
+}  // namespace zlv
