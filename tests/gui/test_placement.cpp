@@ -1,5 +1,6 @@
 // Where our windows open on a high-density screen (window scale 2): the main window
-// centred on the screen, and About, Internet Options and View Source centred over it.
+// centred on the screen, and About, Internet Options, View Source and Downloads centred
+// over it.
 #include <glibmm/main.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "options/frm_options.h"
 #include "panes/frm_source.h"
 #include "support/gui_test.h"
+#include "support/loopback_server.h"
 
 // After the toolkit's headers: Xlib's macros would break them.
 #include <X11/Xlib.h>
@@ -106,6 +108,18 @@ TEST(Placement, OurWindowsOpenCentredAtScale2) {
     EXPECT_NEAR(source.width, main.width * 2 / 3, main.width / 20);
     EXPECT_NEAR(source.height, main.height * 2 / 3, main.height / 20);
     EXPECT_EQ(f->sourceWindow->get_transient_for(), f.get());
+  }
+  {
+    SCOPED_TRACE("Downloads");
+    zlv_test::LoopbackServer server;
+    server.Serve("/file", {"some bytes", "application/octet-stream",
+                           {{"Content-Disposition", "attachment; filename=\"placed.bin\""}}});
+    f->WB1.Navigate(server.URI("/file"));
+    Gtk::Window* list = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (list = zlv_test::ShownWindowNamed("Downloads")) != nullptr; }, 15));
+    EXPECT_TRUE(Placed(*list, *f));
+    ExpectCentredOver(*list, *f);
+    list->hide();
   }
   f->close();
   zlv_test::Pump(0.2);
