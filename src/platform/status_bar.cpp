@@ -155,13 +155,13 @@ bool StatusBar::FitToFont() {
   int minimum = 0, natural = 0, b1 = 0, b2 = 0;
   panels_[0].label.measure(Gtk::Orientation::VERTICAL, -1, minimum, natural, b1, b2);
   const float scale = std::max(1.0f, float(natural) / kDesignLine);
-  const float height = std::round(kHeight * scale / 15) * 15;
+  const float height = kHeight * scale;
   bool changed = height != height_;
   height_ = height;
   float left = 0;
   for (int i = 0; i < kPanelCount; ++i) {
     Panel& p = panels_[i];
-    const float width = std::round(designWidths_[i] * scale / 15) * 15;
+    const float width = designWidths_[i] * scale;
     changed = changed || width != p.Width || left != p.Left;
     p.Left = left;
     p.Width = width;
