@@ -28,10 +28,10 @@ void frmMain::ViewSource_Click(Pane p) {
           return false;
         },
         false);
-    // Over the main window and two thirds of its size: enough to read in, still its own window.
-    opened->set_transient_for(*this);
+    // Over the main window and two thirds of its size, enough to read in; still a window
+    // of its own, which no owner keeps in front.
     opened->set_default_size(int(Width() * 2 / 3 / 15), int(Height() * 2 / 3 / 15));
-    CentreOverOwner(*opened);
+    CentreOverOwner(*opened, this);
     opened->present();
   });
 }

@@ -50,9 +50,10 @@ std::optional<TwipsRect> WorkAreaAt(const Gtk::Window& window, const std::option
 // The place that centres a window of the given outer size on the work area of the
 // monitor it is on; nullopt where the windowing system does not tell places (Wayland).
 std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float width, float height);
-// Places a box centred over the window it is transient for, each time it is shown and
-// framed; where places are unknown (Wayland) the system's own placing stays.
-void CentreOverOwner(Gtk::Window& box);
+// Places a box centred over the window it is transient for (or over `over`, for a window
+// of its own that stays no owner's), each time it is shown and framed; where places are
+// unknown (Wayland) the system's own placing stays. `over` must outlive the box.
+void CentreOverOwner(Gtk::Window& box, Gtk::Window* over = nullptr);
 // Whether another shown window of this program (another copy, or another window of
 // the same kind) has its frame at about that place.
 bool OtherCopyAt(const Gtk::Window& window, const ScreenPosition& pos);

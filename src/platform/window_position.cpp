@@ -147,12 +147,12 @@ std::optional<ScreenPosition> CentredOnMonitor(const Gtk::Window& window, float 
 #endif
 }
 
-void CentreOverOwner(Gtk::Window& box) {
+void CentreOverOwner(Gtk::Window& box, Gtk::Window* over) {
   Gtk::Window* b = &box;
   box.signal_map().connect(
-      [b] {
-        WhenFramed(*b, [b] {
-          Gtk::Window* owner = b->get_transient_for();
+      [b, over] {
+        WhenFramed(*b, [b, over] {
+          Gtk::Window* owner = over ? over : b->get_transient_for();
           if (!owner) return;
           const auto at = GetScreenPosition(*owner);
           if (!at) return;

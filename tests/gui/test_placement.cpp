@@ -107,7 +107,7 @@ TEST(Placement, OurWindowsOpenCentredAtScale2) {
     const Centre source = ServerCentre(*f->sourceWindow);
     EXPECT_NEAR(source.width, main.width * 2 / 3, main.width / 20);
     EXPECT_NEAR(source.height, main.height * 2 / 3, main.height / 20);
-    EXPECT_EQ(f->sourceWindow->get_transient_for(), f.get());
+    EXPECT_EQ(f->sourceWindow->get_transient_for(), nullptr);  // a window of its own
   }
   {
     SCOPED_TRACE("Downloads");

@@ -74,10 +74,11 @@ TEST(SourceViewer, ShowsTheChosenPaneAndReplacesAnOpenWindow) {
   ASSERT_NE(second, nullptr);
   EXPECT_NE(Text(*second).find("<p id=\"b\">Second page</p>"), std::string::npos) << Text(*second);
   EXPECT_EQ(Text(*second).find("edited"), std::string::npos);
+  // Two thirds of the main window each way, whatever the user made of the last one.
   int width = 0, height = 0;
   second->get_default_size(width, height);
-  EXPECT_EQ(width, 4680 / 15);
-  EXPECT_EQ(height, 3195 / 15);
+  EXPECT_EQ(width, int(f.Width() * 2 / 3 / 15));
+  EXPECT_EQ(height, int(f.Height() * 2 / 3 / 15));
   EXPECT_EQ(ShownSourceWindows(), 1);
   EXPECT_NE(SourceHTML.find("Second page"), std::string::npos);
 }
