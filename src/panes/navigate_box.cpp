@@ -24,8 +24,8 @@ int NaturalPixels(Gtk::Widget& widget, Gtk::Orientation orientation) {
 // button loses its frame.
 void PaneView::FitNavigateBox() {
   constexpr float kRow = 315, kEntry = 4275, kGo = 615, kClose = 315, kBorder = 30;
-  // The address at the default font asks for 18 pixels of the row's 21.
-  constexpr float kDesignLine = 19;
+  // The row's 21 pixels hold the address at the default font (18 to 20, as fonts go).
+  constexpr float kDesignLine = 21;
   const int text = std::max(NaturalPixels(address_, Gtk::Orientation::VERTICAL),
                             NaturalPixels(go_, Gtk::Orientation::VERTICAL));
   const float scale = std::max(1.0f, text / kDesignLine);

@@ -149,12 +149,12 @@ StatusBar::StatusBar(const std::array<PanelSpec, kPanelCount>& specs) {
 }
 
 bool StatusBar::FitToFont() {
-  // The design's 330 twips hold a panel of the default font (a 16 pixel line and its
-  // bevel: 18) with room to spare; a taller one makes everything taller and wider in step.
-  constexpr float kDesignLine = 19;
+  // The design's 330 twips, less the top line, hold a panel of the default font (its
+  // line and bevel take 18 to 20 pixels, as fonts go); a taller one makes everything
+  // taller and wider in step.
   int minimum = 0, natural = 0, b1 = 0, b2 = 0;
   panels_[0].label.measure(Gtk::Orientation::VERTICAL, -1, minimum, natural, b1, b2);
-  const float scale = std::max(1.0f, float(natural) / kDesignLine);
+  const float scale = std::max(1.0f, (natural * 15.0f + kTopLine) / kHeight);
   const float height = kHeight * scale;
   bool changed = height != height_;
   height_ = height;
