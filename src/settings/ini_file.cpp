@@ -135,13 +135,13 @@ std::string OneLine(std::string_view value) {
 }
 
 // The text after "=" that reads back as the value: one line, in UTF-8 (a value that is
-// not is taken as the Windows code page, as reading it from a file would), and a value
-// that is itself quoted gets one more pair, which reading takes off again.
+// not is taken as the Windows code page, as reading it from a file would), without the
+// blanks around it that reading drops (or the next save of what was read would differ),
+// and a value that is itself quoted gets one more pair, which reading takes off again.
 std::string StoredForm(std::string_view value) {
-  std::string v = OneLine(ToUtf8Text(value));
-  const std::string_view t = Trim(v);
-  if (Quoted(t)) v = "\"" + std::string(t) + "\"";
-  return v;
+  const std::string v = OneLine(ToUtf8Text(value));
+  const std::string t(Trim(v));
+  return Quoted(t) ? "\"" + t + "\"" : t;
 }
 
 // Follows symbolic links so the link itself stays and its target is rewritten.
