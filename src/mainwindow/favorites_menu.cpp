@@ -1,4 +1,6 @@
-// The ten shared favorites: adding the page of a pane, and opening a chosen entry.
+// The ten shared favorites: adding the page of a pane, opening a chosen entry, and
+// the Organize Favorites window.
+#include "favorites/frm_organize_favorites.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/window_caption.h"
 #include "platform/dialogs.h"
@@ -35,6 +37,27 @@ void frmMain::Fav_Click(Pane p, int index) {
   if (index < 1 || index > static_cast<int>(c.fav.size())) return;
   if (!EntryOpens(c.fav[index - 1]->Caption())) return;
   c.WB->Navigate(Favorites[index - 1].URL);
+}
+
+void frmMain::mnuOrganizeFavorites_Click() {
+  if (!organizeFavoritesWindow) {
+    OrganizeFavoritesHost host;
+    host.slots = [this]() -> const FavoriteSlots& { return Favorites; };
+    host.changed = [this](const FavoriteSlots& slots) {
+      for (int k = 0; k < kFavoriteCount; ++k) {
+        Favorites[k] = slots[k];
+        ShowFavorite(k);
+      }
+      // Kept at once, as an add is.
+      SaveChangedFavorites();
+    };
+    host.open = [this](OpenFavoriteIn pane, const std::string& url) {
+      View(pane == OpenFavoriteIn::Top ? Pane::Top : Pane::Bottom).WB->Navigate(url);
+    };
+    organizeFavoritesWindow = std::make_unique<frmOrganizeFavorites>(*this, std::move(host));
+  }
+  organizeFavoritesWindow->Refresh();
+  organizeFavoritesWindow->present();
 }
 
 }  // namespace zlv

@@ -8,6 +8,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/window_caption.h"
 #include "history/address_suggestions.h"
+#include "favorites/frm_organize_favorites.h"
 #include "history/frm_history.h"
 #include "history/history_notice.h"
 #include "options/frm_options.h"
@@ -226,6 +227,7 @@ void frmMain::ConnectEvents() {
   mnuExit->signal_click().connect([this] { mnuExit_Click(); });
   ConnectOptions();
   mnuInternetOptions->signal_click().connect([this] { mnuInternetOptions_Click(); });
+  mnuOrganizeFavorites->signal_click().connect([this] { mnuOrganizeFavorites_Click(); });
   mnuAbout->signal_click().connect([this] { mnuAbout_Click(); });
   mnuContents->signal_click().connect([this] { ShowKeyboardShortcuts(); });
   ConnectFullScreen();

@@ -35,6 +35,7 @@ namespace zlv {
 class frmSource;
 class frmOptions;
 class frmHistory;
+class frmOrganizeFavorites;
 class HistoryNotice;
 class AddressSuggestions;
 
@@ -142,6 +143,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   Gtk::Widget& FullScreenHint() { return fullScreenHint_; }
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
+  void mnuOrganizeFavorites_Click();
   // Both menus' entry for slot index (0-based) show that slot.
   void ShowFavorite(int index);
 
@@ -183,7 +185,8 @@ class frmMain : public Gtk::Window, private PaneHost {
 
   MenuTree menus;
   MenuItem *mnuFile, *mnuNewWindow, *mnuSavePageAs, *mnuPrint, *mnuDownloads, *mnuExit;
-  MenuItem *mnuFavorites, *mnuTopBrowserFav, *mnuAddtoFavsT, *mnuBottomBrowserFav, *mnuAddToFavoritesB;
+  MenuItem *mnuFavorites, *mnuTopBrowserFav, *mnuAddtoFavsT, *mnuBottomBrowserFav, *mnuAddToFavoritesB,
+      *mnuOrganizeFavorites;
   MenuItem *mnuOptions, *mnuDisablePopUps, *mnuShowButtons, *mnuFullScreen, *mnuInternetOptions;
   MenuItem *mnuTopMenu, *mnuTNavigateBox, *mnuTStop, *mnuTRefresh, *mnuTNext, *mnuTPrevious, *mnuTHome,
       *mnuViewSourceT, *mnuGotoT, *mnuSiteT, *mnuForumsT;
@@ -202,6 +205,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   std::unique_ptr<frmOptions> optionsWindow;
   // The History window, once opened, and the notice that history is not being kept.
   std::unique_ptr<frmHistory> historyWindow;
+  // The Organize Favorites window, once opened.
+  std::unique_ptr<frmOrganizeFavorites> organizeFavoritesWindow;
   std::unique_ptr<HistoryNotice> historyNotice;
   // The suggestions of each pane's navigate box, top first.
   std::array<std::unique_ptr<AddressSuggestions>, 2> suggestions;

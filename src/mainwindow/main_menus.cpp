@@ -27,6 +27,8 @@ void frmMain::BuildMenus() {
   mnuAddToFavoritesB = &mnuBottomBrowserFav->AddItem("mnuAddToFavoritesB", "Add to Favorites", "<Control>b");
   mnuBottomBrowserFav->AddSeparator("sep6");
   mnuBottomBrowserFav->AddArray("BFav", "");
+  mnuFavorites->AddSeparator("sepOrganize");
+  mnuOrganizeFavorites = &mnuFavorites->AddItem("mnuOrganizeFavorites", "&Organize Favorites...");
 
   mnuOptions = &bar.AddSubmenu("mnuOptions", "&Options");
   mnuDisablePopUps = &mnuOptions->AddCheckItem("mnuDisablePopUps", "Disable &PopUps");

@@ -45,6 +45,13 @@ FavoriteSlot AddedSlot(std::string url, std::optional<std::string> description) 
   return {std::move(url), std::move(description), taken};
 }
 
+FavoriteSlot EditedSlot(const FavoriteSlot& slot, std::string url, std::string description) {
+  if (!slot.Taken && description.empty()) return {std::move(url), std::move(description), false};
+  return AddedSlot(std::move(url), std::move(description));
+}
+
+FavoriteSlot RemovedSlot() { return {std::string(), std::string(), false}; }
+
 std::string CaptionOf(const FavoriteSlot& slot) {
   return slot.Taken ? slot.Description.value_or(std::string()) : std::string(kNoneCaption);
 }

@@ -18,6 +18,11 @@ std::optional<int> FirstFreeSlot(const FavoriteSlots& slots);
 // an add fills it, free only when the description typed is "(none)".
 FavoriteSlot LoadedSlot(std::string url, std::string description);
 FavoriteSlot AddedSlot(std::string url, std::optional<std::string> description);
+// A slot after Organize Favorites gave it this address and description: taken as an add
+// makes it, except that a free slot given no description stays free.
+FavoriteSlot EditedSlot(const FavoriteSlot& slot, std::string url, std::string description);
+// A removed slot, in the form a free slot has in the file: no address, no description.
+FavoriteSlot RemovedSlot();
 // What both menus show for a slot.
 std::string CaptionOf(const FavoriteSlot& slot);
 // An address shorter than 8 characters is not added.

@@ -1,0 +1,163 @@
+// The Organize Favorites window on the real main window: each change is in config.ini
+// at once, in the close's keys and form, and in both panes' menus; a slot opens in
+// either pane.
+#include <glib/gstdio.h>
+
+#include <memory>
+
+#include "favorites/frm_organize_favorites.h"
+#include "mainwindow/frm_main.h"
+#include "settings/favorites_rules.h"
+#include "settings/module1.h"
+#include "support/gui_test.h"
+
+using namespace zlv;
+using zlv_test::FixtureURI;
+using zlv_test::Pump;
+using zlv_test::ReadFile;
+using zlv_test::WaitUntil;
+using zlv_test::WriteFile;
+
+namespace {
+
+std::string Page(const std::string& page, int n) { return FixtureURI(page) + "?" + std::to_string(n); }
+
+// One slot of the [Favorites] section as a save writes it.
+std::string Slot(int k, const std::string& url, const std::string& text) {
+  const std::string key = "fav" + std::to_string(k);
+  return key + "=" + url + "\n" + key + "text=" + text + "\n";
+}
+
+// The whole file: the given slots (1-based) taken, every other one free.
+std::string Section(const std::vector<std::pair<std::string, std::string>>& slots) {
+  std::string s = "[Favorites]\n";
+  for (int k = 1; k <= kFavoriteCount; ++k) {
+    const auto& slot = k <= static_cast<int>(slots.size()) ? slots[k - 1] : std::pair<std::string, std::string>{};
+    s += Slot(k, slot.first, slot.second);
+  }
+  return s;
+}
+
+// A button's click, as a press and release give it (activate() would click only after a delay).
+void Click(Gtk::Button& b) {
+  ASSERT_TRUE(b.get_sensitive());
+  g_signal_emit_by_name(b.gobj(), "clicked");
+}
+
+std::vector<std::string> Captions(frmMain& f, Pane p) {
+  std::vector<std::string> out;
+  for (MenuItem* m : f.Controls(p).fav) out.push_back(m->Caption());
+  return out;
+}
+
+class OrganizeFavoritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_remove(ConfigPath().c_str()); }
+  void TearDown() override { Stop(); }
+  frmMain& Start(const std::optional<std::string>& ini) {
+    Stop();
+    PopUpsDisabled = NavButtonsShown = false;
+    if (ini) WriteFile(ConfigPath(), *ini);
+    f_ = std::make_unique<frmMain>(frmMain::DefaultSteps());
+    f_->Form_Load();
+    f_->present();
+    EXPECT_TRUE(WaitUntil([&] { return f_->get_mapped() && f_->WB1.LocationName() == "Zelvane Start Page" &&
+                                       f_->WB2.LocationName() == "Zelvane Start Page"; }));
+    return *f_;
+  }
+  void Stop() {
+    if (!f_) return;
+    f_->close();
+    Pump(0.05);
+    f_.reset();
+  }
+  frmOrganizeFavorites& Organize(frmMain& f) {
+    f.mnuOrganizeFavorites->Activate();
+    EXPECT_TRUE(f.organizeFavoritesWindow);
+    frmOrganizeFavorites& w = *f.organizeFavoritesWindow;
+    EXPECT_TRUE(WaitUntil([&] { return w.get_mapped(); }));
+    return w;
+  }
+  void ExpectEverywhere(frmMain& f, const std::vector<std::pair<std::string, std::string>>& slots,
+                        const std::vector<std::string>& captions) {
+    EXPECT_EQ(ReadFile(ConfigPath()), Section(slots)) << "in the file at once";
+    EXPECT_EQ(Captions(f, Pane::Top), captions);
+    EXPECT_EQ(Captions(f, Pane::Bottom), captions);
+  }
+  std::unique_ptr<frmMain> f_;
+};
+
+}  // namespace
+
+TEST_F(OrganizeFavoritesTest, RenameRemoveAndMoveAreInTheFileAndBothMenusAtOnce) {
+  frmMain& f = Start("[Favorites]\n" + Slot(1, Page("a.html", 1), "Fav 1") + Slot(2, Page("a.html", 2), "Fav 2") +
+                     Slot(3, Page("a.html", 3), "Fav 3"));
+  frmOrganizeFavorites& w = Organize(f);
+  EXPECT_EQ(std::string(w.get_title()), "Organize Favorites");
+  EXPECT_EQ(w.get_transient_for(), &f);
+  const std::string none = "(none)";
+
+  // Rename and readdress slot 2, with the characters the file must keep.
+  w.Choose(1);
+  EXPECT_EQ(std::string(w.txtDescription.get_text()), "Fav 2");
+  EXPECT_EQ(std::string(w.txtAddress.get_text()), Page("a.html", 2));
+  w.txtDescription.set_text("Second = renamed; \u00e9");
+  w.txtAddress.set_text(Page("b.html", 2));
+  Click(w.cmdChange);
+  ExpectEverywhere(f, {{Page("a.html", 1), "Fav 1"}, {Page("b.html", 2), "Second = renamed; \u00e9"}, {Page("a.html", 3), "Fav 3"}},
+                   {"Fav 1", "Second = renamed; \u00e9", "Fav 3", none, none, none, none, none, none, none});
+
+  // An address too short to be a page changes nothing.
+  w.txtAddress.set_text("ab");
+  w.txtDescription.set_text("lost");
+  Click(w.cmdChange);
+  EXPECT_EQ(f.Favorites[1].URL, Page("b.html", 2));
+  EXPECT_EQ(ReadFile(ConfigPath()), Section({{Page("a.html", 1), "Fav 1"}, {Page("b.html", 2), "Second = renamed; \u00e9"}, {Page("a.html", 3), "Fav 3"}}));
+
+  // Removing frees slot 1 in the file's free form; a later add may fill it.
+  w.Choose(0);
+  Click(w.cmdRemove);
+  EXPECT_FALSE(w.cmdOpenTop.get_sensitive()) << "a free slot opens nothing";
+  ExpectEverywhere(f, {{"", ""}, {Page("b.html", 2), "Second = renamed; \u00e9"}, {Page("a.html", 3), "Fav 3"}},
+                   {none, "Second = renamed; \u00e9", "Fav 3", none, none, none, none, none, none, none});
+
+  // Slot 3 up, then the renamed one (now in slot 3) down past a free slot.
+  w.Choose(2);
+  Click(w.cmdUp);
+  EXPECT_EQ(w.Chosen(), 1) << "the moved favorite stays chosen";
+  ExpectEverywhere(f, {{"", ""}, {Page("a.html", 3), "Fav 3"}, {Page("b.html", 2), "Second = renamed; \u00e9"}},
+                   {none, "Fav 3", "Second = renamed; \u00e9", none, none, none, none, none, none, none});
+  w.Choose(2);
+  Click(w.cmdDown);
+  ExpectEverywhere(f, {{"", ""}, {Page("a.html", 3), "Fav 3"}, {"", ""}, {Page("b.html", 2), "Second = renamed; \u00e9"}},
+                   {none, "Fav 3", none, "Second = renamed; \u00e9", none, none, none, none, none, none});
+  w.Choose(0);
+  EXPECT_FALSE(w.cmdUp.get_sensitive());
+  w.Choose(kFavoriteCount - 1);
+  EXPECT_FALSE(w.cmdDown.get_sensitive());
+
+  // The menus open what the window shows; the next add goes to the freed slot 1.
+  f.Controls(Pane::Top).fav[3]->Activate();
+  EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == Page("b.html", 2); }));
+  EXPECT_EQ(FirstFreeSlot(f.Favorites), std::optional<int>(1));
+
+  // A restart finds the same.
+  frmMain& g = Start(std::nullopt);
+  EXPECT_EQ(Captions(g, Pane::Bottom),
+            (std::vector<std::string>{none, "Fav 3", none, "Second = renamed; \u00e9", none, none, none, none, none, none}));
+}
+
+TEST_F(OrganizeFavoritesTest, ASlotOpensInEitherPane) {
+  frmMain& f = Start("[Favorites]\n" + Slot(1, Page("a.html", 1), "Fav 1") + Slot(2, Page("b.html", 2), "Fav 2"));
+  frmOrganizeFavorites& w = Organize(f);
+  w.Choose(1);
+  Click(w.cmdOpenBottom);
+  EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == Page("b.html", 2); }));
+  EXPECT_EQ(f.WB1.LocationName(), "Zelvane Start Page") << "the top pane is left alone";
+  w.Choose(0);
+  Click(w.cmdOpenTop);
+  EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == Page("a.html", 1); }));
+  EXPECT_EQ(f.WB2.LocationURL(), Page("b.html", 2));
+}
+
+ZLV_GUI_TEST_MAIN()
