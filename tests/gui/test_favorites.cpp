@@ -13,6 +13,7 @@
 #include "mainwindow/frm_main.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/loaded_main_window.h"
 #include "support/program_copy.h"
 
 using namespace zlv;
@@ -107,27 +108,8 @@ std::vector<std::string> Labels(GMenuModel* model) {
   return out;
 }
 
-class FavoritesTest : public ::testing::Test {
+class FavoritesTest : public zlv_test::LoadedMainWindowTest {
  protected:
-  void SetUp() override { g_remove(ConfigPath().c_str()); }
-  void TearDown() override { Stop(); }
-  frmMain& Start(const std::optional<std::string>& ini) {
-    Stop();
-    PopUpsDisabled = NavButtonsShown = false;
-    if (ini) WriteFile(ConfigPath(), *ini);
-    f_ = std::make_unique<frmMain>(frmMain::DefaultSteps());
-    f_->Form_Load();
-    f_->present();
-    EXPECT_TRUE(WaitUntil([&] { return f_->get_mapped() && f_->WB1.LocationName() == "Zelvane Start Page" &&
-                                       f_->WB2.LocationName() == "Zelvane Start Page"; }));
-    return *f_;
-  }
-  void Stop() {
-    if (!f_) return;
-    f_->close();
-    Pump(0.05);
-    f_.reset();
-  }
   // Opens a fixture page and waits for its title, which the prompt offers.
   static void Open(WebBrowser& wb, const std::string& page) {
     const std::string uri = FixtureURI(page);
@@ -141,7 +123,6 @@ class FavoritesTest : public ::testing::Test {
     (p == Pane::Top ? f.mnuAddtoFavsT : f.mnuAddToFavoritesB)->Activate();  // returns when answered
     return answer;
   }
-  std::unique_ptr<frmMain> f_;
 };
 
 }  // namespace

@@ -49,6 +49,8 @@ const MenuRow kExpectedMenus[] = {
     {2, "mnuAddToFavoritesB", "Add to Favorites", Item, "<Control>b", true},
     {2, "sep6", "-", Separator, "", true},
     {2, "BFav", "", Array, "", true},
+    {1, "sepOrganize", "-", Separator, "", true},
+    {1, "mnuOrganizeFavorites", "&Organize Favorites...", Item, "", true},
     {0, "mnuOptions", "&Options", Submenu, "", true},
     {1, "mnuDisablePopUps", "Disable &PopUps", Check, "", true},
     {1, "mnuShowButtons", "Show Navigation &Buttons", Check, "", true},

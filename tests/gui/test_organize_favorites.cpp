@@ -10,6 +10,7 @@
 #include "settings/favorites_rules.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/loaded_main_window.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
@@ -50,27 +51,8 @@ std::vector<std::string> Captions(frmMain& f, Pane p) {
   return out;
 }
 
-class OrganizeFavoritesTest : public ::testing::Test {
+class OrganizeFavoritesTest : public zlv_test::LoadedMainWindowTest {
  protected:
-  void SetUp() override { g_remove(ConfigPath().c_str()); }
-  void TearDown() override { Stop(); }
-  frmMain& Start(const std::optional<std::string>& ini) {
-    Stop();
-    PopUpsDisabled = NavButtonsShown = false;
-    if (ini) WriteFile(ConfigPath(), *ini);
-    f_ = std::make_unique<frmMain>(frmMain::DefaultSteps());
-    f_->Form_Load();
-    f_->present();
-    EXPECT_TRUE(WaitUntil([&] { return f_->get_mapped() && f_->WB1.LocationName() == "Zelvane Start Page" &&
-                                       f_->WB2.LocationName() == "Zelvane Start Page"; }));
-    return *f_;
-  }
-  void Stop() {
-    if (!f_) return;
-    f_->close();
-    Pump(0.05);
-    f_.reset();
-  }
   frmOrganizeFavorites& Organize(frmMain& f) {
     f.mnuOrganizeFavorites->Activate();
     EXPECT_TRUE(f.organizeFavoritesWindow);
@@ -84,7 +66,6 @@ class OrganizeFavoritesTest : public ::testing::Test {
     EXPECT_EQ(Captions(f, Pane::Top), captions);
     EXPECT_EQ(Captions(f, Pane::Bottom), captions);
   }
-  std::unique_ptr<frmMain> f_;
 };
 
 }  // namespace
