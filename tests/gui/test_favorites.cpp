@@ -1,7 +1,6 @@
 // The ten shared favorites in the real window: adding a pane's page through the
 // description prompt (answered by the test), the full list, choosing an entry, the
 // shortcuts, and what a close and a restart make of each answer.
-#include <glib/gstdio.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>

@@ -1,8 +1,6 @@
 // The Organize Favorites window on the real main window: each change is in config.ini
 // at once, in the close's keys and form, and in both panes' menus; a slot opens in
 // either pane.
-#include <glib/gstdio.h>
-
 #include <memory>
 
 #include "favorites/frm_organize_favorites.h"
@@ -14,10 +12,8 @@
 
 using namespace zlv;
 using zlv_test::FixtureURI;
-using zlv_test::Pump;
 using zlv_test::ReadFile;
 using zlv_test::WaitUntil;
-using zlv_test::WriteFile;
 
 namespace {
 
