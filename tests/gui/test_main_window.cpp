@@ -301,8 +301,9 @@ TEST(MainWindow, NewWindowStartsTheProgramFileOfTheFolder) {
     Recorder r;
   frmMain f(r.Steps());
     f.mnuNewWindow->Activate();
-    EXPECT_TRUE(WaitUntil([&] { return zlv_test::FileExists(marker); }));
-    EXPECT_EQ(zlv_test::ReadFile(marker), folder + "/ZLV\n");
+    // The shell makes the file before it writes into it: wait for what it writes.
+    EXPECT_TRUE(WaitUntil([&] { return zlv_test::ReadFile(marker) == folder + "/ZLV\n"; }))
+        << zlv_test::ReadFile(marker);
     // Without the program file nothing happens, and the window goes on.
     OverrideProgramFolder(zlv_test::MakeTempFolder("empty"));
     f.mnuNewWindow_Click();
