@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "platform/web_session.h"
+#include "engine/web_session.h"
 #include "ready_report.h"
 
 // A driver linked in (bench/system/bare_soak.cpp) takes the window once it is built; the

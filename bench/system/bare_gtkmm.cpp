@@ -4,7 +4,7 @@
 #include <gtkmm.h>
 #include <webkit/webkit.h>
 
-#include "platform/web_session.h"
+#include "engine/web_session.h"
 #include "ready_report.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "platform/web_session.h"
+#include "engine/web_session.h"
 #include "soak_driver.h"
 
 extern "C" void zlv_bare_created(GtkWidget* window, WebKitWebView* top, WebKitWebView* bottom) {

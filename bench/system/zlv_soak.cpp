@@ -4,7 +4,7 @@
 
 #include "mainwindow/application.h"
 #include "mainwindow/frm_main.h"
-#include "panes/frm_source.h"
+#include "reading/frm_source.h"
 #include "settings/favorites_rules.h"
 #include "soak_driver.h"
 

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "platform/internet_options.h"
-#include "platform/web_session.h"
+#include "options/internet_options.h"
+#include "engine/web_session.h"
 
 namespace zlv {
 namespace {

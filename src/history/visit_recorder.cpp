@@ -4,7 +4,7 @@
 #include <string>
 
 #include "history/history.h"
-#include "platform/web_browser.h"
+#include "engine/web_browser.h"
 
 namespace zlv {
 namespace {

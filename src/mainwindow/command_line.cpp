@@ -1,6 +1,6 @@
 #include "mainwindow/command_line.h"
 
-#include "platform/address.h"
+#include "engine/address.h"
 
 namespace zlv {
 

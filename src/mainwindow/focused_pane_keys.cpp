@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "mainwindow/frm_main.h"
-#include "platform/caret_browsing.h"
+#include "reading/caret_browsing.h"
 #include "mainwindow/key_table.h"
-#include "platform/downloads_window.h"
-#include "platform/page_exchange.h"
+#include "downloads/downloads_window.h"
+#include "engine/page_exchange.h"
 
 namespace zlv {
 namespace {

@@ -12,7 +12,7 @@
 #include "history/frm_history.h"
 #include "history/history_notice.h"
 #include "options/frm_options.h"
-#include "panes/frm_source.h"
+#include "reading/frm_source.h"
 #include "platform/accessible.h"
 #include "platform/after_frame.h"
 #include "platform/pointer_hold.h"

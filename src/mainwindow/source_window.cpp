@@ -3,7 +3,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include "mainwindow/frm_main.h"
-#include "panes/frm_source.h"
+#include "reading/frm_source.h"
 #include "platform/window_frame.h"
 #include "settings/module1.h"
 

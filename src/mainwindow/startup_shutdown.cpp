@@ -4,8 +4,8 @@
 #include "history/history.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/isolated_step.h"
-#include "panes/frm_source.h"
-#include "platform/last_pages.h"
+#include "reading/frm_source.h"
+#include "options/last_pages.h"
 
 namespace zlv {
 namespace {

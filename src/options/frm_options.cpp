@@ -7,10 +7,10 @@
 #include <gtkmm/shortcutcontroller.h>
 
 #include "history/history.h"
-#include "platform/browsing_data.h"
-#include "platform/downloads.h"
-#include "platform/engine_options.h"
-#include "platform/internet_options.h"
+#include "options/browsing_data.h"
+#include "downloads/downloads.h"
+#include "options/engine_options.h"
+#include "options/internet_options.h"
 #include "platform/window_frame.h"
 
 namespace zlv {

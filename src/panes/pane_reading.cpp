@@ -4,7 +4,7 @@
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "panes/security_mark.h"
-#include "panes/zoom_levels.h"
+#include "reading/zoom_levels.h"
 
 namespace zlv {
 

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "mainwindow/pane.h"
-#include "platform/find_bar.h"
-#include "platform/link_label.h"
-#include "platform/not_responding_bar.h"
+#include "reading/find_bar.h"
+#include "reading/link_label.h"
+#include "engine/not_responding_bar.h"
 #include "platform/progress_bar.h"
 #include "platform/twips_container.h"
-#include "platform/web_browser.h"
+#include "engine/web_browser.h"
 
 namespace zlv {
 

@@ -2,7 +2,7 @@
 // The "Not secure" mark beside the address in a navigate box.
 #include <gtkmm/entry.h>
 
-#include "platform/web_browser.h"
+#include "engine/web_browser.h"
 
 namespace zlv {
 

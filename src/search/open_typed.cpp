@@ -2,8 +2,8 @@
 
 #include <gio/gio.h>
 
-#include "platform/internet_options.h"
-#include "platform/web_browser.h"
+#include "options/internet_options.h"
+#include "engine/web_browser.h"
 #include "search/typed_words.h"
 
 namespace zlv {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "platform/address.h"
+#include "engine/address.h"
 
 namespace zlv {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "mainwindow/frm_main.h"
-#include "panes/frm_source.h"
-#include "platform/caret_browsing.h"
-#include "platform/internet_options.h"
-#include "platform/popup_window.h"
+#include "reading/frm_source.h"
+#include "reading/caret_browsing.h"
+#include "options/internet_options.h"
+#include "engine/popup_window.h"
 #include "support/browser_window.h"
 #include "support/gui_test.h"
 #include "support/shown_main_window.h"

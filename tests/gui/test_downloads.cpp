@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "platform/downloads.h"
-#include "platform/downloads_window.h"
+#include "downloads/downloads.h"
+#include "downloads/downloads_window.h"
 #include "support/browser_window.h"
 #include "support/loopback_server.h"
 

@@ -15,8 +15,8 @@
 
 #include "mainwindow/frm_main.h"
 #include "mainwindow/key_table.h"
-#include "platform/downloads.h"
-#include "platform/downloads_window.h"
+#include "downloads/downloads.h"
+#include "downloads/downloads_window.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/shown_main_window.h"

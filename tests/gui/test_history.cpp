@@ -14,7 +14,7 @@
 #include "history/history_notice.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_options.h"
-#include "platform/internet_options.h"
+#include "options/internet_options.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/program_copy.h"

@@ -8,9 +8,9 @@
 
 #include "mainwindow/frm_main.h"
 #include "options/frm_options.h"
-#include "panes/frm_source.h"
-#include "platform/internet_options.h"
-#include "platform/last_pages.h"
+#include "reading/frm_source.h"
+#include "options/internet_options.h"
+#include "options/last_pages.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/shown_main_window.h"

@@ -9,10 +9,10 @@
 #include <gtkmm/box.h>
 #include <gtkmm/window.h>
 
-#include "platform/engine_options.h"
-#include "platform/internet_options.h"
-#include "platform/last_pages.h"
-#include "platform/web_browser.h"
+#include "options/engine_options.h"
+#include "options/internet_options.h"
+#include "options/last_pages.h"
+#include "engine/web_browser.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/program_copy.h"

@@ -8,7 +8,7 @@
 
 #include "about/frm_about.h"
 #include "mainwindow/frm_main.h"
-#include "panes/frm_source.h"
+#include "reading/frm_source.h"
 #include "platform/program_folder.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/web_session.h"
+#include "engine/web_session.h"
 #include "support/browser_window.h"
 
 using zlv_test::BrowserWindow;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/internet_options.h"
-#include "platform/page_questions.h"
+#include "options/internet_options.h"
+#include "safety/page_questions.h"
 #include "support/browser_window.h"
 #include "support/loopback_server.h"
 

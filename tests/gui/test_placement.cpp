@@ -9,7 +9,7 @@
 #include "about/frm_about.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_options.h"
-#include "panes/frm_source.h"
+#include "reading/frm_source.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 

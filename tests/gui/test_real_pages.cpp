@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internet_options.h"
+#include "options/internet_options.h"
 #include "support/browser_window.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"

@@ -10,7 +10,7 @@
 #include "history/address_suggestions.h"
 #include "history/history.h"
 #include "mainwindow/frm_main.h"
-#include "platform/internet_options.h"
+#include "options/internet_options.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/shown_main_window.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mainwindow/frm_main.h"
-#include "panes/frm_source.h"
+#include "reading/frm_source.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
 

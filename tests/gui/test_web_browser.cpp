@@ -1,7 +1,7 @@
 // The web browser control against local pages: operations, events, source, new windows.
 #include <gtkmm/window.h>
 
-#include "platform/web_browser.h"
+#include "engine/web_browser.h"
 #include "support/gui_test.h"
 
 using namespace zlv;

@@ -1,4 +1,4 @@
-#include "platform/address.h"
+#include "engine/address.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/address.h"
+#include "engine/address.h"
 
 namespace zlv {
 namespace {

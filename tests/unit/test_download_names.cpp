@@ -1,4 +1,4 @@
-#include "platform/download_names.h"
+#include "downloads/download_names.h"
 
 #include <gtest/gtest.h>
 

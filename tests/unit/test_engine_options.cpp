@@ -1,5 +1,5 @@
 // The web engine's options: what a user may type, and their file.
-#include "platform/engine_options.h"
+#include "options/engine_options.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

@@ -1,4 +1,4 @@
-#include "platform/find_tally.h"
+#include "reading/find_tally.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/kept_session.h"
+#include "options/kept_session.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

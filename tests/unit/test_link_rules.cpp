@@ -1,4 +1,4 @@
-#include "platform/link_rules.h"
+#include "safety/link_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/load_errors.h"
+#include "safety/load_errors.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine_options.h"
+#include "options/engine_options.h"
 
 namespace zlv {
 namespace {

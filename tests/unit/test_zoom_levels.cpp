@@ -1,4 +1,4 @@
-#include "panes/zoom_levels.h"
+#include "reading/zoom_levels.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/web_browser.h"
+#include "engine/web_browser.h"
 #include "support/gui_test.h"
 
 namespace zlv_test {

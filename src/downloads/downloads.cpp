@@ -1,0 +1,155 @@
+#include "downloads/downloads.h"
+
+#include <fcntl.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "downloads/download_names.h"
+#include "downloads/downloads_window.h"
+#include "options/internet_options.h"
+#include "safety/page_guard.h"
+#include "safety/page_questions.h"
+#include "downloads/save_chooser.h"
+
+namespace zlv {
+namespace {
+
+constexpr const char kAskedKey[] = "zelvane-user-asked";
+constexpr const char kSaveAsKey[] = "zelvane-user-saves-as";
+constexpr int kMaxNumbered = 10000;
+constexpr const char kPartSuffix[] = ".wkdownload";
+
+// Addresses the view's user asked for, kept on the view under the key.
+std::set<std::string>* AddressesOf(WebKitWebView* view, const char* key) {
+  auto* asked = static_cast<std::set<std::string>*>(g_object_get_data(G_OBJECT(view), key));
+  if (!asked) {
+    asked = new std::set<std::string>();
+    g_object_set_data_full(G_OBJECT(view), key, asked,
+                           [](gpointer p) { delete static_cast<std::set<std::string>*>(p); });
+  }
+  return asked;
+}
+
+// Whether the download's address is among them; `take` forgets it.
+bool Listed(WebKitDownload* download, const char* key, bool take) {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  if (!view) return false;
+  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  if (!uri) return false;
+  return take ? AddressesOf(view, key)->erase(uri) > 0 : AddressesOf(view, key)->count(uri) > 0;
+}
+
+// Reserves a name nobody has in the folder by creating the file ourselves: the engine
+// then writes over our empty file and nothing else, even if another file of that name
+// appears in the meantime.
+std::string ReserveName(const std::string& folder, const std::string& name) {
+  for (int n = 0; n < kMaxNumbered; ++n) {
+    const std::string path = folder + "/" + NumberedName(name, n);
+    // The engine writes into "<name>.wkdownload" first: a file of that name is someone's too.
+    if (g_file_test((path + kPartSuffix).c_str(), G_FILE_TEST_EXISTS)) continue;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+void Place(WebKitDownload* download, const std::string& name) {
+  const std::string path = ReserveName(DownloadFolder(), name);
+  DownloadsWindow::Get().Add(download, name);
+  if (path.empty()) {
+    DownloadsWindow::Get().SetFailed(download, "No file could be made in " + DownloadFolder());
+    webkit_download_cancel(download);
+    return;
+  }
+  webkit_download_set_allow_overwrite(download, TRUE);
+  webkit_download_set_destination(download, path.c_str());
+}
+
+// The user chose to save this one: it goes where the user says, replacing a file only
+// after the chooser has asked.
+void AskWhere(WebKitDownload* download, const std::string& name) {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  std::string base = name, extension;
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+    base = name.substr(0, dot);
+    extension = name.substr(dot);
+  }
+  g_object_ref(download);
+  ChooseSavePlace(view ? WindowOf(GTK_WIDGET(view)) : nullptr, "Save As", base, {{extension.empty() ? "All Files" : "As it is (*" + extension + ")", extension}},
+                  [download](std::optional<SavePlace> place) {
+                    if (place) {
+                      gchar* shown = g_path_get_basename(place->path.c_str());
+                      DownloadsWindow::Get().Add(download, shown);
+                      g_free(shown);
+                      webkit_download_set_allow_overwrite(download, TRUE);
+                      webkit_download_set_destination(download, place->path.c_str());
+                    } else {
+                      webkit_download_cancel(download);
+                    }
+                    g_object_unref(download);
+                  });
+}
+
+gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
+  const std::string name = SafeFileName(suggested ? suggested : "");
+  if (Listed(download, kSaveAsKey, true)) {
+    AskWhere(download, name);
+    return TRUE;
+  }
+  if (Listed(download, kAskedKey, false)) {
+    Place(download, name);
+    return TRUE;
+  }
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  if (!view) {  // no page to ask over, and none the user asked for
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  std::string host = PageHost(view);
+  if (host.empty()) host = "A page";
+  g_object_ref(download);
+  AskForPageOnce(view, PageQuestion::Download, "Download", host + " wants to download " + name, "Save", "Cancel",
+                 [download, name](bool save) {
+                   if (save)
+                     Place(download, name);
+                   else
+                     webkit_download_cancel(download);
+                   g_object_unref(download);
+                 });
+  return TRUE;  // the destination is set once the user answers
+}
+
+void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), nullptr);
+}
+
+}  // namespace
+
+std::string DownloadFolderPath() {
+  const std::string chosen = InternetOptions::Get().Values().downloadFolder;
+  if (!chosen.empty()) return chosen;
+  const char* xdg = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  return ChooseDownloadFolder(xdg ? xdg : "", g_get_home_dir());
+}
+
+std::string DownloadFolder() {
+  const std::string folder = DownloadFolderPath();
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  return folder;
+}
+
+void NoteUserAsked(WebKitWebView* view, const std::string& uri) { AddressesOf(view, kAskedKey)->insert(uri); }
+
+void NoteUserSavesAs(WebKitWebView* view, const std::string& uri) { AddressesOf(view, kSaveAsKey)->insert(uri); }
+
+void HandleDownloads(WebKitNetworkSession* session) {
+  g_signal_connect(session, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+}
+
+}  // namespace zlv

@@ -1,0 +1,84 @@
+#include "engine/page_print.h"
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+namespace zlv {
+namespace {
+
+// What the user chose at the last print of this run.
+GtkPrintSettings* last_settings = nullptr;
+GtkPageSetup* last_page_setup = nullptr;
+
+void Keep(GtkPrintSettings* settings, GtkPageSetup* page_setup) {
+  if (last_settings) g_object_unref(last_settings);
+  last_settings = gtk_print_settings_copy(settings);
+  if (page_setup) {
+    if (last_page_setup) g_object_unref(last_page_setup);
+    last_page_setup = gtk_page_setup_copy(page_setup);
+  }
+}
+
+void OnResponse(GtkDialog* d, int response, gpointer data) {
+  auto* op = static_cast<WebKitPrintOperation*>(data);
+  auto* dialog = GTK_PRINT_UNIX_DIALOG(d);
+  if (response == GTK_RESPONSE_OK) {
+    GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+    if (GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog))
+      gtk_print_settings_set_printer(settings, gtk_printer_get_name(printer));
+    GtkPageSetup* page_setup = gtk_print_unix_dialog_get_page_setup(dialog);
+    Keep(settings, page_setup);
+    webkit_print_operation_set_print_settings(op, settings);
+    if (page_setup) webkit_print_operation_set_page_setup(op, page_setup);
+    webkit_print_operation_print(op);
+    g_object_unref(settings);
+  }
+  g_object_unref(op);
+  gtk_window_destroy(GTK_WINDOW(d));
+}
+
+}  // namespace
+
+// A dialog that leaves the program's own loop running: it never holds the program
+// open, and it goes with the main window like every other window.
+void RunPrintDialog(WebKitWebView* view, WebKitPrintOperation* operation) {
+  auto* root = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view)));
+  GtkWidget* dialog = gtk_print_unix_dialog_new("Print", root);
+  gtk_widget_set_name(dialog, "PrintDialog");
+  auto* print_dialog = GTK_PRINT_UNIX_DIALOG(dialog);
+  gtk_print_unix_dialog_set_embed_page_setup(print_dialog, TRUE);
+  gtk_print_unix_dialog_set_manual_capabilities(
+      print_dialog, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES |
+                                                      GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE |
+                                                      GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_GENERATE_PDF |
+                                                      GTK_PRINT_CAPABILITY_NUMBER_UP));
+  if (last_settings)
+    gtk_print_unix_dialog_set_settings(print_dialog, last_settings);
+  else if (GtkPrintSettings* s = webkit_print_operation_get_print_settings(operation))
+    gtk_print_unix_dialog_set_settings(print_dialog, s);
+  if (last_page_setup)
+    gtk_print_unix_dialog_set_page_setup(print_dialog, last_page_setup);
+  else if (GtkPageSetup* p = webkit_print_operation_get_page_setup(operation))
+    gtk_print_unix_dialog_set_page_setup(print_dialog, p);
+  gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
+  g_object_ref(operation);
+  g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), operation);
+  // Hidden with the main window: answered as a cancel.
+  g_signal_connect(dialog, "notify::visible", G_CALLBACK(+[](GObject* d, GParamSpec*, gpointer) {
+                     if (!gtk_widget_get_visible(GTK_WIDGET(d))) gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
+                   }),
+                   nullptr);
+  gtk_window_present(GTK_WINDOW(dialog));
+}
+
+void PrintPage(WebKitWebView* view) {
+  WebKitPrintOperation* op = webkit_print_operation_new(view);
+  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer) {
+                     g_warning("page_print: printing failed: %s", error ? error->message : "no reason given");
+                   }),
+                   nullptr);
+  RunPrintDialog(view, op);
+  g_object_unref(op);
+}
+
+}  // namespace zlv

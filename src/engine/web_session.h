@@ -1,0 +1,28 @@
+#pragma once
+// What both panes (and the windows they open) share: one web context with the
+// program's own URI scheme and a memory limit, and one persistent network session.
+#include <webkit/webkit.h>
+
+#include <string>
+
+#include "options/engine_options.h"
+
+namespace zlv {
+
+// The built-in start page.
+inline constexpr const char* kHomeURI = kStartPageURI;
+
+WebKitNetworkSession* SharedNetworkSession();
+// True when another running copy holds the persistent data folders, so this copy
+// browses with an ephemeral session instead.
+bool SessionIsEphemeral();
+// Registers the built-in pages' scheme; idempotent, called before the first view.
+void PrepareWebContext();
+// The context every view of the program is made in: its web processes have a memory
+// limit (a quarter of the machine's memory, at most 4 GiB), checked ten times a second,
+// past which they are ended.
+WebKitWebContext* ProgramWebContext();
+// For tests: a smaller limit in MiB; only before the first view.
+void SetWebProcessMemoryLimit(unsigned mib);
+
+}  // namespace zlv

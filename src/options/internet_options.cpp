@@ -1,0 +1,123 @@
+#include "options/internet_options.h"
+
+#include <glib.h>
+
+#include <vector>
+
+#include "engine/web_session.h"
+
+namespace zlv {
+namespace {
+
+WebKitCookieAcceptPolicy ToWebKit(CookiePolicy p) {
+  switch (p) {
+    case CookiePolicy::Always:
+      return WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS;
+    case CookiePolicy::Never:
+      return WEBKIT_COOKIE_POLICY_ACCEPT_NEVER;
+    case CookiePolicy::VisitedOnly:
+      break;
+  }
+  return WEBKIT_COOKIE_POLICY_ACCEPT_NO_THIRD_PARTY;
+}
+
+void ApplyProxy(const EngineOptions& o) {
+  WebKitNetworkSession* session = SharedNetworkSession();
+  switch (o.proxy) {
+    case ProxyMode::System:
+      webkit_network_session_set_proxy_settings(session, WEBKIT_NETWORK_PROXY_MODE_DEFAULT, nullptr);
+      return;
+    case ProxyMode::None:
+      webkit_network_session_set_proxy_settings(session, WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
+      return;
+    case ProxyMode::Manual:
+      break;
+  }
+  std::vector<const gchar*> bypass;
+  for (const std::string& h : o.proxyBypass) bypass.push_back(h.c_str());
+  bypass.push_back(nullptr);
+  WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(ProxyURI(o).c_str(), bypass.data());
+  webkit_network_session_set_proxy_settings(session, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+  webkit_network_proxy_settings_free(settings);
+}
+
+// The engine checks spelling through enchant, with the dictionaries installed (hunspell's).
+void ApplySpelling(bool on) {
+  WebKitWebContext* context = ProgramWebContext();
+  static const bool languages_set = [context] {
+    std::vector<std::string> names;
+    for (const gchar* const* n = g_get_language_names(); *n; ++n) names.emplace_back(*n);
+    const std::vector<std::string> languages = SpellingLanguages(names);
+    std::vector<const gchar*> list;
+    for (const std::string& l : languages) list.push_back(l.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_spell_checking_languages(context, list.data());
+    // The engine keeps only the languages it has a dictionary for.
+    const gchar* const* loaded = webkit_web_context_get_spell_checking_languages(context);
+    if (!loaded || !*loaded) {
+      std::string wanted;
+      for (const std::string& l : languages) wanted += (wanted.empty() ? "" : ", ") + l;
+      g_warning("No spelling dictionary for %s (webkit_web_context_set_spell_checking_languages): "
+                "install the hunspell dictionary of your language",
+                wanted.c_str());
+    }
+    return true;
+  }();
+  (void)languages_set;
+  webkit_web_context_set_spell_checking_enabled(context, on);
+}
+
+}  // namespace
+
+WebKitSettings* SharedWebSettings() {
+  static WebKitSettings* settings = [] {
+    WebKitSettings* s = webkit_settings_new();
+    // A page opens a window only from a user's click; the panes then decide whether it may.
+    webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+    // The engine's inspector, for people who build pages.
+    webkit_settings_set_enable_developer_extras(s, TRUE);
+    return s;
+  }();
+  return settings;
+}
+
+InternetOptions& InternetOptions::Get() {
+  static InternetOptions* options = new InternetOptions();  // lives as long as the process
+  return *options;
+}
+
+InternetOptions::InternetOptions() : values_(LoadEngineOptions(FilePath())) { Apply(nullptr); }
+
+std::string InternetOptions::Folder() {
+  gchar* p = g_build_filename(g_get_user_config_dir(), "zelvane", nullptr);
+  std::string out = p;
+  g_free(p);
+  return out;
+}
+
+std::string InternetOptions::FilePath() { return Folder() + "/internet-options.ini"; }
+
+void InternetOptions::Change(const EngineOptions& next) {
+  if (next == values_) return;
+  const EngineOptions before = values_;
+  values_ = next;
+  Apply(&before);
+  // Another running copy may have changed other options since this one started.
+  SaveEngineOptions(FilePath(), MergeChangedOptions(LoadEngineOptions(FilePath(), before), before, next));
+  changed_.emit();
+}
+
+void InternetOptions::Apply(const EngineOptions* before) {
+  const EngineOptions& o = values_;
+  if (!before || before->javaScript != o.javaScript)
+    g_object_set(SharedWebSettings(), "enable-javascript", o.javaScript, nullptr);
+  if (!before || before->cookies != o.cookies)
+    webkit_cookie_manager_set_accept_policy(webkit_network_session_get_cookie_manager(SharedNetworkSession()),
+                                            ToWebKit(o.cookies));
+  if (!before || before->spellChecking != o.spellChecking) ApplySpelling(o.spellChecking);
+  const bool proxy_changed = !before || before->proxy != o.proxy || before->proxyHost != o.proxyHost ||
+                             before->proxyPort != o.proxyPort || before->proxyBypass != o.proxyBypass;
+  if (proxy_changed) ApplyProxy(o);
+}
+
+}  // namespace zlv

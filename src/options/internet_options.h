@@ -1,0 +1,41 @@
+#pragma once
+// The engine's options while the program runs: their one truth. Whatever depends on an
+// option reads it here; a change reaches both panes at once (one settings object, one
+// network session) and is kept in the options file.
+#include <sigc++/signal.h>
+#include <webkit/webkit.h>
+
+#include <string>
+
+#include "options/engine_options.h"
+
+namespace zlv {
+
+class InternetOptions {
+ public:
+  // Read from the options file at first use, and applied to the engine then.
+  static InternetOptions& Get();
+
+  const EngineOptions& Values() const { return values_; }
+  // Takes checked values: applies what differs and writes the file.
+  void Change(const EngineOptions& next);
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+  std::string HomePageURI() const { return zlv::HomePageURI(values_); }
+
+  // $XDG_CONFIG_HOME/zelvane: the options file and what a close keeps beside it.
+  static std::string Folder();
+  static std::string FilePath();
+
+ private:
+  InternetOptions();
+  void Apply(const EngineOptions* before);
+
+  EngineOptions values_;
+  sigc::signal<void()> changed_;
+};
+
+// The settings object that every web view of the program shares.
+WebKitSettings* SharedWebSettings();
+
+}  // namespace zlv

@@ -1,0 +1,59 @@
+#include "safety/error_page.h"
+
+#include <gio/gio.h>
+
+#include "platform/resources.h"
+
+namespace zlv {
+namespace {
+
+std::string Escape(const std::string& s) {
+  gchar* e = g_markup_escape_text(s.c_str(), -1);
+  std::string out = e;
+  g_free(e);
+  return out;
+}
+
+void Replace(std::string& text, const std::string& key, const std::string& value) {
+  const size_t at = text.find(key);
+  if (at != std::string::npos) text.replace(at, key.size(), value);
+}
+
+std::string Template() {
+  RegisterResources();
+  GBytes* bytes = g_resources_lookup_data((std::string(kResourcePrefix) + "/error.html").c_str(),
+                                          G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  if (!bytes) return "<!DOCTYPE html><title>@TITLE@</title><h1>@HEADING@</h1><p>@REASON@</p>@ACTIONS@@DANGER@";
+  gsize size = 0;
+  const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string out(data, size);
+  g_bytes_unref(bytes);
+  return out;
+}
+
+}  // namespace
+
+std::string ErrorPageHtml(const ErrorPage& page) {
+  std::string html = Template();
+  std::string actions = "<a class=\"button\" id=\"retry\" href=\"" + Escape(page.retryURI) + "\">Try Again</a>";
+  if (page.canGoBack)
+    actions += "<a class=\"button plain\" id=\"back\" href=\"javascript:history.back()\">Back</a>";
+  std::string danger;
+  if (!page.continueURI.empty()) {
+    danger = "<p class=\"danger\">Only if you know why this happens and accept the risk: <a id=\"continue\" href=\"" +
+             Escape(page.continueURI) + "\">Continue to " + Escape(page.host) +
+             " (unsafe)</a>. This is allowed until the program closes and never remembered.</p>";
+  }
+  // From the last placeholder to the first: a text put in lies after every placeholder
+  // still to fill, so nothing a page or address holds is taken for one.
+  Replace(html, "@DANGER@", danger);
+  Replace(html, "@ACTIONS@", actions);
+  Replace(html, "@ADDRESS@", Escape(page.address));
+  Replace(html, "@REASON@", Escape(page.reason));
+  Replace(html, "@HEADING@", Escape(page.title));
+  Replace(html, "@CLASS@", page.continueURI.empty() ? "" : "unsafe");
+  Replace(html, "@TITLE@", Escape(page.title));
+  return html;
+}
+
+}  // namespace zlv
