@@ -13,19 +13,19 @@
 #include "engine/popup_window.h"
 #include "support/browser_window.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::ClickAt;
 using zlv_test::FixtureURI;
 using zlv_test::FocusWithin;
+using zlv_test::Idle;
+using zlv_test::Key;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
 namespace {
-
-bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
-
 
 // What every page of the program reads, each from its own view.
 bool CaretOn(WebKitWebView* view) { return webkit_settings_get_enable_caret_browsing(webkit_web_view_get_settings(view)); }
@@ -41,12 +41,6 @@ struct Shown : zlv_test::ShownMainWindow {
     Xdo({"windowactivate", "--sync", std::to_string(zlv_test::XWindowOf(w))});
     return WaitUntil([&] { return w.is_active(); }, 2);
   }
-  WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
-  bool Open(Pane p, const std::string& page) {
-    WB(p).Navigate(FixtureURI(page));
-    return WaitUntil([&] { return WB(p).LocationURL() == FixtureURI(page) && Idle(WB(p)); });
-  }
-  bool Key(const char* keys) { return Xdo({"key", "--clearmodifiers", keys}); }
   bool Type(const std::string& text) { return Xdo({"type", "--delay", "15", text}); }
   bool BothCaret(bool on) { return CaretOn(f.WB1.view()) == on && CaretOn(f.WB2.view()) == on; }
 };
@@ -89,7 +83,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     WebBrowser& wb = w.WB(c.pane);
     PaneControls& pc = f.Controls(c.pane);
     if (c.page) {
-      ASSERT_TRUE(w.Open(c.pane, c.page));
+      ASSERT_TRUE(w.OpenFixture(c.pane, c.page));
     } else {
       wb.GoHome();
       ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "Zelvane Start Page" && Idle(wb); }));
@@ -107,7 +101,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     ASSERT_FALSE(w.BothCaret(true));
 
     // No is the safe answer: nothing changes.
-    ASSERT_TRUE(w.Key("F7"));
+    ASSERT_TRUE(Key("F7"));
     Gtk::Window* q = Question();
     ASSERT_NE(q, nullptr) << "F7 asked nothing";
     EXPECT_EQ(zlv_test::PromptText(), "Turn on caret browsing?");
@@ -119,7 +113,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
 
     // Yes turns it on in both panes at once.
     ASSERT_TRUE(Shown::Activate(f));
-    ASSERT_TRUE(w.Key("F7"));
+    ASSERT_TRUE(Key("F7"));
     q = Question();
     ASSERT_NE(q, nullptr);
     ASSERT_TRUE(Answer(*q, "PagePromptYes"));
@@ -130,11 +124,11 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
 
     // With it on, the navigate box and the source viewer still take typing.
     ASSERT_TRUE(Shown::Activate(f));
-    ASSERT_TRUE(w.Key("ctrl+l"));
+    ASSERT_TRUE(Key("ctrl+l"));
     ASSERT_TRUE(WaitUntil([&] { return pc.picNavigateBox->get_visible() && FocusWithin(f, *pc.txtNavigate); }));
     ASSERT_TRUE(w.Type(FixtureURI("b.html")));
     ASSERT_TRUE(WaitUntil([&] { return std::string(pc.txtNavigate->get_text()) == FixtureURI("b.html"); }));
-    ASSERT_TRUE(w.Key("Return"));
+    ASSERT_TRUE(Key("Return"));
     EXPECT_TRUE(WaitUntil([&] { return wb.LocationURL() == FixtureURI("b.html") && Idle(wb); }));
     if (c.viewSource) {
       ASSERT_TRUE(f.sourceWindow);
@@ -145,12 +139,12 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
       ASSERT_TRUE(w.Type("typed"));
       EXPECT_TRUE(WaitUntil([&] { return source.txtSource.get_buffer()->get_char_count() == before + 5; }));
       // F7 there is the same command: it turns caret browsing off.
-      ASSERT_TRUE(w.Key("F7"));
+      ASSERT_TRUE(Key("F7"));
       EXPECT_TRUE(WaitUntil([&] { return w.BothCaret(false); }));
       EXPECT_EQ(zlv_test::ShownWindowNamed("PagePrompt"), nullptr);
       EXPECT_TRUE(source.txtSource.get_cursor_visible());
       // And on again, over the source viewer.
-      ASSERT_TRUE(w.Key("F7"));
+      ASSERT_TRUE(Key("F7"));
       q = Question();
       ASSERT_NE(q, nullptr);
       EXPECT_EQ(q->get_transient_for(), &source);
@@ -161,7 +155,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
     // F7 again turns it off, without a question.
     ASSERT_TRUE(Shown::Activate(f));
     wb.SetFocus();
-    ASSERT_TRUE(w.Key("F7"));
+    ASSERT_TRUE(Key("F7"));
     EXPECT_TRUE(WaitUntil([&] { return w.BothCaret(false); }));
     zlv_test::Pump(0.3);
     EXPECT_EQ(zlv_test::ShownWindowNamed("PagePrompt"), nullptr);
@@ -172,7 +166,7 @@ TEST(CaretBrowsing, F7AsksTurnsItOnForBothPanesAndOffAgain) {
 // A page's own window shares the panes' setting, and F7 there is the same command.
 TEST(CaretBrowsing, APagesOwnWindowSharesItAndTakesF7) {
   Shown w;
-  ASSERT_TRUE(w.Open(Pane::Top, "a.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "a.html"));
   WebKitWebView* view = OpenPopupWindow(w.f.WB1.view(), {});
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(webkit_web_view_get_settings(view), SharedWebSettings());
@@ -183,14 +177,14 @@ TEST(CaretBrowsing, APagesOwnWindowSharesItAndTakesF7) {
   ASSERT_TRUE(WaitUntil([&] { return window->get_mapped() && !webkit_web_view_is_loading(view); }));
   ASSERT_TRUE(WaitUntil([&] { return Shown::Activate(*window); }, 10));
   gtk_widget_grab_focus(GTK_WIDGET(view));
-  ASSERT_TRUE(w.Key("F7"));
+  ASSERT_TRUE(Key("F7"));
   Gtk::Window* q = Question();
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->get_transient_for(), window);
   ASSERT_TRUE(Answer(*q, "PagePromptYes"));
   EXPECT_TRUE(WaitUntil([&] { return CaretOn(view) && w.BothCaret(true); }));
   ASSERT_TRUE(Shown::Activate(*window));
-  ASSERT_TRUE(w.Key("F7"));
+  ASSERT_TRUE(Key("F7"));
   EXPECT_TRUE(WaitUntil([&] { return !CaretOn(view) && w.BothCaret(false); }));
   window->close();
   zlv_test::Pump(0.3);
@@ -215,31 +209,31 @@ TEST(NavigateBoxFocus, TheBottomPaneKeepsTheKeyboardAfterEnterOrGo) {
     SCOPED_TRACE(c.name);
     Shown w;
     frmMain& f = w.f;
-    ASSERT_TRUE(w.Open(Pane::Top, "untitled.html"));
-    ASSERT_TRUE(w.Open(Pane::Top, "a.html"));
-    ASSERT_TRUE(w.Open(Pane::Bottom, "a.html"));
+    ASSERT_TRUE(w.OpenFixture(Pane::Top, "untitled.html"));
+    ASSERT_TRUE(w.OpenFixture(Pane::Top, "a.html"));
+    ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "a.html"));
     PaneControls& bottom = f.Controls(Pane::Bottom);
     if (c.byF6) {
       f.WB1.SetFocus();
       ASSERT_TRUE(WaitUntil([&] { return f.FocusedPane() == Pane::Top; }));
-      ASSERT_TRUE(w.Key("F6"));
+      ASSERT_TRUE(Key("F6"));
     } else {
       Gtk::Widget& page = f.WB2.widget();
       ASSERT_TRUE(ClickAt(f, page, page.get_width() / 2.0, page.get_height() / 2.0));
     }
     ASSERT_TRUE(WaitUntil([&] { return f.FocusedPane() == Pane::Bottom && f.WB2.widget().has_focus(); }));
 
-    ASSERT_TRUE(w.Key("ctrl+l"));
+    ASSERT_TRUE(Key("ctrl+l"));
     ASSERT_TRUE(WaitUntil([&] { return bottom.picNavigateBox->get_visible() && FocusWithin(f, *bottom.txtNavigate); }));
     ASSERT_TRUE(w.Type(FixtureURI("b.html")));
     ASSERT_TRUE(WaitUntil([&] { return std::string(bottom.txtNavigate->get_text()) == FixtureURI("b.html"); }));
     if (c.byGo) {
       ASSERT_TRUE(ClickAt(f, *bottom.cmdGo, bottom.cmdGo->get_width() / 2.0, bottom.cmdGo->get_height() / 2.0));
     } else {
-      ASSERT_TRUE(w.Key("Return"));
+      ASSERT_TRUE(Key("Return"));
     }
     ASSERT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == FixtureURI("b.html") && Idle(f.WB2); }));
-    zlv_test::Pump(0.3);  // the toolkit moves a lost focus on at its next frame
+    zlv_test::WaitForFrame(f);  // the toolkit moves a lost focus on at its next frame
     EXPECT_FALSE(bottom.picNavigateBox->get_visible());
     EXPECT_TRUE(f.WB2.widget().has_focus());
     EXPECT_FALSE(f.WB1.widget().has_focus());
@@ -247,12 +241,12 @@ TEST(NavigateBoxFocus, TheBottomPaneKeepsTheKeyboardAfterEnterOrGo) {
     EXPECT_TRUE(f.View(Pane::Bottom).FocusMarkShown());
     EXPECT_FALSE(f.View(Pane::Top).FocusMarkShown());
 
-    ASSERT_TRUE(w.Key("alt+Left"));
+    ASSERT_TRUE(Key("alt+Left"));
     EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == FixtureURI("a.html") && Idle(f.WB2); }));
     zlv_test::Pump(0.3);
     EXPECT_EQ(f.WB1.LocationURL(), FixtureURI("a.html")) << "the top pane stays where it was";
 
-    ASSERT_TRUE(w.Key("ctrl+f"));
+    ASSERT_TRUE(Key("ctrl+f"));
     EXPECT_TRUE(WaitUntil([&] { return f.View(Pane::Bottom).findBar && f.View(Pane::Bottom).findBar->get_visible(); }));
     EXPECT_TRUE(!f.View(Pane::Top).findBar || !f.View(Pane::Top).findBar->get_visible());
   }
@@ -263,7 +257,7 @@ TEST(NavigateBoxFocus, TheBottomPaneKeepsTheKeyboardAfterEnterOrGo) {
 TEST(NavigateBoxFocus, HidingTheButtonStripsLeavesTheKeyboardWithThePane) {
   Shown w;
   frmMain& f = w.f;
-  for (Pane p : kPanes) ASSERT_TRUE(w.Open(p, "a.html"));
+  for (Pane p : kPanes) ASSERT_TRUE(w.OpenFixture(p, "a.html"));
   for (Pane p : kPanes) {
     for (Pane strip : kPanes) {
       SCOPED_TRACE(std::string(p == Pane::Top ? "top" : "bottom") + " pane, a button of the " +
@@ -278,7 +272,7 @@ TEST(NavigateBoxFocus, HidingTheButtonStripsLeavesTheKeyboardWithThePane) {
       ASSERT_TRUE(f.Controls(strip).cmdHome->has_focus());
       f.mnuShowButtons->Activate();
       ASSERT_FALSE(f.TopControls.get_visible());
-      zlv_test::Pump(0.3);  // the toolkit moves a lost focus on at its next frame
+      zlv_test::WaitForFrame(f);  // the toolkit moves a lost focus on at its next frame
       EXPECT_TRUE(page.has_focus());
       EXPECT_EQ(f.FocusedPane(), p);
       EXPECT_TRUE(f.View(p).FocusMarkShown());

@@ -19,6 +19,7 @@
 #include "downloads/downloads_window.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 // X last: its macros clash with names in the headers above.
@@ -27,13 +28,14 @@
 #include <gdk/x11/gdkx.h>
 
 using namespace zlv;
+using zlv_test::Key;
+using zlv_test::Name;
+using zlv_test::PointerTo;
 using zlv_test::Pump;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
 namespace {
-
-const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
 
 ::Display* Dpy() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
@@ -109,26 +111,7 @@ struct Shown : zlv_test::ShownMainWindow {
     Xdo({"windowactivate", "--sync", std::to_string(xid)});
     Pump(0.3);
   }
-  WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
-  bool Open(Pane p, const std::string& path) {
-    WB(p).Navigate(server.URI(path));
-    return WaitUntil([&] {
-      return WB(p).LocationURL() == server.URI(path) && !webkit_web_view_is_loading(WB(p).view());
-    });
-  }
-  bool PointerTo(Gtk::Widget& w, double x, double y) {
-    Pump(0.1);
-    double wx = 0, wy = 0;
-    w.translate_coordinates(f, x, y, wx, wy);
-    return Xdo({"mousemove", "--window", std::to_string(xid), std::to_string(static_cast<int>(wx)),
-                std::to_string(static_cast<int>(wy))});
-  }
-  bool FocusByClick(Pane p) {
-    Gtk::Widget& page = WB(p).widget();
-    if (!PointerTo(page, page.get_width() / 2.0, page.get_height() / 2.0) || !Xdo({"click", "1"})) return false;
-    return WaitUntil([&] { return page.has_focus() && f.FocusedPane() == p; }, 5);
-  }
-  bool Key(const char* keys) { return Xdo({"key", "--clearmodifiers", keys}); }
+  bool Open(Pane p, const std::string& path) { return zlv_test::Open(WB(p), server.URI(path)); }
   template <typename T = Gtk::Window>
   T* Wait(const std::string& name) {
     T* out = nullptr;
@@ -160,7 +143,7 @@ TEST(EverydayCommands, CtrlPPrintsTheFocusedPanesPageThroughTheDialog) {
   for (Pane p : kPanes) {
     SCOPED_TRACE(Name(p));
     ASSERT_TRUE(w.FocusByClick(p));
-    ASSERT_TRUE(w.Key("ctrl+p"));
+    ASSERT_TRUE(Key("ctrl+p"));
     Gtk::Window* shown = w.Wait("PrintDialog");
     ASSERT_NE(shown, nullptr) << "no print dialog";
     auto* dialog = GTK_PRINT_UNIX_DIALOG(shown->gobj());
@@ -214,7 +197,7 @@ TEST(EverydayCommands, CtrlSSavesTheFocusedPanesPageWhereTheUserChooses) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(w.Open(c.pane, "/notes"));
     ASSERT_TRUE(w.FocusByClick(c.pane));
-    ASSERT_TRUE(w.Key("ctrl+s"));
+    ASSERT_TRUE(Key("ctrl+s"));
     auto* chooser = w.Wait<Gtk::FileChooserDialog>("SaveDialog");
     ASSERT_NE(chooser, nullptr) << "no file chooser";
     ASSERT_TRUE(WaitUntil([&] { return chooser->get_current_folder() != nullptr; }, 5));
@@ -242,7 +225,7 @@ TEST(EverydayCommands, CtrlSSavesTheFocusedPanesPageWhereTheUserChooses) {
     EXPECT_FALSE(zlv_test::ShownWindowNamed("SaveDialog"));
   }
   // Cancelled: nothing is written.
-  ASSERT_TRUE(w.Key("ctrl+s"));
+  ASSERT_TRUE(Key("ctrl+s"));
   auto* chooser = w.Wait<Gtk::FileChooserDialog>("SaveDialog");
   ASSERT_NE(chooser, nullptr);
   chooser->response(Gtk::ResponseType::CANCEL);
@@ -280,12 +263,12 @@ TEST(EverydayCommands, SaveImageAsAsksWhereAndSavesThere) {
       }),
       &seen);
   Gtk::Widget& page = w.WB(Pane::Top).widget();
-  ASSERT_TRUE(w.PointerTo(page, page.get_width() / 2.0, page.get_height() / 2.0));
+  ASSERT_TRUE(PointerTo(w.f, page, page.get_width() / 2.0, page.get_height() / 2.0));
   ASSERT_TRUE(Xdo({"click", "3"}));
   ASSERT_TRUE(WaitUntil([&] { return seen.action != nullptr; }, 10)) << "no Save Image As entry of ours";
   g_signal_handler_disconnect(view, id);
   EXPECT_EQ(seen.label, "");
-  ASSERT_TRUE(w.Key("Escape"));
+  ASSERT_TRUE(Key("Escape"));
   Pump(0.3);
   g_action_activate(seen.action, g_variant_new_string(w.server.URI("/img.gif").c_str()));
   g_object_unref(seen.action);
@@ -319,7 +302,7 @@ TEST(EverydayCommands, F11TogglesFullScreenWithTheLayoutRightInBothStates) {
   ASSERT_TRUE(w.Open(Pane::Bottom, "/b"));
   ASSERT_TRUE(w.FocusByClick(Pane::Top));
   f.CentreSeparator();  // the panes beside it, as after start-up's settings or a drag
-  Pump(0.2);
+  zlv_test::WaitForFrame(f);
   const TwipsRect sepBefore = f.client.Rect(f.picSeperator).value_or(TwipsRect{});
   // The panes and the separator as they stand: the bottom pane ends where `bottom` says.
   auto check = [&](float bottom) {
@@ -337,7 +320,7 @@ TEST(EverydayCommands, F11TogglesFullScreenWithTheLayoutRightInBothStates) {
     EXPECT_EQ(low.width, f.ClientWidth());
     EXPECT_NEAR(f.WB2.widget().get_height() * 15, low.height, 15) << "drawn as laid out";
   };
-  ASSERT_TRUE(w.Key("F11"));
+  ASSERT_TRUE(Key("F11"));
   ASSERT_TRUE(WaitUntil([&] { return FullScreenState(w.xid); })) << "_NET_WM_STATE_FULLSCREEN";
   GdkRectangle screen{};
   GdkMonitor* m = GDK_MONITOR(g_list_model_get_item(gdk_display_get_monitors(gdk_display_get_default()), 0));
@@ -359,7 +342,7 @@ TEST(EverydayCommands, F11TogglesFullScreenWithTheLayoutRightInBothStates) {
   Shot("full-screen");
 
   // Leaving it, from the Options menu's entry this time.
-  ASSERT_TRUE(w.Key("F11"));
+  ASSERT_TRUE(Key("F11"));
   ASSERT_TRUE(WaitUntil([&] { return !FullScreenState(w.xid) && f.get_height() < screen.height; }));
   Pump(0.5);
   EXPECT_FALSE(f.FullScreenShown());
@@ -403,7 +386,7 @@ TEST(EverydayCommands, APagesFullScreenFillsTheScreenAndEscapeLeavesIt) {
   EXPECT_FALSE(f.menuBar->get_visible());
   EXPECT_FALSE(f.StatusBar.widget().get_visible());
   Shot("page-full-screen");
-  ASSERT_TRUE(w.Key("Escape"));
+  ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(WaitUntil([&] { return !f.PageFullScreen() && !FullScreenState(w.xid); }));
   Pump(0.5);
   EXPECT_TRUE(f.WB1.widget().get_visible());
@@ -435,13 +418,13 @@ TEST(EverydayCommands, CtrlShiftIOpensTheInspectorWindow) {
       }),
       &offered);
   Gtk::Widget& page = w.WB(Pane::Bottom).widget();
-  ASSERT_TRUE(w.PointerTo(page, page.get_width() / 2.0, page.get_height() / 2.0));
+  ASSERT_TRUE(PointerTo(w.f, page, page.get_width() / 2.0, page.get_height() / 2.0));
   ASSERT_TRUE(Xdo({"click", "3"}));
   EXPECT_TRUE(WaitUntil([&] { return offered; }, 10)) << "Inspect Element in the page's menu";
   g_signal_handler_disconnect(view, id);
-  w.Key("Escape");
+  Key("Escape");
   Pump(0.3);
-  ASSERT_TRUE(w.Key("ctrl+shift+i"));
+  ASSERT_TRUE(Key("ctrl+shift+i"));
   Gtk::Window* inspector = nullptr;
   EXPECT_TRUE(WaitUntil([&] {
     for (Gtk::Window* t : Gtk::Window::list_toplevels())
@@ -450,7 +433,7 @@ TEST(EverydayCommands, CtrlShiftIOpensTheInspectorWindow) {
   }, 15)) << "no inspector window";
   EXPECT_TRUE(w.WB(Pane::Bottom).InspectorShown());
   EXPECT_FALSE(w.WB(Pane::Top).InspectorShown());
-  Pump(1);
+  if (inspector) zlv_test::WaitForFrame(*inspector);
   Shot("inspector");
   if (inspector) std::printf("inspector window: %s\n", inspector->get_title().c_str());
 
@@ -460,7 +443,7 @@ TEST(EverydayCommands, CtrlShiftIOpensTheInspectorWindow) {
 TEST(EverydayCommands, DownloadsShowsTheDownloadsWindow) {
   Shown w;
   DownloadsWindow::Get().hide();
-  ASSERT_TRUE(w.Key("ctrl+shift+y"));
+  ASSERT_TRUE(Key("ctrl+shift+y"));
   EXPECT_TRUE(WaitUntil([] { return DownloadsWindow::Get().get_visible(); })) << "Ctrl+Shift+Y";
   DownloadsWindow::Get().hide();
   Pump(0.2);
@@ -495,10 +478,10 @@ TEST(EverydayCommands, DownloadsShowsTheDownloadsWindow) {
 // Contents opens the same window.
 TEST(EverydayCommands, TheShortcutsWindowListsEveryKey) {
   Shown w;
-  ASSERT_TRUE(w.Key("ctrl+question"));
+  ASSERT_TRUE(Key("ctrl+question"));
   Gtk::Window* shortcuts = w.Wait("KeyboardShortcuts");
   ASSERT_NE(shortcuts, nullptr) << "Ctrl+?";
-  Pump(0.5);
+  zlv_test::WaitForFrame(*shortcuts);
   Shot("shortcuts");
   std::vector<std::string> listed;
   zlv_test::FindInTree(*shortcuts, [&](Gtk::Widget& widget) {

@@ -17,22 +17,21 @@
 #include "options/internet_options.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
+#include "support/panes.h"
 #include "support/program_copy.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
+using zlv_test::Idle;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
 namespace {
 
-bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
-
 // Loads the page and waits for it, and for its title when it has one.
 bool Load(WebBrowser& wb, const std::string& uri, bool titled = true) {
-  wb.Navigate(uri);
-  return WaitUntil([&] { return wb.LocationURL() == uri && Idle(wb) && (!titled || !wb.LocationName().empty()); });
+  return zlv_test::Open(wb, uri) && (!titled || WaitUntil([&] { return !wb.LocationName().empty(); }));
 }
 
 std::vector<std::string> Addresses(const frmHistory& h) {
@@ -53,10 +52,7 @@ bool PressOnRow(frmHistory& h, int index, int button) {
   zlv_test::Pump(0.2);  // laid out, and any list that was on its way shown
   Gtk::ListBoxRow* row = h.lstVisits.get_row_at_index(index);
   if (!row) return false;
-  double x = 0, y = 0;
-  row->translate_coordinates(h, row->get_width() / 2.0, row->get_height() / 2.0, x, y);
-  const std::string xid = std::to_string(zlv_test::XWindowOf(h));
-  return Xdo({"mousemove", "--window", xid, std::to_string(static_cast<int>(x)), std::to_string(static_cast<int>(y))}) &&
+  return zlv_test::PointerTo(h, *row, row->get_width() / 2.0, row->get_height() / 2.0) &&
          Xdo({"click", std::to_string(button)});
 }
 

@@ -12,11 +12,13 @@
 #include "settings/module1.h"
 #include "support/browser_window.h"
 #include "support/loopback_server.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::BrowserWindow;
 using zlv_test::FixtureURI;
+using zlv_test::Load;
 using zlv_test::Pump;
 using zlv_test::ShownWindowNamed;
 using zlv_test::WaitUntil;
@@ -27,11 +29,6 @@ int VisibleToplevels() {
   int n = 0;
   for (Gtk::Window* w : Gtk::Window::list_toplevels()) n += w->get_visible();
   return n;
-}
-
-bool Load(WebBrowser& wb, const std::string& page, const std::string& title) {
-  wb.Navigate(FixtureURI(page));
-  return WaitUntil([&] { return wb.LocationName() == title && !webkit_web_view_is_loading(wb.view()); });
 }
 
 // The program itself, run from this test's executable, its top pane sent to a page.

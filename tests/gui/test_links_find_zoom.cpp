@@ -12,51 +12,32 @@
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
+using zlv_test::Key;
+using zlv_test::Load;
+using zlv_test::Name;
+using zlv_test::Other;
+using zlv_test::PointerTo;
 using zlv_test::Pump;
+using zlv_test::WaitForFrame;
 using zlv_test::WaitUntil;
+using zlv_test::Xdo;
 
 namespace {
 
-const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
-Pane OtherOf(Pane p) { return p == Pane::Top ? Pane::Bottom : Pane::Top; }
-
 struct Shown : zlv_test::ShownMainWindow {
-  WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
   PaneView& View(Pane p) { return f.View(p); }
-  bool Load(Pane p, const std::string& page, const std::string& title) {
-    WebBrowser& wb = WB(p);
-    wb.Navigate(FixtureURI(page));
-    return WaitUntil([&] {
-      return wb.LocationURL() == FixtureURI(page) && wb.LocationName() == title && !webkit_web_view_is_loading(wb.view());
-    });
-  }
   unsigned History(Pane p) { return webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(WB(p).view())); }
 };
-
-// Where the pointer goes on a widget, in the window's X coordinates.
-std::vector<std::string> PointerTo(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
-  Pump(0.1);  // a widget just moved is placed at the next layout
-  graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y)), out{};
-  gtk_widget_compute_point(widget.gobj(), GTK_WIDGET(window.gobj()), &in, &out);
-  return {"mousemove", "--window", std::to_string(zlv_test::XWindowOf(window)), std::to_string(static_cast<int>(out.x)),
-          std::to_string(static_cast<int>(out.y))};
-}
-
-bool Xdo(std::vector<std::string> first, const std::vector<std::string>& then) {
-  first.insert(first.end(), then.begin(), then.end());
-  return zlv_test::Xdo(first);
-}
 
 // On links.html: the block link to page B, the one that opens the page again in a new
 // window, and a bare spot beside them.
 constexpr double kLinkX = 100, kLinkY = 50, kNewWindowLinkY = 130, kLongLinkY = 200;
 constexpr double kBareX = 500, kBareY = 60;
-
-bool Key(const std::string& keys) { return zlv_test::Xdo({"key", "--clearmodifiers", keys}); }
 
 TwipsRect RectOf(frmMain& f, const Gtk::Widget& w) { return f.client.Rect(w).value_or(TwipsRect{-1, -1, -1, -1}); }
 
@@ -85,7 +66,7 @@ Gtk::Widget* FindWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&
 
 // Opens the page's context menu on the point with a right click and clicks the entry.
 bool ChooseFromContextMenu(Gtk::Window& window, Gtk::Widget& view, double x, double y, const std::string& entry) {
-  if (!Xdo(PointerTo(window, view, x, y), {"click", "3"})) return false;
+  if (!PointerTo(window, view, x, y) || !Xdo({"click", "3"})) return false;
   Gtk::Widget* item = nullptr;
   Gtk::Widget* popover = nullptr;
   WaitUntil([&] {
@@ -97,14 +78,14 @@ bool ChooseFromContextMenu(Gtk::Window& window, Gtk::Widget& view, double x, dou
     return item != nullptr;
   }, 5);
   if (!item) return false;
-  Pump(0.2);
+  WaitForFrame(*popover);  // placed on screen
   // The entry's middle, in the menu's own surface.
   double sx = 0, sy = 0;
   gtk_native_get_surface_transform(GTK_NATIVE(popover->gobj()), &sx, &sy);
   graphene_point_t in = GRAPHENE_POINT_INIT(item->get_width() / 2.0f, item->get_height() / 2.0f), out{};
   if (!gtk_widget_compute_point(item->gobj(), popover->gobj(), &in, &out)) return false;
   GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(popover->gobj()));
-  return zlv_test::Xdo({"mousemove", "--window", std::to_string(zlv_test::XWindowOf(surface)),
+  return Xdo({"mousemove", "--window", std::to_string(zlv_test::XWindowOf(surface)),
                         std::to_string(static_cast<int>(out.x + sx)), std::to_string(static_cast<int>(out.y + sy)),
                         "click", "1"});
 }
@@ -126,14 +107,14 @@ TEST(OpenLinkInOtherPane, MiddleClickCtrlClickAndMenuEntryOpenTheLinkThereAndLea
   Shown s;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Name(c.from)) + " " + (c.click.empty() ? "menu" : c.click[1]));
-    const Pane to = OtherOf(c.from);
-    ASSERT_TRUE(s.Load(c.from, "links.html", "Links"));
-    ASSERT_TRUE(s.Load(to, "a.html", "Page A"));
+    const Pane to = Other(c.from);
+    ASSERT_TRUE(Load(s.f, c.from, "links.html", "Links"));
+    ASSERT_TRUE(Load(s.f, to, "a.html", "Page A"));
     const unsigned fromHistory = s.History(c.from), toHistory = s.History(to);
     if (c.click.empty())
       ASSERT_TRUE(ChooseFromContextMenu(s.f, s.WB(c.from).widget(), kLinkX, kLinkY, "Open Link in Other Pane"));
     else
-      ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(c.from).widget(), kLinkX, kLinkY), c.click));
+      ASSERT_TRUE(PointerTo(s.f, s.WB(c.from).widget(), kLinkX, kLinkY) && Xdo(c.click));
     EXPECT_TRUE(WaitUntil([&] { return s.WB(to).LocationName() == "Page B?"; }));
     EXPECT_EQ(s.WB(to).LocationURL(), FixtureURI("b.html"));
     EXPECT_EQ(s.History(to), toHistory + 1);  // the other pane's own history goes on
@@ -148,15 +129,15 @@ TEST(OpenLinkInOtherPane, AfterASwapOpensInThePaneOtherThanTheOneThePageIsNowIn)
   Shown s;
   for (bool menu : {false, true}) {
     SCOPED_TRACE(menu ? "menu" : "middle click");
-    ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
-    ASSERT_TRUE(s.Load(Pane::Bottom, "a.html", "Page A"));
+    ASSERT_TRUE(Load(s.f, Pane::Top, "links.html", "Links"));
+    ASSERT_TRUE(Load(s.f, Pane::Bottom, "a.html", "Page A"));
     s.f.menus.Actions()->activate_action("swap-panes");
     ASSERT_TRUE(WaitUntil([&] { return s.WB(Pane::Bottom).LocationName() == "Links"; }));
     Gtk::Widget& links = s.WB(Pane::Bottom).widget();
     if (menu)
       ASSERT_TRUE(ChooseFromContextMenu(s.f, links, kLinkX, kLinkY, "Open Link in Other Pane"));
     else
-      ASSERT_TRUE(Xdo(PointerTo(s.f, links, kLinkX, kLinkY), {"click", "2"}));
+      ASSERT_TRUE(PointerTo(s.f, links, kLinkX, kLinkY) && Xdo({"click", "2"}));
     EXPECT_TRUE(WaitUntil([&] { return s.WB(Pane::Top).LocationName() == "Page B?"; }));
     Pump(0.3);
     EXPECT_EQ(s.WB(Pane::Bottom).LocationURL(), FixtureURI("links.html"));
@@ -170,17 +151,17 @@ TEST(SwapPanes, FindBarAndNavigateBoxStayWithTheirPaneAndTheZoomGoesWithThePage)
   zlv_test::LoopbackServer server;
   server.Serve("/plain", {"<!DOCTYPE html><title>Plain</title><p>No fruit here."});
   Shown s;
-  ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
+  ASSERT_TRUE(Load(s.f, Pane::Top, "links.html", "Links"));
   s.WB(Pane::Bottom).Navigate(server.URI("/plain"));
   ASSERT_TRUE(WaitUntil([&] { return s.WB(Pane::Bottom).LocationName() == "Plain"; }));
   s.WB(Pane::Top).SetFocus();
-  ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY)));
+  ASSERT_TRUE(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY));
   ASSERT_TRUE(Key("ctrl+plus"));
   ASSERT_TRUE(WaitUntil([&] { return std::abs(s.WB(Pane::Top).Zoom() - 1.1) < 1e-6; }));
   ASSERT_TRUE(Key("ctrl+f"));
   ASSERT_TRUE(WaitUntil([&] { return s.View(Pane::Top).findBar && s.View(Pane::Top).findBar->get_visible(); }));
   FindBar& bar = *s.View(Pane::Top).findBar;
-  ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "30", "kiwi"}));
+  ASSERT_TRUE(Xdo({"type", "--delay", "30", "kiwi"}));
   ASSERT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 3"; })) << bar.CountText();
   s.f.NavigateBox_Click(Pane::Top);
   s.f.NavigateBox_Click(Pane::Bottom);
@@ -203,7 +184,7 @@ TEST(SwapPanes, FindBarAndNavigateBoxStayWithTheirPaneAndTheZoomGoesWithThePage)
     EXPECT_TRUE(WaitUntil([&] { return bar.CountText() == c.count; })) << bar.CountText();
     EXPECT_TRUE(bar.get_visible());
     EXPECT_FALSE(s.View(Pane::Bottom).findBar);
-    Pump(0.2);
+    WaitForFrame(s.f);  // laid out
     const TwipsRect page = RectOf(s.f, s.WB(Pane::Top).widget()), at = RectOf(s.f, bar);
     EXPECT_FLOAT_EQ(at.top, page.top);
     EXPECT_NEAR(s.WB(Pane::Top).Zoom(), c.topZoom, 1e-6);
@@ -220,10 +201,10 @@ TEST(FindInPage, CountsTheMatchesStepsRoundThemAndSaysWhenThereAreNone) {
   for (Pane p : kPanes) EXPECT_FALSE(s.View(p).findBar) << Name(p);
   for (Pane p : kPanes) {
     SCOPED_TRACE(Name(p));
-    ASSERT_TRUE(s.Load(p, "links.html", "Links"));
+    ASSERT_TRUE(Load(s.f, p, "links.html", "Links"));
     s.WB(p).SetFocus();
     // The pointer over the pane, so the keys go to this window.
-    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kBareX, kBareY)));
+    ASSERT_TRUE(PointerTo(s.f, s.WB(p).widget(), kBareX, kBareY));
     ASSERT_TRUE(Key("ctrl+f"));
     ASSERT_TRUE(WaitUntil([&] { return s.View(p).findBar && s.View(p).findBar->get_visible(); }));
     FindBar& bar = *s.View(p).findBar;
@@ -233,7 +214,7 @@ TEST(FindInPage, CountsTheMatchesStepsRoundThemAndSaysWhenThereAreNone) {
     }));
 
     // At the pane's edge away from the separator.
-    Pump(0.2);
+    WaitForFrame(s.f);  // laid out
     const TwipsRect page = RectOf(s.f, s.WB(p).widget()), at = RectOf(s.f, bar);
     if (p == Pane::Top)
       EXPECT_FLOAT_EQ(at.top, page.top);
@@ -242,7 +223,7 @@ TEST(FindInPage, CountsTheMatchesStepsRoundThemAndSaysWhenThereAreNone) {
     EXPECT_GT(at.width, 0);
     EXPECT_LE(at.left + at.width, page.left + page.width);
 
-    ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "30", "kiwi"}));
+    ASSERT_TRUE(Xdo({"type", "--delay", "30", "kiwi"}));
     EXPECT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 3"; })) << bar.CountText();
     const std::pair<const char*, const char*> steps[] = {
         {"Return", "2 of 3"}, {"Return", "3 of 3"}, {"Return", "1 of 3"}, {"shift+Return", "3 of 3"}};
@@ -252,41 +233,41 @@ TEST(FindInPage, CountsTheMatchesStepsRoundThemAndSaysWhenThereAreNone) {
     }
 
     ASSERT_TRUE(Key("ctrl+a"));
-    ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "30", "durian"}));
+    ASSERT_TRUE(Xdo({"type", "--delay", "30", "durian"}));
     EXPECT_TRUE(WaitUntil([&] { return bar.CountText() == "Not found"; })) << bar.CountText();
 
     ASSERT_TRUE(Key("Escape"));
     EXPECT_TRUE(WaitUntil([&] { return !bar.get_visible() && s.WB(p).widget().has_focus(); }));
     EXPECT_EQ(s.f.FocusedPane(), p);
     // The other pane got no bar of its own.
-    EXPECT_FALSE(s.View(OtherOf(p)).findBar && s.View(OtherOf(p)).findBar->get_visible());
+    EXPECT_FALSE(s.View(Other(p)).findBar && s.View(Other(p)).findBar->get_visible());
     EXPECT_EQ(s.WB(p).LocationURL(), FixtureURI("links.html"));
   }
 }
 
 TEST(Zoom, KeysAndCtrlScrollZoomOnePaneAndEachSiteKeepsItsLevel) {
   Shown s;
-  ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
-  ASSERT_TRUE(s.Load(Pane::Bottom, "links.html", "Links"));
+  ASSERT_TRUE(Load(s.f, Pane::Top, "links.html", "Links"));
+  ASSERT_TRUE(Load(s.f, Pane::Bottom, "links.html", "Links"));
   auto zoomIs = [&](Pane p, double level) {
     return WaitUntil([&] { return std::abs(s.WB(p).Zoom() - level) < 1e-6; }, 5);
   };
 
   // Keys act on the focused pane only.
   s.WB(Pane::Bottom).SetFocus();
-  ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(Pane::Bottom).widget(), kBareX, kBareY)));
+  ASSERT_TRUE(PointerTo(s.f, s.WB(Pane::Bottom).widget(), kBareX, kBareY));
   ASSERT_TRUE(Key("ctrl+plus"));
   ASSERT_TRUE(Key("ctrl+equal"));
   EXPECT_TRUE(zoomIs(Pane::Bottom, 1.25));
   EXPECT_TRUE(zoomIs(Pane::Top, 1.0));
 
   // The wheel with Ctrl acts on the pane under the pointer, focused or not.
-  ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY),
-                  {"keydown", "ctrl", "click", "4", "keyup", "ctrl"}));
+  ASSERT_TRUE(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY) &&
+              Xdo({"keydown", "ctrl", "click", "4", "keyup", "ctrl"}));
   EXPECT_TRUE(zoomIs(Pane::Top, 1.1));
   EXPECT_TRUE(zoomIs(Pane::Bottom, 1.25));
-  ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY),
-                  {"keydown", "ctrl", "click", "5", "click", "5", "keyup", "ctrl"}));
+  ASSERT_TRUE(PointerTo(s.f, s.WB(Pane::Top).widget(), kBareX, kBareY) &&
+              Xdo({"keydown", "ctrl", "click", "5", "click", "5", "keyup", "ctrl"}));
   EXPECT_TRUE(zoomIs(Pane::Top, 0.9));
 
   ASSERT_TRUE(Key("ctrl+minus"));
@@ -304,9 +285,9 @@ TEST(Zoom, KeysAndCtrlScrollZoomOnePaneAndEachSiteKeepsItsLevel) {
   s.WB(Pane::Top).GoHome();
   EXPECT_TRUE(WaitUntil([&] { return s.WB(Pane::Top).LocationURL() == "zelvane://start/"; }));
   EXPECT_TRUE(zoomIs(Pane::Top, 1.0));
-  ASSERT_TRUE(s.Load(Pane::Top, "b.html", "Page B?"));
+  ASSERT_TRUE(Load(s.f, Pane::Top, "b.html", "Page B?"));
   EXPECT_TRUE(zoomIs(Pane::Top, 1.1));
-  ASSERT_TRUE(s.Load(Pane::Bottom, "a.html", "Page A"));
+  ASSERT_TRUE(Load(s.f, Pane::Bottom, "a.html", "Page A"));
   EXPECT_TRUE(zoomIs(Pane::Bottom, 1.1));
 }
 
@@ -316,27 +297,27 @@ TEST(LinkHover, ShowsWhereTheLinkLeadsInThePanesBottomLeftCornerUntilThePointerL
   for (Pane p : kPanes) EXPECT_FALSE(s.View(p).linkHover) << Name(p);
   for (Pane p : kPanes) {
     SCOPED_TRACE(Name(p));
-    ASSERT_TRUE(s.Load(p, "links.html", "Links"));
-    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLinkY)));
+    ASSERT_TRUE(Load(s.f, p, "links.html", "Links"));
+    ASSERT_TRUE(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLinkY));
     ASSERT_TRUE(WaitUntil([&] { return s.View(p).linkHover && s.View(p).linkHover->get_visible(); }));
     LinkLabel& label = *s.View(p).linkHover;
     EXPECT_EQ(label.get_text().raw(), FixtureURI("b.html"));
-    Pump(0.2);
+    WaitForFrame(s.f);  // laid out
     const TwipsRect page = RectOf(s.f, s.WB(p).widget()), at = RectOf(s.f, label);
     EXPECT_FLOAT_EQ(at.left, page.left);
     EXPECT_FLOAT_EQ(at.top + at.height, page.top + page.height);
     EXPECT_LT(at.width, page.width);
 
-    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kBareX, kBareY)));
+    ASSERT_TRUE(PointerTo(s.f, s.WB(p).widget(), kBareX, kBareY));
     EXPECT_TRUE(WaitUntil([&] { return !label.get_visible(); }));
     // Back over the link, then off the page altogether.
-    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLinkY)));
+    ASSERT_TRUE(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLinkY));
     ASSERT_TRUE(WaitUntil([&] { return label.get_visible(); }));
-    ASSERT_TRUE(zlv_test::Xdo({"mousemove", "1590", "1190"}));
+    ASSERT_TRUE(Xdo({"mousemove", "1590", "1190"}));
     EXPECT_TRUE(WaitUntil([&] { return !label.get_visible(); }));
 
     // A link of 200,000 characters shows its start, cut short.
-    ASSERT_TRUE(zlv_test::Xdo(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLongLinkY)));
+    ASSERT_TRUE(PointerTo(s.f, s.WB(p).widget(), kLinkX, kLongLinkY));
     ASSERT_TRUE(WaitUntil([&] { return label.get_visible(); }));
     const std::string shown = label.get_text();
     EXPECT_EQ(shown.rfind("https://example.org/xxxx", 0), 0u) << shown.substr(0, 40);
@@ -347,9 +328,9 @@ TEST(LinkHover, ShowsWhereTheLinkLeadsInThePanesBottomLeftCornerUntilThePointerL
 
 TEST(PagesNewWindow, HasThePagesTitleOpensItsLinksInAPaneAndClosesWithCtrlW) {
   Shown s;
-  ASSERT_TRUE(s.Load(Pane::Top, "links.html", "Links"));
-  ASSERT_TRUE(s.Load(Pane::Bottom, "a.html", "Page A"));
-  ASSERT_TRUE(Xdo(PointerTo(s.f, s.WB(Pane::Top).widget(), kLinkX, kNewWindowLinkY), {"click", "1"}));
+  ASSERT_TRUE(Load(s.f, Pane::Top, "links.html", "Links"));
+  ASSERT_TRUE(Load(s.f, Pane::Bottom, "a.html", "Page A"));
+  ASSERT_TRUE(PointerTo(s.f, s.WB(Pane::Top).widget(), kLinkX, kNewWindowLinkY) && Xdo({"click", "1"}));
   ASSERT_TRUE(WaitUntil([&] { return OtherWindows(s.f).size() == 1; }));
   Gtk::Window& popup = *OtherWindows(s.f).front();
   EXPECT_TRUE(WaitUntil([&] { return popup.get_title() == "Links"; })) << popup.get_title();
@@ -361,7 +342,7 @@ TEST(PagesNewWindow, HasThePagesTitleOpensItsLinksInAPaneAndClosesWithCtrlW) {
   EXPECT_EQ(s.WB(Pane::Top).LocationURL(), FixtureURI("links.html"));
   EXPECT_STREQ(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view.gobj())), FixtureURI("links.html").c_str());
 
-  ASSERT_TRUE(zlv_test::Xdo(PointerTo(popup, view, kBareX, kBareY)));
+  ASSERT_TRUE(PointerTo(popup, view, kBareX, kBareY));
   ASSERT_TRUE(Key("ctrl+w"));
   EXPECT_TRUE(WaitUntil([&] { return OtherWindows(s.f).empty(); }));
 }

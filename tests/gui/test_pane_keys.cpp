@@ -9,12 +9,17 @@
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 #include "support/silent_server.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
 using zlv_test::FocusWithin;
+using zlv_test::Idle;
+using zlv_test::Key;
+using zlv_test::Name;
+using zlv_test::PointerTo;
 using zlv_test::Pump;
 using zlv_test::RunScript;
 using zlv_test::WaitUntil;
@@ -24,9 +29,6 @@ namespace {
 
 const std::string kGap(27, ' ');
 
-const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
-
-bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
 
 
 // Counts the loads a browser finishes.
@@ -45,43 +47,13 @@ struct LoadCounter {
 
 // The main window shown with no settings steps, driven through the X server.
 struct Shown : zlv_test::ShownMainWindow {
-  std::string xid;
-  Shown() {
-    xid = std::to_string(zlv_test::XWindowOf(f));
-    Xdo({"windowfocus", "--sync", xid});
-  }
-
-  WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
-
-  bool Open(Pane p, const std::string& page) {
-    WB(p).Navigate(FixtureURI(page));
-    return WaitUntil([&] { return WB(p).LocationURL() == FixtureURI(page) && Idle(WB(p)); });
-  }
+  Shown() { Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}); }
   // Each pane three pages deep, at b.html: one step back is untitled.html, two are a.html.
   bool History() {
     for (Pane p : kPanes)
-      if (!Open(p, "a.html") || !Open(p, "untitled.html") || !Open(p, "b.html")) return false;
+      if (!OpenFixture(p, "a.html") || !OpenFixture(p, "untitled.html") || !OpenFixture(p, "b.html")) return false;
     return true;
   }
-
-  // The window's pixels of a point of a widget.
-  std::pair<int, int> At(Gtk::Widget& w, double x, double y) {
-    double wx = 0, wy = 0;
-    w.translate_coordinates(f, x, y, wx, wy);
-    return {static_cast<int>(wx), static_cast<int>(wy)};
-  }
-  bool PointerTo(Gtk::Widget& w, double x, double y) {
-    Pump(0.1);  // a widget just moved is placed at the next layout
-    const auto [px, py] = At(w, x, y);
-    return Xdo({"mousemove", "--window", xid, std::to_string(px), std::to_string(py)});
-  }
-  // A click into a pane's page, which gives that pane the keyboard.
-  bool FocusByClick(Pane p) {
-    Gtk::Widget& page = WB(p).widget();
-    if (!PointerTo(page, page.get_width() / 2.0, page.get_height() / 2.0) || !Xdo({"click", "1"})) return false;
-    return WaitUntil([&] { return page.has_focus() && f.FocusedPane() == p; }, 5);
-  }
-  bool Key(const char* keys) { return Xdo({"key", "--clearmodifiers", keys}); }
 };
 
 }  // namespace
@@ -97,14 +69,14 @@ TEST(FocusedPane, TheTopPaneAtStartAndF6MovesTheFocusAndItsMark) {
   EXPECT_FALSE(f.View(Pane::Top).FocusMarkShown());
   for (Pane to : {Pane::Top, Pane::Bottom, Pane::Top}) {
     SCOPED_TRACE(std::string("F6 to the ") + Name(to));
-    ASSERT_TRUE(w.Key("F6"));
+    ASSERT_TRUE(Key("F6"));
     EXPECT_TRUE(WaitUntil([&] { return f.FocusedPane() == to && w.WB(to).widget().has_focus(); }));
     EXPECT_TRUE(f.View(to).FocusMarkShown());
     EXPECT_FALSE(f.View(frmMain::Other(to)).FocusMarkShown());
   }
   // The mark lies along the top page's lower edge, the one beside the separator.
   const TwipsRect page = f.client.Rect(f.WB1.widget()).value_or(TwipsRect{});
-  Pump(0.1);
+  zlv_test::WaitForFrame(f);
   std::vector<Gtk::Widget*> shown;
   for (Gtk::Widget* c = f.client.get_first_child(); c; c = c->get_next_sibling())
     if (c->has_css_class("zlv-focus-mark") && c->get_visible()) shown.push_back(c);
@@ -148,7 +120,7 @@ TEST(FocusedPane, KeysAndMouseButtonsActOnTheFocusedPaneOnly) {
     for (const char* key : {"F5", "ctrl+r"}) {
       SCOPED_TRACE(std::string(Name(p)) + " " + key);
       LoadCounter mine(w.WB(p)), theirs(w.WB(frmMain::Other(p)));
-      ASSERT_TRUE(w.Key(key));
+      ASSERT_TRUE(Key(key));
       EXPECT_TRUE(WaitUntil([&] { return mine.finished == 1; }));
       Pump(0.3);
       EXPECT_EQ(mine.finished, 1);
@@ -157,7 +129,7 @@ TEST(FocusedPane, KeysAndMouseButtonsActOnTheFocusedPaneOnly) {
   }
   // Home for the focused pane only.
   ASSERT_TRUE(w.FocusByClick(Pane::Bottom));
-  ASSERT_TRUE(w.Key("alt+Home"));
+  ASSERT_TRUE(Key("alt+Home"));
   EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationName() == "Zelvane Start Page"; }));
   EXPECT_EQ(f.WB1.LocationURL(), FixtureURI("b.html"));
 }
@@ -173,7 +145,7 @@ TEST(FocusedPane, EscapeStopsTheFocusedPanesLoadOnly) {
     for (Pane q : kPanes) w.WB(q).Navigate(server.URI() + Name(q));
     // At once: a stop before the engine has started the load holds as well.
     ASSERT_TRUE(WaitUntil([&] { return !Idle(f.WB1) && !Idle(f.WB2); }));
-    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(Key("Escape"));
     EXPECT_TRUE(WaitUntil([&] { return Idle(w.WB(p)); }));
     Pump(0.3);
     EXPECT_FALSE(Idle(w.WB(frmMain::Other(p)))) << "the other pane still loads";
@@ -187,15 +159,15 @@ TEST(FocusedPane, EscapeStopsTheFocusedPanesLoadOnly) {
 TEST(FocusedPane, CtrlLOpensTheNavigateBoxAndEscapeClosesIt) {
   Shown w;
   frmMain& f = w.f;
-  ASSERT_TRUE(w.Open(Pane::Top, "a.html"));
-  ASSERT_TRUE(w.Open(Pane::Bottom, "b.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "a.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "b.html"));
   for (Pane p : kPanes) {
     SCOPED_TRACE(Name(p));
     PaneControls& c = f.Controls(p);
     PaneControls& o = f.Controls(frmMain::Other(p));
     ASSERT_TRUE(w.FocusByClick(p));
     c.txtNavigate->set_text("typed before");
-    ASSERT_TRUE(w.Key("ctrl+l"));
+    ASSERT_TRUE(Key("ctrl+l"));
     ASSERT_TRUE(WaitUntil([&] { return c.picNavigateBox->get_visible() && FocusWithin(f, *c.txtNavigate); }));
     EXPECT_FALSE(o.picNavigateBox->get_visible());
     EXPECT_EQ(std::string(c.txtNavigate->get_text()), c.WB->LocationURL());
@@ -207,10 +179,10 @@ TEST(FocusedPane, CtrlLOpensTheNavigateBoxAndEscapeClosesIt) {
     ASSERT_TRUE(Xdo({"type", "--delay", "20", "zz"}));
     EXPECT_TRUE(WaitUntil([&] { return c.txtNavigate->get_text() == "zz"; }));
     // The first Escape closes the suggestions for what was typed, the second the box.
-    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(Key("Escape"));
     zlv_test::Pump(0.2);
     EXPECT_TRUE(c.picNavigateBox->get_visible());
-    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(Key("Escape"));
     EXPECT_TRUE(WaitUntil([&] { return !c.picNavigateBox->get_visible() && c.WB->widget().has_focus(); }));
     EXPECT_EQ(f.FocusedPane(), p);
   }
@@ -228,11 +200,11 @@ TEST(SwapPanes, ExchangesPagesHistoriesTitlesAndBackForwardAndTwiceIsTheStart) {
   Shown w;
   frmMain& f = w.f;
   // The top pane at b.html with a page behind it; the bottom at a.html with one ahead.
-  ASSERT_TRUE(w.Open(Pane::Top, "a.html"));
-  ASSERT_TRUE(w.Open(Pane::Top, "b.html"));
-  ASSERT_TRUE(w.Open(Pane::Bottom, "b.html"));
-  ASSERT_TRUE(w.Open(Pane::Bottom, "untitled.html"));
-  ASSERT_TRUE(w.Open(Pane::Bottom, "a.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "a.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "b.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "b.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "untitled.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "a.html"));
   f.WB2.GoBack();
   ASSERT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == FixtureURI("untitled.html") && Idle(f.WB2); }));
 
@@ -278,7 +250,7 @@ TEST(SwapPanes, ExchangesPagesHistoriesTitlesAndBackForwardAndTwiceIsTheStart) {
   };
   // By its key, from a focused page.
   ASSERT_TRUE(w.FocusByClick(Pane::Top));
-  ASSERT_TRUE(w.Key("ctrl+shift+s"));
+  ASSERT_TRUE(Key("ctrl+shift+s"));
   EXPECT_TRUE(settled(bottom, top));
   {
     SCOPED_TRACE("swapped");
@@ -286,9 +258,9 @@ TEST(SwapPanes, ExchangesPagesHistoriesTitlesAndBackForwardAndTwiceIsTheStart) {
     expectSame(state(Pane::Bottom), top, "\u00BF");
   }
   // The history really moved: the top pane goes forward where the bottom pane could.
-  ASSERT_TRUE(w.Key("alt+Right"));
+  ASSERT_TRUE(Key("alt+Right"));
   EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == FixtureURI("a.html") && Idle(f.WB1); }));
-  ASSERT_TRUE(w.Key("alt+Left"));
+  ASSERT_TRUE(Key("alt+Left"));
   EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == FixtureURI("untitled.html") && Idle(f.WB1); }));
 
   // Again, from the Options menu's entry, which runs the same action.
@@ -337,7 +309,7 @@ TEST(SwapPanes, ThePagesChangeHandsLiveAndNothingIsSentAgain) {
   ASSERT_EQ(server.LastMethod("/posted"), "POST");
   ASSERT_EQ(server.LastBody("/posted"), "item=tea");
 
-  ASSERT_TRUE(w.PointerTo(f.WB1.widget(), 60, 40) && Xdo({"click", "1"}));
+  ASSERT_TRUE(PointerTo(w.f, f.WB1.widget(), 60, 40) && Xdo({"click", "1"}));
   // Keys reach the field once the page itself knows it has the keyboard.
   ASSERT_TRUE(WaitUntil([&] {
     return f.FocusedPane() == Pane::Top &&
@@ -375,7 +347,7 @@ TEST(SwapPanes, ThePagesChangeHandsLiveAndNothingIsSentAgain) {
     });
   };
 
-  ASSERT_TRUE(w.Key("ctrl+shift+s"));
+  ASSERT_TRUE(Key("ctrl+shift+s"));
   EXPECT_TRUE(titles("Posted", "Write"));
   {
     SCOPED_TRACE("swapped");
@@ -419,14 +391,14 @@ TEST(SwapPanes, ThePagesChangeHandsLiveAndNothingIsSentAgain) {
   EXPECT_EQ(server.Requests("/write"), 1);
 
   // Swapped, each pane's mouse buttons go through the history of the page it now shows.
-  ASSERT_TRUE(w.Key("ctrl+shift+s"));
+  ASSERT_TRUE(Key("ctrl+shift+s"));
   ASSERT_TRUE(titles("Posted", "Write"));
-  ASSERT_TRUE(w.PointerTo(f.WB2.widget(), 200, 200) && Xdo({"click", "8"}));
+  ASSERT_TRUE(PointerTo(w.f, f.WB2.widget(), 200, 200) && Xdo({"click", "8"}));
   EXPECT_TRUE(at(Pane::Bottom, "/first", "First"));
   ASSERT_TRUE(Xdo({"click", "9"}));
   EXPECT_TRUE(at(Pane::Bottom, "/write", "Write"));
   EXPECT_EQ(f.WB1.LocationURL(), server.URI("/posted"));
-  ASSERT_TRUE(w.PointerTo(f.WB1.widget(), 200, 200) && Xdo({"click", "8"}));
+  ASSERT_TRUE(PointerTo(w.f, f.WB1.widget(), 200, 200) && Xdo({"click", "8"}));
   EXPECT_TRUE(at(Pane::Top, "/order", "Order"));
   EXPECT_EQ(f.WB2.LocationURL(), server.URI("/write"));
   EXPECT_EQ(server.Requests("/posted"), 1);
@@ -460,11 +432,11 @@ TEST(Separator, DoubleClickCentresIt) {
     if (strips) f.mnuShowButtons->Activate();
     f.client.SetTop(f.picSeperator, 1800);
     f.ApplyLayout();
-    Pump(0.2);
+    zlv_test::WaitForFrame(f);
     const TwipsRect sep = f.client.Rect(f.picSeperator).value_or(TwipsRect{});
     const float want = (f.ClientHeight() - f.StatusBar.Height() - sep.height) / 2;
     // The middle, clear of both strips.
-    ASSERT_TRUE(w.PointerTo(f.picSeperator, f.picSeperator.get_width() / 2.0, f.picSeperator.get_height() / 2.0));
+    ASSERT_TRUE(PointerTo(w.f, f.picSeperator, f.picSeperator.get_width() / 2.0, f.picSeperator.get_height() / 2.0));
     ASSERT_EQ(f.picSeperator.pick(f.picSeperator.get_width() / 2.0, f.picSeperator.get_height() / 2.0),
               &f.picSeperator);
     ASSERT_TRUE(Xdo({"click", "--repeat", "2", "--delay", "60", "1"}));

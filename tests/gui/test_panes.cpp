@@ -15,10 +15,17 @@
 #include "engine/web_session.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
+#include "support/shown_main_window.h"
 #include "support/silent_server.h"
 
 using namespace zlv;
+using zlv_test::ClickAt;
 using zlv_test::FixtureURI;
+using zlv_test::Idle;
+using zlv_test::Load;
+using zlv_test::Name;
+using zlv_test::Other;
 using zlv_test::SilentServer;
 using zlv_test::Pump;
 using zlv_test::WaitUntil;
@@ -32,43 +39,13 @@ const std::string kGap(27, ' ');
 const char* kTop = "?";
 const char* kBottom = "\u00BF";
 
-const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
-Pane Other(Pane p) { return p == Pane::Top ? Pane::Bottom : Pane::Top; }
-
-// The main window shown with no settings steps, its panes still empty.
-struct Shown {
-  frmMain f{frmMain::Steps{}};
-  Shown() {
-    f.present();
-    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped() && f.ClientHeight() > 0; }));
-    Pump(0.1);
-  }
-  ~Shown() { f.close(); }
+struct Shown : zlv_test::ShownMainWindow {
   PaneControls& C(Pane p) { return f.Controls(p); }
   std::string Panel(int i) { return f.StatusBar.Panels(i)->Text(); }
 };
 
-bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
-
-// Loads a fixture page into a pane and waits until the browser has it, title and all.
-bool Load(frmMain& f, Pane p, const std::string& page, const std::string& title) {
-  WebBrowser& wb = *f.Controls(p).WB;
-  wb.Navigate(FixtureURI(page));
-  return WaitUntil([&] { return wb.LocationURL() == FixtureURI(page) && wb.LocationName() == title && Idle(wb); });
-}
-
 bool WaitForURL(WebBrowser& wb, const std::string& uri) {
   return WaitUntil([&] { return wb.LocationURL() == uri && Idle(wb); });
-}
-
-// Clicks a widget with the real pointer, through the X server.
-bool PointerClick(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
-  Pump(0.1);  // a widget just moved is placed at the next layout
-  graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y)), out;
-  if (!gtk_widget_compute_point(widget.gobj(), GTK_WIDGET(window.gobj()), &in, &out)) return false;
-  return zlv_test::Xdo({"mousemove", "--window", std::to_string(zlv_test::XWindowOf(window)),
-                        std::to_string(static_cast<int>(out.x)), std::to_string(static_cast<int>(out.y)), "click",
-                        "1"});
 }
 
 void CloseOpenPopup(frmMain& f) {
@@ -188,14 +165,14 @@ TEST(PaneEvents, RealPointerClickOnTheTitlePanelOpensThePaneMenu) {
   frmMain& f = w.f;
   ASSERT_TRUE(Load(f, Pane::Bottom, "a.html", "Page A"));
   ASSERT_TRUE(WaitUntil([&] { return w.Panel(3) == "Page A" + kGap + kBottom; }));
-  ASSERT_TRUE(PointerClick(f, f.StatusBar.Panels(3)->label, 20, 5));
+  ASSERT_TRUE(ClickAt(f, f.StatusBar.Panels(3)->label, 20, 5));
   ASSERT_TRUE(WaitUntil([&] { return f.menus.OpenPopup() && f.menus.OpenPopup()->get_visible(); }, 5));
   EXPECT_EQ(f.menus.LastPopup()->menu, "mnuBottomMenu");
   EXPECT_EQ(f.menus.LastPopup()->x, 3600);
   EXPECT_EQ(f.menus.LastPopup()->y, f.StatusBar.Top());
   CloseOpenPopup(f);
   // The progress panel beside it opens nothing.
-  ASSERT_TRUE(PointerClick(f, f.StatusBar.Panels(4)->label, 20, 5));
+  ASSERT_TRUE(ClickAt(f, f.StatusBar.Panels(4)->label, 20, 5));
   Pump(0.3);
   EXPECT_EQ(f.menus.OpenPopup(), nullptr);
 }
@@ -287,7 +264,7 @@ TEST(PaneEvents, DisablePopUpsFollowsTheCheckMarkAndRefusesBothPanes) {
       ASSERT_TRUE(Load(f, p, "a.html", "Page A"));
       const size_t windows = Gtk::Window::list_toplevels().size();
       ASSERT_TRUE(Load(f, p, "popup.html", "ready"));
-      ASSERT_TRUE(PointerClick(f, wb.widget(), 20, 20));  // a page opens windows only from a click
+      ASSERT_TRUE(ClickAt(f, wb.widget(), 20, 20));  // a page opens windows only from a click
       ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "refused" || wb.LocationName() == "opened"; }));
       EXPECT_EQ(wb.LocationName(), c.title);
       if (c.disabled) {
@@ -386,7 +363,7 @@ TEST(NavigateBox, GoEnterAndCloseButton) {
       c.txtNavigate->set_text(k.text);
       Gtk::Widget* focus = nullptr;
       if (k.via == Enter) {
-        ASSERT_TRUE(PointerClick(f, *c.txtNavigate, 5, 5));  // the keyboard goes where the user clicked
+        ASSERT_TRUE(ClickAt(f, *c.txtNavigate, 5, 5));  // the keyboard goes where the user clicked
         ASSERT_TRUE(WaitUntil([&] { return f.is_active() && (focus = f.get_focus()) && focus->is_ancestor(*c.txtNavigate); }, 2)) << f.is_active() << " " << (f.get_focus() ? G_OBJECT_TYPE_NAME(f.get_focus()->gobj()) : "none");
         ASSERT_TRUE(zlv_test::Xdo({"key", "Return"}));
 

@@ -8,30 +8,18 @@
 #include "reading/frm_source.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
+using zlv_test::Load;
 using zlv_test::Pump;
 using zlv_test::WaitUntil;
 
 namespace {
 
-struct Shown {
-  frmMain f{frmMain::Steps{}};
-  Shown() {
-    f.present();
-    EXPECT_TRUE(WaitUntil([&] { return f.get_mapped(); }));
-  }
-  ~Shown() { f.close(); }
-};
-
-bool Load(frmMain& f, Pane p, const std::string& page, const std::string& title) {
-  WebBrowser& wb = *f.Controls(p).WB;
-  wb.Navigate(FixtureURI(page));
-  return WaitUntil([&] {
-    return wb.LocationURL() == FixtureURI(page) && wb.LocationName() == title && !webkit_web_view_is_loading(wb.view());
-  });
-}
+using Shown = zlv_test::ShownMainWindow;
 
 std::string Text(const frmSource& s) { return const_cast<frmSource&>(s).txtSource.get_buffer()->get_text(); }
 

@@ -8,22 +8,18 @@
 
 #include <string>
 
+#include "support/file_text.h"
+#include "support/temp_dir.h"
+
 namespace zlv {
 namespace {
 
 std::string TempFile(const std::string& name) {
-  static std::string dir = [] {
-    gchar* d = g_dir_make_tmp("zlv-options-XXXXXX", nullptr);
-    std::string out = d;
-    g_free(d);
-    return out;
-  }();
-  return dir + "/" + name;
+  static const zlv_test::TempDir dir;
+  return dir.file(name);
 }
 
-void Write(const std::string& path, const std::string& text) {
-  ASSERT_TRUE(g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
-}
+using zlv_test::WriteText;
 
 EngineOptions EveryOptionChanged() {
   EngineOptions o;
@@ -123,7 +119,7 @@ TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   // A file by an older copy that lacks keys keeps what it has.
-  Write(path, "[Privacy]\nJavaScript=false\n");
+  WriteText(path, "[Privacy]\nJavaScript=false\n");
   EngineOptions partial;
   partial.javaScript = false;
   EXPECT_EQ(LoadEngineOptions(path), partial);
@@ -158,7 +154,7 @@ TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
   };
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text.substr(0, 80));
-    Write(path, text);
+    WriteText(path, text);
     EXPECT_EQ(LoadEngineOptions(path), EngineOptions{});
   }
 

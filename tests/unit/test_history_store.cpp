@@ -11,19 +11,20 @@
 
 #include <string>
 
+#include "support/file_text.h"
+#include "support/temp_dir.h"
+
 namespace zlv {
 namespace {
+
+using zlv_test::ReadText;
+using zlv_test::WriteText;
 
 constexpr int64_t kDay = int64_t{86400} * 1000000;
 
 std::string Folder() {
-  static std::string dir = [] {
-    gchar* d = g_dir_make_tmp("zlv-history-XXXXXX", nullptr);
-    std::string out = d;
-    g_free(d);
-    return out;
-  }();
-  return dir;
+  static const zlv_test::TempDir dir;
+  return dir.path();
 }
 
 std::string Fresh(const std::string& name) {
@@ -31,19 +32,6 @@ std::string Fresh(const std::string& name) {
   std::string why;
   HistoryStore::Remove(path, &why);
   return path;
-}
-
-std::string Contents(const std::string& path) {
-  gchar* data = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return "<unreadable>";
-  std::string out(data, length);
-  g_free(data);
-  return out;
-}
-
-void Write(const std::string& path, const std::string& text) {
-  ASSERT_TRUE(g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
 }
 
 void Sql(const std::string& path, const char* sql) {
@@ -167,7 +155,7 @@ TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
       ASSERT_TRUE(store->AddVisit("https://example.org/page/" + std::to_string(i), std::string(200, 't'), i));
     ASSERT_TRUE(store->Commit());
   }
-  const std::string whole = Contents(good);
+  const std::string whole = ReadText(good);
   ASSERT_GT(whole.size(), 100000u);
 
   struct Case {
@@ -186,16 +174,16 @@ TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Fresh(c.name);
-    if (!c.bytes.empty()) Write(path, c.bytes);
+    if (!c.bytes.empty()) WriteText(path, c.bytes);
     if (std::string(c.name) == "foreign.db") Sql(path, "CREATE TABLE moz_places(id INTEGER, url TEXT);");
     if (std::string(c.name) == "newer.db") {
       Sql(path, "CREATE TABLE pages(id INTEGER); CREATE TABLE visits(id INTEGER); PRAGMA user_version = 99;");
     }
-    const std::string before = Contents(path);
+    const std::string before = ReadText(path);
     std::string why;
     EXPECT_FALSE(HistoryStore::Open(path, HistoryStore::Access::ReadWrite, &why));
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-    EXPECT_EQ(Contents(path), before) << "the file is never changed";
+    EXPECT_EQ(ReadText(path), before) << "the file is never changed";
     EXPECT_FALSE(g_file_test((path + "-wal").c_str(), G_FILE_TEST_EXISTS));
     // Until the user clears history, which makes it anew.
     ASSERT_TRUE(HistoryStore::Remove(path, &why)) << why;
@@ -206,7 +194,7 @@ TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
 
   // A file of zero bytes holds nothing to lose: it becomes a new history.
   const std::string zero = Fresh("zero.db");
-  Write(zero, "");
+  WriteText(zero, "");
   auto store = OpenWritable(zero);
   ASSERT_TRUE(store);
   EXPECT_TRUE(store->AddVisit("https://a.example/", "A", 1));

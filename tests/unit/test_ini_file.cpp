@@ -17,57 +17,22 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include "support/file_text.h"
+#include "support/temp_dir.h"
+
 using zlv::IniRead;
 using zlv::IniReadText;
 using zlv::IniSaveLock;
 using zlv::IniWrite;
 using zlv::IniWriteText;
+using zlv_test::IniFixture;
+using zlv_test::ReadText;
+using zlv_test::TempDir;
+using zlv_test::WriteText;
 
 namespace {
 
-// A scratch folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    gchar* dir = g_dir_make_tmp("zlv-ini-XXXXXX", nullptr);
-    path_ = dir ? dir : "";
-    g_free(dir);
-  }
-  ~TempDir() { RemoveTree(path_); }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  static void RemoveTree(const std::string& path) {
-    g_chmod(path.c_str(), 0700);
-    if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
-      while (const gchar* name = g_dir_read_name(dir)) {
-        const std::string child = path + "/" + name;
-        if (g_file_test(child.c_str(), G_FILE_TEST_IS_DIR) && !g_file_test(child.c_str(), G_FILE_TEST_IS_SYMLINK))
-          RemoveTree(child);
-        else
-          g_unlink(child.c_str());
-      }
-      g_dir_close(dir);
-    }
-    g_rmdir(path.c_str());
-  }
-  std::string path_;
-};
-
-std::string Slurp(const std::string& path) {
-  gchar* data = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return "<missing>";
-  std::string s(data, length);
-  g_free(data);
-  return s;
-}
-
-void Spit(const std::string& path, const std::string& text) {
-  ASSERT_TRUE(g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
-}
-
+// The names of the entries of a folder; empty when it cannot be read.
 std::set<std::string> Names(const std::string& dir) {
   std::set<std::string> names;
   if (GDir* d = g_dir_open(dir.c_str(), 0, nullptr)) {
@@ -76,8 +41,6 @@ std::set<std::string> Names(const std::string& dir) {
   }
   return names;
 }
-
-std::string Fixture(const std::string& name) { return std::string(ZLV_FIXTURES) + "/ini/" + name; }
 
 // ---- File effects of one write ----------------------------------------------------------
 
@@ -178,9 +141,9 @@ TEST(IniWrite, FileEffectsOnDisk) {
   for (const WriteCase& c : WriteCases()) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.file("config.ini");
-    Spit(path, c.start);
+    WriteText(path, c.start);
     ASSERT_TRUE(IniWrite(path, c.section, c.key, c.value));
-    EXPECT_EQ(Slurp(path), c.expected);
+    EXPECT_EQ(ReadText(path), c.expected);
     std::string expectedRead = c.value ? zlv::ToUtf8Text(*c.value) : "";
     for (char& ch : expectedRead)
       if (ch == '\r' || ch == '\n') ch = ' ';
@@ -270,7 +233,7 @@ TEST(IniRead, MissingFileReadsEmpty) {
 }
 
 TEST(IniRead, Windows1252FixtureReadsAsUtf8) {
-  const std::string path = Fixture("windows1252.ini");
+  const std::string path = IniFixture("windows1252.ini");
   EXPECT_EQ(IniRead(path, "Favorites", "fav1"), "https://example.com/caf\xC3\xA9");
   EXPECT_EQ(IniRead(path, "Favorites", "fav1text"),
             "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D");
@@ -311,13 +274,13 @@ TEST(IniEncoding, Utf16FilesAreReadAndStayUtf16) {
   for (const bool mark : {true, false}) {
     for (const bool bigEndian : {false, true}) {
       SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") + (mark ? "" : ", no byte-order mark"));
-      Spit(path, Utf16(start, bigEndian, mark));
+      WriteText(path, Utf16(start, bigEndian, mark));
       EXPECT_EQ(IniRead(path, "Options", "Width"), "12000");
       EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
       ASSERT_TRUE(IniWrite(path, "Favorites", "fav1", "https://x.example/"));
       ASSERT_TRUE(IniWrite(path, "Options", "Width", "\xC3\x85"));
       ASSERT_TRUE(IniWrite(path, "Options", "Height", "9000"));
-      EXPECT_EQ(Slurp(path), Utf16(want, bigEndian, mark))
+      EXPECT_EQ(ReadText(path), Utf16(want, bigEndian, mark))
           << "the whole file stays UTF-16 in its byte order, with a mark only when it had one";
       EXPECT_EQ(IniRead(path, "Options", "Width"), "\xC3\x85");
       EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), "Caf\xC3\xA9 \xF0\x9F\x90\xA2");
@@ -402,15 +365,15 @@ TEST(IniFile, EveryLineEndIsReadAndOneIsWritten) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(IniReadText(c.start, "Options", "Width"), "1");
     EXPECT_EQ(IniWriteText(IniWriteText(c.start, "Options", "Width", "5"), "Options", "Height", "2"), c.expected);
-    Spit(path, c.start);
+    WriteText(path, c.start);
     ASSERT_TRUE(IniWrite(path, "Options", "Width", "5"));
     ASSERT_TRUE(IniWrite(path, "Options", "Height", "2"));
-    EXPECT_EQ(Slurp(path), c.expected);
+    EXPECT_EQ(ReadText(path), c.expected);
   }
   // A write that changes no value still makes a mixed file whole; a whole one stays untouched.
-  Spit(path, "[Options]\nWidth=1\r\n");
+  WriteText(path, "[Options]\nWidth=1\r\n");
   ASSERT_TRUE(IniWrite(path, "Options", "Width", "1"));
-  EXPECT_EQ(Slurp(path), "[Options]\nWidth=1\n");
+  EXPECT_EQ(ReadText(path), "[Options]\nWidth=1\n");
 }
 
 TEST(IniEncoding, BrokenUtf16IsReadWithoutHarm) {
@@ -425,9 +388,9 @@ TEST(IniEncoding, BrokenUtf16IsReadWithoutHarm) {
 TEST(IniEncoding, AFileInTheWindowsCodePageBecomesUtf8Whole) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
-  Spit(path, "[Favorites]\r\nfav1text=Caf\xE9\r\nfav2text=cr\xE8me \x80\r\n[Options]\r\nWidth=1\r\n");
+  WriteText(path, "[Favorites]\r\nfav1text=Caf\xE9\r\nfav2text=cr\xE8me \x80\r\n[Options]\r\nWidth=1\r\n");
   ASSERT_TRUE(IniWrite(path, "Options", "Width", "2"));
-  EXPECT_EQ(Slurp(path),
+  EXPECT_EQ(ReadText(path),
             "[Favorites]\r\nfav1text=Caf\xC3\xA9\r\nfav2text=cr\xC3\xA8me \xE2\x82\xAC\r\n[Options]\r\nWidth=2\r\n");
 
   // A file that older versions left half in one, half in the other.
@@ -435,10 +398,10 @@ TEST(IniEncoding, AFileInTheWindowsCodePageBecomesUtf8Whole) {
       {"Favorites", "fav1"}, {"Favorites", "fav1text"}, {"Favorites", "fav2text"},
       {"Favorites", "fav3text"}, {"Favorites", "fav4text"}};
   std::vector<std::string> before;
-  for (const auto& [section, key] : keys) before.push_back(IniRead(Fixture("windows1252.ini"), section, key));
-  Spit(path, Slurp(Fixture("windows1252.ini")));
+  for (const auto& [section, key] : keys) before.push_back(IniRead(IniFixture("windows1252.ini"), section, key));
+  WriteText(path, ReadText(IniFixture("windows1252.ini")));
   ASSERT_TRUE(IniWrite(path, "Options", "Width", "3"));
-  const std::string after = Slurp(path);
+  const std::string after = ReadText(path);
   EXPECT_TRUE(g_utf8_validate(after.data(), static_cast<gssize>(after.size()), nullptr));
   for (size_t i = 0; i < keys.size(); ++i) {
     SCOPED_TRACE(keys[i].second);
@@ -476,7 +439,7 @@ TEST(IniFile, AFileOverTheSizeLimitIsNeitherReadNorReplaced) {
   const std::string path = dir.file("config.ini");
   for (const size_t size : {zlv::kIniMaxBytes, zlv::kIniMaxBytes + 1}) {
     SCOPED_TRACE(size);
-    Spit(path, "[Options]\nWidth=1\n;");
+    WriteText(path, "[Options]\nWidth=1\n;");
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);  // a comment of NULs up to the size
     const bool readable = size <= zlv::kIniMaxBytes;
     EXPECT_EQ(IniRead(path, "Options", "Width"), readable ? "1" : "");
@@ -505,7 +468,7 @@ TEST(IniWrite, ReadOnlyFileOrFolderIsLeftAlone) {
     const std::string path = dir.file("config.ini");
     const std::string old = "[Options]\nWidth=1\n";
     if (c.fileThere) {
-      Spit(path, old);
+      WriteText(path, old);
       ASSERT_EQ(g_chmod(path.c_str(), c.fileMode), 0);
     }
     ASSERT_EQ(g_chmod(dir.path().c_str(), c.folderMode), 0);
@@ -524,7 +487,7 @@ TEST(IniWrite, ReadOnlyFileOrFolderIsLeftAlone) {
       EXPECT_NE(why.find(path), std::string::npos) << why;
     }
     g_chmod(dir.path().c_str(), 0700);
-    EXPECT_EQ(Slurp(path), c.fileThere ? old : "<missing>");
+    EXPECT_EQ(ReadText(path), c.fileThere ? old : "<missing>");
     if (c.fileThere) {
       GStatBuf st;
       ASSERT_EQ(g_stat(path.c_str(), &st), 0);
@@ -538,7 +501,7 @@ TEST(IniWrite, ReadOnlyFileOrFolderIsLeftAlone) {
 TEST(IniWrite, WritablePlacesCanBeWritten) {
   TempDir dir;
   EXPECT_TRUE(zlv::IniCanBeWritten(dir.file("config.ini"))) << "no file yet";
-  Spit(dir.file("real.ini"), "[Options]\n");
+  WriteText(dir.file("real.ini"), "[Options]\n");
   ASSERT_EQ(symlink("real.ini", dir.file("config.ini").c_str()), 0);
   EXPECT_TRUE(zlv::IniCanBeWritten(dir.file("config.ini")));
   ASSERT_EQ(g_chmod(dir.file("real.ini").c_str(), 0444), 0);
@@ -549,12 +512,12 @@ TEST(IniWrite, WritablePlacesCanBeWritten) {
 TEST(IniSaveLock, RemovesOnlyOurOwnStaleTemporaryFiles) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
-  Spit(path, "[Options]\nWidth=1\n");
+  WriteText(path, "[Options]\nWidth=1\n");
   for (const char* name : {"config.ini.Ab3dE9", "config.ini.x9QZ0a", "config.ini.123456", "config.ini.abc",
                            "config.ini.ABCDEFG", "config.ini.AB-DEF", "config.ini.bak", "other.ini.Ab3dE9",
                            "Config.ini.Ab3dE9", "config.ini.Ab3dE9~", "config.ini.backup", "config.ini.BACKUP",
                            "config.ini.Backup"})
-    Spit(dir.file(name), "scrap");
+    WriteText(dir.file(name), "scrap");
   ASSERT_EQ(g_mkdir(dir.file("config.ini.DIR123").c_str(), 0700), 0);
   ASSERT_EQ(symlink("config.ini", dir.file("config.ini.LINK12").c_str()), 0);
   { IniSaveLock lock(path); }
@@ -563,7 +526,7 @@ TEST(IniSaveLock, RemovesOnlyOurOwnStaleTemporaryFiles) {
                                    "config.ini.bak", "other.ini.Ab3dE9", "Config.ini.Ab3dE9", "config.ini.Ab3dE9~",
                                    "config.ini.backup", "config.ini.BACKUP", "config.ini.Backup",
                                    "config.ini.DIR123", "config.ini.LINK12"}));
-  EXPECT_EQ(Slurp(path), "[Options]\nWidth=1\n");
+  EXPECT_EQ(ReadText(path), "[Options]\nWidth=1\n");
 }
 
 // ---- Round trips ------------------------------------------------------------------------
@@ -596,7 +559,7 @@ TEST(IniWrite, NonAsciiWrittenAsUtf8AndReadBack) {
     SCOPED_TRACE(t);
     ASSERT_TRUE(IniWrite(path, "Favorites", "fav1text", t));
     EXPECT_EQ(IniRead(path, "Favorites", "fav1text"), t);
-    EXPECT_NE(Slurp(path).find("fav1text=" + t + "\n"), std::string::npos) << "stored bytes are the UTF-8 bytes";
+    EXPECT_NE(ReadText(path).find("fav1text=" + t + "\n"), std::string::npos) << "stored bytes are the UTF-8 bytes";
   }
 }
 
@@ -608,19 +571,19 @@ TEST(IniWrite, CreatesFileAndRemovingFromNoFileCreatesNothing) {
   ASSERT_TRUE(IniWrite(path, "Options", "Width", std::nullopt));
   EXPECT_FALSE(g_file_test(path.c_str(), G_FILE_TEST_EXISTS));
   ASSERT_TRUE(IniWrite(path, "Options", "Width", "1"));
-  EXPECT_EQ(Slurp(path), "[Options]\nWidth=1\n");
+  EXPECT_EQ(ReadText(path), "[Options]\nWidth=1\n");
 }
 
 TEST(IniWrite, UnwritablePlacesWriteNothing) {
   TempDir dir;
-  Spit(dir.file("plainfile"), "x");
+  WriteText(dir.file("plainfile"), "x");
   // No folder, a "folder" that is a file, and a config.ini that is a folder.
   EXPECT_FALSE(IniWrite(dir.file("missing/config.ini"), "Options", "Width", "1"));
   EXPECT_FALSE(IniWrite(dir.file("plainfile/config.ini"), "Options", "Width", "1"));
   ASSERT_EQ(g_mkdir(dir.file("config.ini").c_str(), 0700), 0);
   EXPECT_FALSE(IniWrite(dir.file("config.ini"), "Options", "Width", "1"));
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"config.ini", "plainfile"}));
-  EXPECT_EQ(Slurp(dir.file("plainfile")), "x");
+  EXPECT_EQ(ReadText(dir.file("plainfile")), "x");
 }
 
 // A write that dies half way (here: the disk "fills" while the new text is being
@@ -629,7 +592,7 @@ TEST(IniWrite, InterruptedWriteLeavesOldFileWhole) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
   const std::string old = "; mine\n[Options]\nWidth=1\n[Favorites]\nfav1=https://a.example/\n";
-  Spit(path, old);
+  WriteText(path, old);
 
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -644,14 +607,14 @@ TEST(IniWrite, InterruptedWriteLeavesOldFileWhole) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
-  EXPECT_EQ(Slurp(path), old);
+  EXPECT_EQ(ReadText(path), old);
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"config.ini"});
 }
 
 TEST(IniWrite, ReplacesTheFileRatherThanEditingIt) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
-  Spit(path, "[Options]\nWidth=1\n");
+  WriteText(path, "[Options]\nWidth=1\n");
   // A reader holding the old file open keeps seeing a whole old file.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -660,13 +623,13 @@ TEST(IniWrite, ReplacesTheFileRatherThanEditingIt) {
   const ssize_t n = pread(fd, buf, sizeof buf, 0);
   close(fd);
   EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "[Options]\nWidth=1\n");
-  EXPECT_EQ(Slurp(path), "[Options]\nWidth=22222\n");
+  EXPECT_EQ(ReadText(path), "[Options]\nWidth=22222\n");
 }
 
 TEST(IniWrite, KeepsFilePermissions) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
-  Spit(path, "[Options]\n");
+  WriteText(path, "[Options]\n");
   ASSERT_EQ(g_chmod(path.c_str(), 0640), 0);
   ASSERT_TRUE(IniWrite(path, "Options", "Width", "1"));
   GStatBuf st;
@@ -678,7 +641,7 @@ TEST(IniWrite, WritesThroughSymbolicLinks) {
   TempDir dir;
   ASSERT_EQ(g_mkdir(dir.file("real").c_str(), 0700), 0);
   const std::string target = dir.file("real/settings.ini");
-  Spit(target, "[Options]\nWidth=1\n");
+  WriteText(target, "[Options]\nWidth=1\n");
   // An absolute link, and a relative link to that link.
   ASSERT_EQ(symlink(target.c_str(), dir.file("abs.ini").c_str()), 0);
   ASSERT_EQ(symlink("abs.ini", dir.file("config.ini").c_str()), 0);
@@ -686,14 +649,14 @@ TEST(IniWrite, WritesThroughSymbolicLinks) {
   ASSERT_TRUE(IniWrite(dir.file("config.ini"), "Options", "Width", "2"));
   EXPECT_TRUE(g_file_test(dir.file("config.ini").c_str(), G_FILE_TEST_IS_SYMLINK));
   EXPECT_TRUE(g_file_test(dir.file("abs.ini").c_str(), G_FILE_TEST_IS_SYMLINK));
-  EXPECT_EQ(Slurp(target), "[Options]\nWidth=2\n");
+  EXPECT_EQ(ReadText(target), "[Options]\nWidth=2\n");
   EXPECT_EQ(IniRead(dir.file("config.ini"), "Options", "Width"), "2");
 
   // A link whose target does not exist yet: the target is created.
   ASSERT_EQ(symlink("real/new.ini", dir.file("dangling.ini").c_str()), 0);
   ASSERT_TRUE(IniWrite(dir.file("dangling.ini"), "Options", "Width", "3"));
   EXPECT_TRUE(g_file_test(dir.file("dangling.ini").c_str(), G_FILE_TEST_IS_SYMLINK));
-  EXPECT_EQ(Slurp(dir.file("real/new.ini")), "[Options]\nWidth=3\n");
+  EXPECT_EQ(ReadText(dir.file("real/new.ini")), "[Options]\nWidth=3\n");
 }
 
 TEST(IniWrite, LinkLoopWritesNothing) {

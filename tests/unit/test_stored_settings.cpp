@@ -12,40 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "settings/ini_file.h"
+#include "support/file_text.h"
+#include "support/temp_dir.h"
 
 namespace zlv {
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    gchar* dir = g_dir_make_tmp("zlv-settings-XXXXXX", nullptr);
-    path_ = dir ? dir : "";
-    g_free(dir);
-  }
-  ~TempDir() {
-    if (GDir* dir = g_dir_open(path_.c_str(), 0, nullptr)) {
-      while (const gchar* name = g_dir_read_name(dir)) g_unlink((path_ + "/" + name).c_str());
-      g_dir_close(dir);
-    }
-    g_rmdir(path_.c_str());
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string Slurp(const std::string& path) {
-  gchar* data = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return "<missing>";
-  std::string s(data, length);
-  g_free(data);
-  return s;
-}
-
-std::string Fixture(const std::string& name) { return std::string(ZLV_FIXTURES) + "/ini/" + name; }
+using zlv_test::IniFixture;
+using zlv_test::ReadText;
+using zlv_test::TempDir;
 
 IniReader FileReader(const std::string& path) {
   return [path](std::string_view s, std::string_view k) { return IniRead(path, s, k); };
@@ -79,7 +54,7 @@ void SaveAll(const std::array<FavoriteSlot, kFavoriteCount>& slots, const Window
 // ---- Reading ----------------------------------------------------------------------------
 
 TEST(ReadStoredSettings, ReadsAndConvertsEveryKey) {
-  const StoredSettings s = ReadStoredSettings(FileReader(Fixture("full.ini")));
+  const StoredSettings s = ReadStoredSettings(FileReader(IniFixture("full.ini")));
   EXPECT_EQ(s.topBar, 3240.0f);
   EXPECT_EQ(s.top, -735.5f);
   EXPECT_EQ(s.left, 165.0f);
@@ -100,13 +75,13 @@ TEST(ReadStoredSettings, ReadsAndConvertsEveryKey) {
 }
 
 TEST(ReadStoredSettings, DamagedOrMissingValuesKeepTheirDefaults) {
-  for (const std::string& path : {Fixture("damaged.ini"), std::string("/nonexistent/zlv/config.ini")}) {
+  for (const std::string& path : {IniFixture("damaged.ini"), std::string("/nonexistent/zlv/config.ini")}) {
     SCOPED_TRACE(path);
     const StoredSettings s = ReadStoredSettings(FileReader(path));
     EXPECT_FALSE(s.topBar || s.top || s.left || s.width || s.height);
     EXPECT_FALSE(s.disablePopUps || s.showNavButtons);
   }
-  EXPECT_EQ(ReadStoredSettings(FileReader(Fixture("damaged.ini"))).favText[0], "kept anyway");
+  EXPECT_EQ(ReadStoredSettings(FileReader(IniFixture("damaged.ini"))).favText[0], "kept anyway");
 }
 
 TEST(ReadStoredSettings, AsksForExactlyTheProgramsKeys) {
@@ -198,7 +173,7 @@ TEST(Save, FirstCloseWritesTheExpectedFile) {
     ASSERT_TRUE(lock.held());
     SaveAll(slots, {true, 10560, 8220, 735.0f, 165.0f}, 3240, false, true, FileWriter(path));
   }
-  EXPECT_EQ(Slurp(path), Slurp(Fixture("first_close.ini")));
+  EXPECT_EQ(ReadText(path), ReadText(IniFixture("first_close.ini")));
 }
 
 // A hand-edited file (CRLF, comments, odd spacing, letter case, unknown keys and
@@ -206,12 +181,12 @@ TEST(Save, FirstCloseWritesTheExpectedFile) {
 TEST(Save, OverAHandEditedFileKeepsWhatItDoesNotWrite) {
   TempDir dir;
   const std::string path = dir.file("config.ini");
-  ASSERT_TRUE(g_file_set_contents(path.c_str(), Slurp(Fixture("hand_edited.ini")).c_str(), -1, nullptr));
+  ASSERT_TRUE(g_file_set_contents(path.c_str(), ReadText(IniFixture("hand_edited.ini")).c_str(), -1, nullptr));
   auto slots = EmptySlots();
   slots[0] = {"https://new.example.org/", std::string("Nouvelle page \xE2\x80\x93 \xC3\xA9t\xC3\xA9")};
   slots[2] = {"https://third.example.com/", std::nullopt};
   SaveAll(slots, {true, 10560, 8220, 735.0f, 165.0f}, 3240, true, false, FileWriter(path));
-  EXPECT_EQ(Slurp(path), Slurp(Fixture("hand_edited_saved.ini")));
+  EXPECT_EQ(ReadText(path), ReadText(IniFixture("hand_edited_saved.ini")));
   EXPECT_EQ(IniRead(path, "Extra", "fav1"), "not a favourite");
   EXPECT_EQ(IniRead(path, "Favorites", "fav3text"), "");
 }
@@ -223,7 +198,7 @@ TEST(Save, ABatchLeavesTheSameFileAsSingleWrites) {
     SCOPED_TRACE(start);
     TempDir dir;
     const std::string single = dir.file("single.ini"), batched = dir.file("batched.ini");
-    const std::string text = *start ? Slurp(Fixture(start)) : "";
+    const std::string text = *start ? ReadText(IniFixture(start)) : "";
     if (*start) {
       ASSERT_TRUE(g_file_set_contents(single.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
       ASSERT_TRUE(g_file_set_contents(batched.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr));
@@ -238,10 +213,10 @@ TEST(Save, ABatchLeavesTheSameFileAsSingleWrites) {
       SaveAll(slots, window, 3240, false, true, FileWriter(batched));
       // Reads inside the batch see its writes; the disk does not, yet.
       EXPECT_EQ(IniRead(batched, "Favorites", "fav1"), "https://www.example.org/start.html");
-      EXPECT_EQ(Slurp(batched), *start ? text : Slurp(dir.file("never-written")));
+      EXPECT_EQ(ReadText(batched), *start ? text : ReadText(dir.file("never-written")));
       EXPECT_TRUE(batch.Commit());
     }
-    EXPECT_EQ(Slurp(batched), Slurp(single));
+    EXPECT_EQ(ReadText(batched), ReadText(single));
   }
 }
 
@@ -287,7 +262,7 @@ TEST(Save, WhatIsSavedIsWhatStartUpReads) {
     else
       EXPECT_EQ(s.favText[k], *slots[k].Description);
   }
-  EXPECT_EQ(Slurp(path).find("fav7text"), std::string::npos);
+  EXPECT_EQ(ReadText(path).find("fav7text"), std::string::npos);
 }
 
 }  // namespace

@@ -55,6 +55,25 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds) {
   return true;
 }
 
+bool WaitForFrame(Gtk::Widget& widget, double seconds) {
+  // A tick callback keeps the frame clock running; the second tick starts after a whole
+  // frame (layout and paint) that began after this call.
+  struct Ticks {
+    int seen = 0;
+  };
+  auto ticks = std::make_shared<Ticks>();
+  const guint id = gtk_widget_add_tick_callback(
+      widget.gobj(),
+      [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+        ++static_cast<std::shared_ptr<Ticks>*>(data)->get()->seen;
+        return G_SOURCE_CONTINUE;
+      },
+      new std::shared_ptr<Ticks>(ticks), [](gpointer data) { delete static_cast<std::shared_ptr<Ticks>*>(data); });
+  const bool drawn = WaitUntil([&] { return ticks->seen >= 2; }, seconds);
+  gtk_widget_remove_tick_callback(widget.gobj(), id);
+  return drawn;
+}
+
 void Pump(double seconds) {
   WaitUntil([] { return false; }, seconds);
 }
@@ -205,12 +224,32 @@ bool FocusWithin(Gtk::Window& window, Gtk::Widget& widget) {
   return focus && (focus == &widget || focus->is_ancestor(widget));
 }
 
-bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
-  Pump(0.1);  // a widget just moved is placed at the next layout
+namespace {
+
+// The xdotool words that move the pointer there, once the widget is laid out; empty when
+// the point cannot be placed in the window.
+std::vector<std::string> MoveWords(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
+  WaitForFrame(window);  // a widget just moved is placed at the next layout
   graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y)), out;
-  if (!gtk_widget_compute_point(widget.gobj(), GTK_WIDGET(window.gobj()), &in, &out)) return false;
-  return Xdo({"mousemove", "--window", std::to_string(XWindowOf(window)), std::to_string(static_cast<int>(out.x)),
-              std::to_string(static_cast<int>(out.y)), "click", "1"});
+  if (!gtk_widget_compute_point(widget.gobj(), GTK_WIDGET(window.gobj()), &in, &out)) return {};
+  return {"mousemove", "--window", std::to_string(XWindowOf(window)), std::to_string(static_cast<int>(out.x)),
+          std::to_string(static_cast<int>(out.y))};
 }
+
+}  // namespace
+
+bool PointerTo(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
+  const std::vector<std::string> move = MoveWords(window, widget, x, y);
+  return !move.empty() && Xdo(move);
+}
+
+bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
+  std::vector<std::string> words = MoveWords(window, widget, x, y);
+  if (words.empty()) return false;
+  words.insert(words.end(), {"click", "1"});
+  return Xdo(words);
+}
+
+bool Key(const std::string& keys) { return Xdo({"key", "--clearmodifiers", keys}); }
 
 }  // namespace zlv_test

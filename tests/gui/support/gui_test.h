@@ -21,7 +21,10 @@ void InitGuiTests(int& argc, char**& argv);
 
 // Runs the main loop until the condition holds or the time is up; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, double seconds = 10.0);
-// Runs the main loop for the given time.
+// Runs the main loop until the widget's window has drawn a whole frame begun after the
+// call: what was changed before it is laid out and on screen. False when none came in time.
+bool WaitForFrame(Gtk::Widget& widget, double seconds = 2.0);
+// Runs the main loop for the given time: a settle, for what must not happen.
 void Pump(double seconds);
 
 // A new empty folder under the test run's temporary folder.
@@ -62,9 +65,14 @@ std::string RunScript(WebKitWebView* view, const std::string& script);
 std::vector<uint32_t> WindowPixels(unsigned long window, int x, int y, int width, int height);
 // Runs xdotool with the arguments.
 bool Xdo(const std::vector<std::string>& args);
+// Moves the real pointer to a point of a widget (in its own pixels), through the X
+// server, once the widget is laid out where it now belongs.
+bool PointerTo(Gtk::Window& window, Gtk::Widget& widget, double x, double y);
 // Clicks a point of a widget (in its own pixels) with the real pointer, through the X
 // server, as a user would: pages see a user's click.
 bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y);
+// Presses keys through the X server ("ctrl+l", "F5"), any modifier held let go first.
+bool Key(const std::string& keys);
 
 }  // namespace zlv_test
 

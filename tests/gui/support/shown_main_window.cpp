@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "support/gui_test.h"
+#include "support/panes.h"
 
 namespace zlv_test {
 
 ShownMainWindow::ShownMainWindow() {
   f.present();
   EXPECT_TRUE(WaitUntil([&] { return f.get_mapped() && f.ClientHeight() > 0; }));
-  Pump(0.1);
+  WaitForFrame(f);
 }
 
 ShownMainWindow::~ShownMainWindow() { f.close(); }
+
+bool ShownMainWindow::OpenFixture(zlv::Pane pane, const std::string& page) { return Open(WB(pane), FixtureURI(page)); }
+
+bool ShownMainWindow::FocusByClick(zlv::Pane pane) {
+  Gtk::Widget& page = WB(pane).widget();
+  if (!ClickAt(f, page, page.get_width() / 2.0, page.get_height() / 2.0)) return false;
+  return WaitUntil([&] { return page.has_focus() && f.FocusedPane() == pane; }, 5);
+}
 
 }  // namespace zlv_test
