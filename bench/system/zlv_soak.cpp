@@ -18,14 +18,14 @@ zlv_bench::DriveSide SideOf(zlv::frmMain& w) {
   side.views[0] = w.WB1.view();
   side.views[1] = w.WB2.view();
   side.navigate = [&w](int p, const std::string& uri) { w.Controls(PaneOf(p)).WB->Navigate(uri); };
-  side.goHome = [&w](int p) { w.Home_Click(PaneOf(p)); };
+  side.goHome = [&w](int p) { w.View(PaneOf(p)).Home(); };
   side.openBox = [&w](int p) {
-    w.NavigateBox_Click(PaneOf(p));
+    w.View(PaneOf(p)).OpenNavigateBox();
     zlv_bench::WaitFrames(GTK_WIDGET(w.gobj()), 1);
   };
   side.navigateByBox = [&w](int p, const std::string& uri) {
     w.Controls(PaneOf(p)).txtNavigate->set_text(uri);
-    w.Go_Click(PaneOf(p));
+    w.View(PaneOf(p)).Go();
   };
   side.viewSourceOpenClose = [&w](int p) {
     w.ViewSource_Click(PaneOf(p));

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "history/history_store.h"
-#include "mainwindow/pane.h"
+#include "panes/pane.h"
 
 namespace zlv {
 

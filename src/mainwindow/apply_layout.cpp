@@ -77,7 +77,7 @@ void frmMain::ApplyLayout() {
   });
   Step([&] { picSeperator.SetLeft(*bottom.strip, measure().bottomStripLeft); });
   Step([&] {
-    if (auto r = measure().fullPage) client.SetRect(View(*page_full_screen_).WB->widget(), *r);
+    if (auto r = measure().fullPage) client.SetRect(View(*page_full_screen_).Browser().widget(), *r);
   });
   Step([&] { PlaceFullScreenHint(); });
 }

@@ -52,7 +52,7 @@ void frmMain::mnuOrganizeFavorites_Click() {
       SaveChangedFavorites();
     };
     host.open = [this](OpenFavoriteIn pane, const std::string& url) {
-      View(pane == OpenFavoriteIn::Top ? Pane::Top : Pane::Bottom).WB->Navigate(url);
+      View(pane == OpenFavoriteIn::Top ? Pane::Top : Pane::Bottom).Browser().Navigate(url);
     };
     organizeFavoritesWindow = std::make_unique<frmOrganizeFavorites>(*this, std::move(host));
   }

@@ -1,5 +1,6 @@
-// Commands for the focused pane, found when they run, and the window's commands on both
-// panes: actions of the window in one table, their keys in another.
+// Commands for the focused pane, found when they run: each runs that pane's own action;
+// and the window's commands on both panes: actions of the window in one table, their
+// keys in another.
 #include <glib.h>
 #include <gtkmm/shortcut.h>
 #include <gtkmm/shortcutaction.h>
@@ -18,18 +19,16 @@
 namespace zlv {
 namespace {
 
+// The window's action and the pane's action it runs.
 struct FocusedPaneCommand {
   const char* action;
-  void (frmMain::*run)(Pane);
+  const char* paneAction;
 };
 const FocusedPaneCommand kFocusedPaneCommands[] = {
-    {"pane-back", &frmMain::Previous_Click},   {"pane-forward", &frmMain::Next_Click},
-    {"pane-reload", &frmMain::Refresh_Click},  {"pane-home", &frmMain::Home_Click},
-    {"pane-address", &frmMain::EditAddress_Click}, {"pane-find", &frmMain::Find_Click},
-    {"pane-zoom-in", &frmMain::ZoomIn_Click},      {"pane-zoom-out", &frmMain::ZoomOut_Click},
-    {"pane-zoom-reset", &frmMain::ZoomReset_Click},
-    {"pane-print", &frmMain::Print_Click},         {"pane-save", &frmMain::SavePageAs_Click},
-    {"pane-inspect", &frmMain::Inspect_Click},
+    {"pane-back", "back"},         {"pane-forward", "forward"},     {"pane-reload", "refresh"},
+    {"pane-home", "home"},         {"pane-address", "edit-address"}, {"pane-find", "find"},
+    {"pane-zoom-in", "zoom-in"},   {"pane-zoom-out", "zoom-out"},   {"pane-zoom-reset", "zoom-reset"},
+    {"pane-print", "print"},       {"pane-save", "save"},           {"pane-inspect", "inspect"},
 };
 
 struct WindowCommand {
@@ -122,7 +121,8 @@ std::string MenuKeysOf(std::string_view action) {
 void frmMain::ConnectPaneKeys() {
   auto actions = menus.Actions();
   for (const FocusedPaneCommand& c : kFocusedPaneCommands)
-    actions->add_action(c.action, [this, run = c.run] { (this->*run)(focused_); });
+    actions->add_action(c.action,
+                        [this, name = c.paneAction] { View(focused_).Actions()->activate_action(name); });
   for (const WindowCommand& c : kWindowCommands) actions->add_action(c.action, [this, run = c.run] { (this->*run)(); });
   // A check item in the menu: its state follows the window's.
   fullScreenAction_ = actions->add_action_bool("full-screen", [this] { FullScreen_Click(); }, false);
@@ -135,20 +135,15 @@ void frmMain::ConnectPaneKeys() {
     keys->add_shortcut(
         Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(a.keys), Gtk::NamedAction::create(a.action)));
   add_controller(keys);
-
-  mnuOptions->AppendCommand("&Swap Panes", "win.swap-panes", MenuKeysOf("win.swap-panes"));
-  mnuFavorites->AppendCommand("&History", "win.history", MenuKeysOf("win.history"));
 }
-
-void frmMain::EditAddress_Click(Pane pane) { View(pane).EditAddress(); }
 
 void frmMain::FocusOtherPane() {
   const Pane other = Other(focused_);
-  View(other).WB->SetFocus();
+  View(other).Browser().SetFocus();
   PaneFocused(other);
 }
 
-void frmMain::SwapPanes_Click() { ExchangePages(*top_.WB, *bottom_.WB); }
+void frmMain::SwapPanes_Click() { ExchangePages(WB1, WB2); }
 
 void frmMain::CaretBrowsing_Click() { ToggleCaretBrowsing(this); }
 

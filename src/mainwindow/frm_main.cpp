@@ -39,32 +39,32 @@ frmMain::Steps frmMain::DefaultSteps() {
 frmMain::frmMain(Steps steps)
     : top_(Pane::Top, *this),
       bottom_(Pane::Bottom, *this),
-      WB1(*top_.WB),
-      WB2(*bottom_.WB),
-      TopControls(*top_.strip),
-      BottomControls(*bottom_.strip),
-      cmdBackT(*top_.cmdBack),
-      cmdForwardT(*top_.cmdForward),
-      cmdStopT(*top_.cmdStop),
-      cmdRefreshT(*top_.cmdRefresh),
-      cmdHomeT(*top_.cmdHome),
-      cmdNavT(*top_.cmdNav),
-      cmdBackB(*bottom_.cmdBack),
-      cmdForwardB(*bottom_.cmdForward),
-      cmdStopB(*bottom_.cmdStop),
-      cmdRefreshB(*bottom_.cmdRefresh),
-      cmdHomeB(*bottom_.cmdHome),
-      cmdNavB(*bottom_.cmdNav),
-      picTNavigateBox(*top_.picNavigateBox),
-      picBNavigateBox(*bottom_.picNavigateBox),
-      txtTNavigate(*top_.txtNavigate),
-      txtBNavigate(*bottom_.txtNavigate),
-      cmdGoT(*top_.cmdGo),
-      cmdGoB(*bottom_.cmdGo),
+      WB1(top_.Browser()),
+      WB2(bottom_.Browser()),
+      TopControls(top_.Strip()),
+      BottomControls(bottom_.Strip()),
+      cmdBackT(top_.BackButton()),
+      cmdForwardT(top_.ForwardButton()),
+      cmdStopT(top_.StopButton()),
+      cmdRefreshT(top_.RefreshButton()),
+      cmdHomeT(top_.HomeButton()),
+      cmdNavT(top_.NavButton()),
+      cmdBackB(bottom_.BackButton()),
+      cmdForwardB(bottom_.ForwardButton()),
+      cmdStopB(bottom_.StopButton()),
+      cmdRefreshB(bottom_.RefreshButton()),
+      cmdHomeB(bottom_.HomeButton()),
+      cmdNavB(bottom_.NavButton()),
+      picTNavigateBox(top_.NavigateBox()),
+      picBNavigateBox(bottom_.NavigateBox()),
+      txtTNavigate(top_.Address()),
+      txtBNavigate(bottom_.Address()),
+      cmdGoT(top_.GoButton()),
+      cmdGoB(bottom_.GoButton()),
       cmdCloseNav(top_.CloseNavButton(), bottom_.CloseNavButton()),
       StatusBar(kPanels),
-      PBTop(*top_.PB),
-      PBBottom(*bottom_.PB),
+      PBTop(top_.Progress()),
+      PBBottom(bottom_.Progress()),
       steps_(std::move(steps)) {
   LoadProgramStyle();
   FollowTheme(*this);
@@ -75,9 +75,9 @@ frmMain::frmMain(Steps steps)
   set_hide_on_close(true);
   // The design client area; the menu bar comes on top of it.
   set_default_size(10440 / 15, 8220 / 15 + 24);
+  BuildPaneTable();
   BuildMenus();
   BuildControls();
-  BuildPaneTable();
   ConnectEvents();
   ConnectPaneKeys();
   ConnectHistory();
@@ -94,16 +94,16 @@ void frmMain::BuildControls() {
     if (menuBar) return;
     menuBar = Gtk::make_managed<Gtk::PopoverMenuBar>(menus.BarTitles());
     SetAccessibleName(*menuBar, "Main menu");
-    frame.prepend(*menuBar);
+    frame_.prepend(*menuBar);
     AfterNextFrame(*this, [this] { menuBar->set_menu_model(menus.Bar().Model()); });
   });
   client.set_vexpand(true);
   client.set_hexpand(true);
-  frame.append(notice);
-  frame.append(client);
-  set_child(frame);
+  frame_.append(notice);
+  frame_.append(client);
+  set_child(frame_);
   // The window manager is told the minimum, so a resize through the frame stops there.
-  KeepMinimumOuterSize(*this, frame, kMinClientWidth, kMinClientHeight);
+  KeepMinimumOuterSize(*this, frame_, kMinClientWidth, kMinClientHeight);
 
   // The separator and the button strips it carries.
   picSeperator.add_css_class("zlv-separator");
@@ -119,8 +119,8 @@ void frmMain::BuildControls() {
   picSeperator.Put(BottomControls, {4080, 0, 2355, 375});
 
   // The window's direct children, from back to front.
-  client.Put(Controls(Pane::Top).WB->widget(), {0, 0, 495, 3015});
-  client.Put(Controls(Pane::Bottom).WB->widget(), {0, 3720, 855, 4155});
+  client.Put(WB1.widget(), {0, 0, 495, 3015});
+  client.Put(WB2.widget(), {0, 3720, 855, 4155});
   for (Pane p : kPanes) View(p).PutFocusMark();
   View(focused_).ShowFocusMark(true);
   client.Put(picSeperator, {60, 3240, 8055, kSeparatorThin});
@@ -137,36 +137,29 @@ void frmMain::BuildControls() {
   client.Put(fullScreenHint_, {0, 0, 4800, 480});
 }
 
-// The menu entries of each pane's table; the pane's own controls are its view's.
+// The window's names for each pane's controls; the menus add the pane's entries. Each
+// pane's commands are found under its name: "top.back", "bottom.back".
 void frmMain::BuildPaneTable() {
-  struct PaneMenus {
-    PaneControls& c;
-    MenuItem *popup, *navigate, *stop, *refresh, *next, *previous, *home, *source, *go, *site, *forums, *favs,
-        *add;
-    const char* firstFav;
-  };
-  const PaneMenus rows[] = {
-      {top_, mnuTopMenu, mnuTNavigateBox, mnuTStop, mnuTRefresh, mnuTNext, mnuTPrevious, mnuTHome, mnuViewSourceT,
-       mnuGotoT, mnuSiteT, mnuForumsT, mnuTopBrowserFav, mnuAddtoFavsT, "Tfav"},
-      {bottom_, mnuBottomMenu, mnuBNavigateBox, mnuBStop, mnuBRefresh, mnuBNext, mnuBPrevious, mnuBHome,
-       mnuViewSourceB, mnuGotoB, mnuSiteB, mnuForumsB, mnuBottomBrowserFav, mnuAddToFavoritesB, "BFav"},
-  };
-  for (const PaneMenus& r : rows) {
-    PaneControls& c = r.c;
-    c.popupMenu = r.popup;
-    c.mnuNavigateBox = r.navigate;
-    c.mnuStop = r.stop;
-    c.mnuRefresh = r.refresh;
-    c.mnuNext = r.next;
-    c.mnuPrevious = r.previous;
-    c.mnuHome = r.home;
-    c.mnuViewSource = r.source;
-    c.mnuGoto = r.go;
-    c.mnuSite = r.site;
-    c.mnuForums = r.forums;
-    c.favMenu = r.favs;
-    c.mnuAddToFavs = r.add;
-    c.fav = {menus.Find(r.firstFav)};
+  for (Pane p : kPanes) {
+    PaneView& v = View(p);
+    PaneControls& c = Controls(p);
+    c.WB = &v.Browser();
+    c.picNavigateBox = &v.NavigateBox();
+    c.txtNavigate = &v.Address();
+    c.cmdGo = &v.GoButton();
+    c.closeNavIndex = p == Pane::Top ? 0 : 1;
+    c.strip = &v.Strip();
+    c.cmdBack = &v.BackButton();
+    c.cmdForward = &v.ForwardButton();
+    c.cmdStop = &v.StopButton();
+    c.cmdRefresh = &v.RefreshButton();
+    c.cmdHome = &v.HomeButton();
+    c.cmdNav = &v.NavButton();
+    c.titlePanel = p == Pane::Top ? 1 : 3;
+    c.marker = v.Marker();
+    c.name = v.Name();
+    c.PB = &v.Progress();
+    insert_action_group(v.ActionPrefix(), v.Actions());
   }
 }
 
@@ -177,43 +170,15 @@ void frmMain::PaneFocused(Pane pane) {
   for (Pane p : kPanes) View(p).ShowFocusMark(p == pane);
 }
 
-void frmMain::OpenLinkIn(Pane pane, const std::string& uri) { View(pane).WB->Navigate(uri); }
+void frmMain::OpenLinkIn(Pane pane, const std::string& uri) { View(pane).Browser().Navigate(uri); }
 
 void frmMain::ConnectEvents() {
+  // The favorites are the window's, shared by both panes.
   for (Pane p : kPanes) {
     PaneControls& c = Controls(p);
-    // Each event finds its pane as it arrives.
-    WebBrowser* wb = c.WB;
-    wb->signal_navigate_complete2().connect([this, wb] { NavigateComplete2(PaneOf(*wb)); });
-    wb->signal_command_state_change().connect(
-        [this, wb](int cmd, bool en) { CommandStateChange(PaneOf(*wb), cmd, en); });
-    wb->signal_progress_change().connect([this, wb](int v, int max) { ProgressChange(PaneOf(*wb), v, max); });
-    wb->signal_new_window2().connect([this, wb](bool& cancel) { NewWindow2(PaneOf(*wb), cancel); });
-
-    c.mnuNavigateBox->signal_click().connect([this, p] { NavigateBox_Click(p); });
-    c.mnuStop->signal_click().connect([this, p] { Stop_Click(p); });
-    c.mnuRefresh->signal_click().connect([this, p] { Refresh_Click(p); });
-    c.mnuNext->signal_click().connect([this, p] { Next_Click(p); });
-    c.mnuPrevious->signal_click().connect([this, p] { Previous_Click(p); });
-    c.mnuHome->signal_click().connect([this, p] { Home_Click(p); });
-    c.mnuViewSource->signal_click().connect([this, p] { ViewSource_Click(p); });
-    c.mnuSite->signal_click().connect([this, p] { Site_Click(p); });
-    c.mnuForums->signal_click().connect([this, p] { Forums_Click(p); });
     c.mnuAddToFavs->signal_click().connect([this, p] { AddToFavorites_Click(p); });
     c.fav[0]->signal_array_click().connect([this, p](int i) { Fav_Click(p, i); });
-
-    // A strip button does what its menu item does, and nothing else.
-    c.cmdBack->signal_clicked().connect([this, p] { Previous_Click(p); });
-    c.cmdForward->signal_clicked().connect([this, p] { Next_Click(p); });
-    c.cmdStop->signal_clicked().connect([this, p] { Stop_Click(p); });
-    c.cmdRefresh->signal_clicked().connect([this, p] { Refresh_Click(p); });
-    c.cmdHome->signal_clicked().connect([this, p] { Home_Click(p); });
-    c.cmdNav->signal_clicked().connect([this, p] { NavigateBox_Click(p); });
-
-    c.cmdGo->signal_clicked().connect([this, p] { Go_Click(p); });
-    c.txtNavigate->signal_activate().connect([this, p] { Go_Click(p); });
   }
-  for (int i = 0; i < 2; ++i) cmdCloseNav[i].signal_clicked().connect([this, i] { cmdCloseNav_Click(i); });
 
   StatusBar.signal_panel_click().connect([this](int i) { StatusBar_PanelClick(i); });
   // A larger font makes the bar taller: the panes make room for it.

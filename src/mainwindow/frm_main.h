@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/pane.h"
+#include "mainwindow/pane_controls.h"
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "reading/zoom_levels.h"
@@ -40,8 +40,10 @@ class HistoryNotice;
 class AddressSuggestions;
 
 class frmMain : public Gtk::Window, private PaneHost {
-  // The two panes come first: the names below refer into them.
+  // The two panes come first: the names below refer into them. The window's box goes
+  // after everything in it.
   PaneView top_, bottom_;
+  Gtk::Box frame_{Gtk::Orientation::VERTICAL};
 
  public:
   // The settings steps of start-up and shut-down, replaceable so their order can be
@@ -67,10 +69,9 @@ class frmMain : public Gtk::Window, private PaneHost {
   void Form_Unload();
   sigc::signal<void()>& signal_unloaded() { return unloaded_; }
 
-  // The panes, looked up by Pane; a browser's events find their pane through PaneOf.
+  // The panes, and the window's names for their controls and menu entries, by Pane.
   PaneView& View(Pane pane) { return pane == Pane::Top ? top_ : bottom_; }
-  PaneControls& Controls(Pane pane) { return View(pane); }
-  Pane PaneOf(const WebBrowser& browser) const { return &browser == top_.WB ? Pane::Top : Pane::Bottom; }
+  PaneControls& Controls(Pane pane) { return controls_[pane == Pane::Top ? 0 : 1]; }
   static constexpr Pane Other(Pane pane) { return pane == Pane::Top ? Pane::Bottom : Pane::Top; }
   // The pane that last had the keyboard focus; the top pane until another has had it.
   Pane FocusedPane() const { return focused_; }
@@ -100,30 +101,9 @@ class frmMain : public Gtk::Window, private PaneHost {
   void mnuShowButtons_Click();
   void mnuDisablePopUps_Click();
 
-  // Pane commands (the strip buttons call these, nothing else).
-  void NavigateBox_Click(Pane pane) { View(pane).OpenNavigateBox(); }
-  void Stop_Click(Pane pane) { View(pane).Stop(); }
-  void Refresh_Click(Pane pane) { View(pane).Refresh(); }
-  void Next_Click(Pane pane) { View(pane).Forward(); }
-  void Previous_Click(Pane pane) { View(pane).Back(); }
-  void Home_Click(Pane pane) { View(pane).Home(); }
+  // A pane's page source in the source viewer, one for the whole program; the pane's
+  // "view-source" action runs it.
   void ViewSource_Click(Pane pane);
-  void Site_Click(Pane pane) { View(pane).OpenSite(); }
-  void Forums_Click(Pane pane) { View(pane).OpenForums(); }
-  void Go_Click(Pane pane) { View(pane).Go(); }
-  void cmdCloseNav_Click(int index) { View(index == 0 ? Pane::Top : Pane::Bottom).CloseNavigateBox(); }
-  // The navigate box opened with the address selected and the focus in it.
-  void EditAddress_Click(Pane pane);
-  // Find in the page; zoom a step in or out, or back to the page's own size.
-  void Find_Click(Pane pane) { View(pane).Find(); }
-  void ZoomIn_Click(Pane pane) { View(pane).ZoomIn(); }
-  void ZoomOut_Click(Pane pane) { View(pane).ZoomOut(); }
-  void ZoomReset_Click(Pane pane) { View(pane).ZoomReset(); }
-
-  // Print the page, save it where the user says, open the engine's inspector on it.
-  void Print_Click(Pane pane) { View(pane).WB->Print(); }
-  void SavePageAs_Click(Pane pane) { View(pane).WB->SaveAs(); }
-  void Inspect_Click(Pane pane) { View(pane).WB->ShowInspector(); }
 
   // Commands on both panes: the focus goes to the other pane; the panes trade pages;
   // caret browsing on (after a question) or off, in every page.
@@ -147,11 +127,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   // Both menus' entry for slot index (0-based) show that slot.
   void ShowFavorite(int index);
 
-  // Browser events and the status bar.
-  void NavigateComplete2(Pane pane);
-  void CommandStateChange(Pane pane, int command, bool enable);
-  void ProgressChange(Pane pane, int progress, int progressMax);
-  void NewWindow2(Pane pane, bool& cancel);
+  // A click on a pane's title panel opens the pane's menu.
   void StatusBar_PanelClick(int index);
 
   // The window's place and size, in twips, as the settings use them.
@@ -166,8 +142,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   float ClientWidth() const { return client.WidthTwips(); }
   float ClientHeight() const { return client.HeightTwips(); }
 
-  // Controls, named as the rest of the program knows them.
-  Gtk::Box frame{Gtk::Orientation::VERTICAL};
+  // Controls, named as the rest of the program knows them; the panes' are their views'.
   Gtk::PopoverMenuBar* menuBar = nullptr;
   NoticeBar notice;
   TwipsContainer client;
@@ -183,16 +158,13 @@ class frmMain : public Gtk::Window, private PaneHost {
   zlv::StatusBar StatusBar;
   ProgressBar &PBTop, &PBBottom;
 
+  // The menus; the entries of each pane's menu are in its Controls.
   MenuTree menus;
-  MenuItem *mnuFile, *mnuNewWindow, *mnuSavePageAs, *mnuPrint, *mnuDownloads, *mnuExit;
-  MenuItem *mnuFavorites, *mnuTopBrowserFav, *mnuAddtoFavsT, *mnuBottomBrowserFav, *mnuAddToFavoritesB,
-      *mnuOrganizeFavorites;
-  MenuItem *mnuOptions, *mnuDisablePopUps, *mnuShowButtons, *mnuFullScreen, *mnuInternetOptions;
-  MenuItem *mnuTopMenu, *mnuTNavigateBox, *mnuTStop, *mnuTRefresh, *mnuTNext, *mnuTPrevious, *mnuTHome,
-      *mnuViewSourceT, *mnuGotoT, *mnuSiteT, *mnuForumsT;
-  MenuItem *mnuBottomMenu, *mnuBNavigateBox, *mnuBStop, *mnuBRefresh, *mnuBNext, *mnuBPrevious, *mnuBHome,
-      *mnuViewSourceB, *mnuGotoB, *mnuSiteB, *mnuForumsB;
-  MenuItem *mnuHelp, *mnuContents, *mnuKeyboardShortcuts, *mnuAbout;
+  MenuItem *mnuFile, *mnuNewWindow, *mnuExit;
+  MenuItem *mnuAddtoFavsT, *mnuAddToFavoritesB, *mnuOrganizeFavorites;
+  MenuItem *mnuOptions, *mnuDisablePopUps, *mnuShowButtons, *mnuInternetOptions;
+  MenuItem *mnuTNavigateBox, *mnuViewSourceT, *mnuViewSourceB;
+  MenuItem *mnuContents, *mnuAbout;
 
   // State owned by the window.
   std::array<FavoriteSlot, kFavoriteCount> Favorites;
@@ -214,6 +186,7 @@ class frmMain : public Gtk::Window, private PaneHost {
  private:
   void BuildControls();
   void BuildMenus();
+  void BuildPaneMenu(Pane pane);
   void BuildPaneTable();
   void ConnectEvents();
   void ConnectOptions();
@@ -227,6 +200,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   TwipsContainer& PaneArea() override { return client; }
   TwipsRect SeparatorRect() const override;
   float OuterWidthTwips() const override { return Width(); }
+  zlv::StatusBar::Panel& TitlePanel(Pane pane) override { return *StatusBar.Panels(Controls(pane).titlePanel); }
+  bool PopUpsAllowed() const override { return !mnuDisablePopUps->Checked(); }
   void PaneFocused(Pane pane) override;
   void OpenLinkIn(Pane pane, const std::string& uri) override;
   ZoomMemory& SiteZooms() override { return site_zooms_; }
@@ -242,6 +217,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void PageFullScreenChanged(Pane pane, bool full);
   void PlaceFullScreenHint();
 
+  std::array<PaneControls, 2> controls_;
   Steps steps_;
   Pane focused_ = Pane::Top;
   ZoomMemory site_zooms_;

@@ -43,7 +43,7 @@ void frmMain::ConnectFullScreen() {
     ScreenModeChanged();
   });
   for (Pane p : kPanes)
-    View(p).WB->signal_page_full_screen().connect([this, p](bool full) { PageFullScreenChanged(p, full); });
+    View(p).Browser().signal_page_full_screen().connect([this, p](bool full) { PageFullScreenChanged(p, full); });
 }
 
 void frmMain::FullScreen_Click() {
@@ -82,8 +82,8 @@ void frmMain::PageFullScreenChanged(Pane pane, bool full) {
     page_full_screen_ = pane;
     // Everything but the page goes; what was shown comes back as it ends.
     hidden_for_page_.clear();
-    Gtk::Widget* others[] = {&View(Other(pane)).WB->widget(), &picSeperator, View(Pane::Top).picNavigateBox,
-                             View(Pane::Bottom).picNavigateBox, &fullScreenHint_};
+    Gtk::Widget* others[] = {&View(Other(pane)).Browser().widget(), &picSeperator, &View(Pane::Top).NavigateBox(),
+                             &View(Pane::Bottom).NavigateBox(), &fullScreenHint_};
     for (Gtk::Widget* w : others)
       if (w->get_visible()) {
         w->set_visible(false);
@@ -98,9 +98,9 @@ void frmMain::PageFullScreenChanged(Pane pane, bool full) {
   hidden_for_page_.clear();
   // The panes go back beside the separator.
   const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-  Step([&] { client.SetTop(View(Pane::Top).WB->widget(), 0); });
-  Step([&] { client.SetHeight(View(Pane::Top).WB->widget(), sep.top); });
-  Step([&] { client.SetTop(View(Pane::Bottom).WB->widget(), sep.top + sep.height); });
+  Step([&] { client.SetTop(View(Pane::Top).Browser().widget(), 0); });
+  Step([&] { client.SetHeight(View(Pane::Top).Browser().widget(), sep.top); });
+  Step([&] { client.SetTop(View(Pane::Bottom).Browser().widget(), sep.top + sep.height); });
   restore_full_screen_ = full_screen_;
   ScreenModeChanged();
 }

@@ -13,7 +13,7 @@
 namespace zlv {
 
 void frmMain::ConnectHistory() {
-  for (Pane p : kPanes) RecordVisits(*View(p).WB);
+  for (Pane p : kPanes) RecordVisits(View(p).Browser());
   History& history = History::Get();
   auto notify = [this](const std::string& why) {
     if (!historyNotice) {
@@ -37,7 +37,7 @@ void frmMain::ConnectHistory() {
     };
     hooks.go = [this, p](const std::string& text) {
       Controls(p).txtNavigate->set_text(text);
-      Go_Click(p);
+      View(p).Go();
     };
     hooks.describeTyped = [](const std::string& text) { return DescribeTyped(text); };
     suggestions[p == Pane::Top ? 0 : 1] =
@@ -48,7 +48,7 @@ void frmMain::ConnectHistory() {
 void frmMain::mnuHistory_Click() {
   if (!historyWindow)
     historyWindow = std::make_unique<frmHistory>(
-        *this, [this](Pane pane, const std::string& url) { View(pane).WB->Navigate(url); },
+        *this, [this](Pane pane, const std::string& url) { View(pane).Browser().Navigate(url); },
         [this] { return focused_; });
   historyWindow->present();
 }

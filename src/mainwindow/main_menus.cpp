@@ -11,80 +11,87 @@ void frmMain::BuildMenus() {
   mnuFile = &bar.AddSubmenu("mnuFile", "&File");
   mnuNewWindow = &mnuFile->AddItem("mnuNewWindow", "&New Window", "<Control>n");
   mnuFile->AddSeparator("sepSave");
-  mnuSavePageAs = &mnuFile->AddCommand("mnuSavePageAs", "Save Page &As...", "win.pane-save", MenuKeysOf("win.pane-save"));
-  mnuPrint = &mnuFile->AddCommand("mnuPrint", "&Print...", "win.pane-print", MenuKeysOf("win.pane-print"));
+  mnuFile->AddCommand("mnuSavePageAs", "Save Page &As...", "win.pane-save", MenuKeysOf("win.pane-save"));
+  mnuFile->AddCommand("mnuPrint", "&Print...", "win.pane-print", MenuKeysOf("win.pane-print"));
   mnuFile->AddSeparator("sepDownloads");
-  mnuDownloads = &mnuFile->AddCommand("mnuDownloads", "&Downloads", "win.downloads", MenuKeysOf("win.downloads"));
+  mnuFile->AddCommand("mnuDownloads", "&Downloads", "win.downloads", MenuKeysOf("win.downloads"));
   mnuFile->AddSeparator("sep7");
   mnuExit = &mnuFile->AddItem("mnuExit", "E&xit");
 
-  mnuFavorites = &bar.AddSubmenu("mnuFavorites", "F&avorites");
-  mnuTopBrowserFav = &mnuFavorites->AddSubmenu("mnuTopBrowserFav", "Top Browser");
-  mnuAddtoFavsT = &mnuTopBrowserFav->AddItem("mnuAddtoFavsT", "Add to Favorites", "<Control>t");
-  mnuTopBrowserFav->AddSeparator("sep5");
-  mnuTopBrowserFav->AddArray("Tfav", "");
-  mnuBottomBrowserFav = &mnuFavorites->AddSubmenu("mnuBottomBrowserFav", "Bottom Browser");
-  mnuAddToFavoritesB = &mnuBottomBrowserFav->AddItem("mnuAddToFavoritesB", "Add to Favorites", "<Control>b");
-  mnuBottomBrowserFav->AddSeparator("sep6");
-  mnuBottomBrowserFav->AddArray("BFav", "");
-  mnuFavorites->AddSeparator("sepOrganize");
-  mnuOrganizeFavorites = &mnuFavorites->AddItem("mnuOrganizeFavorites", "&Organize Favorites...");
+  MenuItem& favorites = bar.AddSubmenu("mnuFavorites", "F&avorites");
+  MenuItem& topFavs = favorites.AddSubmenu("mnuTopBrowserFav", "Top Browser");
+  mnuAddtoFavsT = &topFavs.AddItem("mnuAddtoFavsT", "Add to Favorites", "<Control>t");
+  topFavs.AddSeparator("sep5");
+  MenuItem& topFirst = topFavs.AddArray("Tfav", "");
+  MenuItem& bottomFavs = favorites.AddSubmenu("mnuBottomBrowserFav", "Bottom Browser");
+  mnuAddToFavoritesB = &bottomFavs.AddItem("mnuAddToFavoritesB", "Add to Favorites", "<Control>b");
+  bottomFavs.AddSeparator("sep6");
+  MenuItem& bottomFirst = bottomFavs.AddArray("BFav", "");
+  favorites.AddSeparator("sepOrganize");
+  mnuOrganizeFavorites = &favorites.AddItem("mnuOrganizeFavorites", "&Organize Favorites...");
+  favorites.AppendCommand("&History", "win.history", MenuKeysOf("win.history"));
+  Controls(Pane::Top).favMenu = &topFavs;
+  Controls(Pane::Top).mnuAddToFavs = mnuAddtoFavsT;
+  Controls(Pane::Top).fav = {&topFirst};
+  Controls(Pane::Bottom).favMenu = &bottomFavs;
+  Controls(Pane::Bottom).mnuAddToFavs = mnuAddToFavoritesB;
+  Controls(Pane::Bottom).fav = {&bottomFirst};
 
   mnuOptions = &bar.AddSubmenu("mnuOptions", "&Options");
   mnuDisablePopUps = &mnuOptions->AddCheckItem("mnuDisablePopUps", "Disable &PopUps");
   mnuShowButtons = &mnuOptions->AddCheckItem("mnuShowButtons", "Show Navigation &Buttons");
-  mnuFullScreen = &mnuOptions->AddCommand("mnuFullScreen", "&Full Screen", "win.full-screen", MenuKeysOf("win.full-screen"));
+  mnuOptions->AddCommand("mnuFullScreen", "&Full Screen", "win.full-screen", MenuKeysOf("win.full-screen"));
   mnuOptions->AddSeparator("sep8");
   mnuInternetOptions = &mnuOptions->AddItem("mnuInternetOptions", "&Internet Options...");
+  mnuOptions->AppendCommand("&Swap Panes", "win.swap-panes", MenuKeysOf("win.swap-panes"));
 
-  struct PaneMenu {
-    MenuItem** menu;
-    const char* name;
-    const char* caption;
-    char letter;
-    const char* sepA;
-    const char* sepB;
-    MenuItem **navigate, **stop, **refresh, **next, **previous, **home, **source, **go, **site, **forums;
-  };
-  const PaneMenu pane_menus[] = {
-      {&mnuTopMenu, "mnuTopMenu", "Top Menu", 'T', "sep1", "sep2", &mnuTNavigateBox, &mnuTStop, &mnuTRefresh,
-       &mnuTNext, &mnuTPrevious, &mnuTHome, &mnuViewSourceT, &mnuGotoT, &mnuSiteT, &mnuForumsT},
-      {&mnuBottomMenu, "mnuBottomMenu", "Bottom Menu", 'B', "sep3", "sep4", &mnuBNavigateBox, &mnuBStop,
-       &mnuBRefresh, &mnuBNext, &mnuBPrevious, &mnuBHome, &mnuViewSourceB, &mnuGotoB, &mnuSiteB, &mnuForumsB},
-  };
-  for (const PaneMenu& m : pane_menus) {
-    const std::string l(1, m.letter);
-    MenuItem& menu = menus.AddHiddenMenu(m.name, m.caption);
-    *m.menu = &menu;
-    *m.navigate = &menu.AddItem("mnu" + l + "NavigateBox", "&Navigate Box...");
-    (*m.navigate)->ShowKeys(MenuKeysOf("win.pane-address"));
-    menu.AddSeparator(m.sepA);
-    *m.stop = &menu.AddItem("mnu" + l + "Stop", "&Stop");
-    *m.refresh = &menu.AddItem("mnu" + l + "Refresh", "&Refresh");
-    *m.next = &menu.AddItem("mnu" + l + "Next", "Forward");
-    *m.previous = &menu.AddItem("mnu" + l + "Previous", "Back");
-    // The keys that do the same on the focused pane.
-    (*m.refresh)->ShowKeys(MenuKeysOf("win.pane-reload"));
-    (*m.next)->ShowKeys(MenuKeysOf("win.pane-forward"));
-    (*m.previous)->ShowKeys(MenuKeysOf("win.pane-back"));
-    menu.AddSeparator(m.sepB);
-    *m.home = &menu.AddItem("mnu" + l + "Home", "&Home");
-    (*m.home)->ShowKeys(MenuKeysOf("win.pane-home"));
-    *m.source = &menu.AddItem("mnuViewSource" + l, "&View Source");
-    *m.go = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
-    *m.site = &(*m.go)->AddItem("mnuSite" + l, kSiteCaption);
-    *m.forums = &(*m.go)->AddItem("mnuForums" + l, kForumsCaption);
-  }
+  for (Pane p : kPanes) BuildPaneMenu(p);
+  mnuTNavigateBox = Controls(Pane::Top).mnuNavigateBox;
+  mnuViewSourceT = Controls(Pane::Top).mnuViewSource;
+  mnuViewSourceB = Controls(Pane::Bottom).mnuViewSource;
 
-  mnuHelp = &bar.AddSubmenu("mnuHelp", "&Help");
+  MenuItem& help = bar.AddSubmenu("mnuHelp", "&Help");
   // The program's help is its list of keys.
-  mnuContents = &mnuHelp->AddItem("mnuContents", "&Contents");
-  mnuKeyboardShortcuts = &mnuHelp->AddCommand("mnuKeyboardShortcuts", "&Keyboard Shortcuts", "win.keyboard-shortcuts",
-                                              MenuKeysOf("win.keyboard-shortcuts"));
-  mnuHelp->AddSeparator("sep68");
-  mnuAbout = &mnuHelp->AddItem("mnuAbout", "&About");
+  mnuContents = &help.AddItem("mnuContents", "&Contents");
+  help.AddCommand("mnuKeyboardShortcuts", "&Keyboard Shortcuts", "win.keyboard-shortcuts",
+                  MenuKeysOf("win.keyboard-shortcuts"));
+  help.AddSeparator("sep68");
+  mnuAbout = &help.AddItem("mnuAbout", "&About");
 
   menus.Attach(*this);
+}
+
+// A pane's menu, opened from its title panel: every entry runs an action of the pane's
+// own group, so it is enabled exactly when the pane's strip button is.
+void frmMain::BuildPaneMenu(Pane p) {
+  PaneView& view = View(p);
+  PaneControls& c = Controls(p);
+  // The source viewer is the program's, one for both panes; the pane's menu reaches it
+  // through the pane's group as it reaches the pane's own commands.
+  view.Actions()->add_action("view-source", [this, p] { ViewSource_Click(p); });
+  const bool top = p == Pane::Top;
+  const std::string l = top ? "T" : "B";
+  const std::string prefix = std::string(view.ActionPrefix()) + ".";
+  auto command = [&](MenuItem& menu, const std::string& name, const std::string& caption, const char* action,
+                     const std::string& keys = "") {
+    return &menu.AddCommand(name, caption, prefix + action, view.Action(action), keys);
+  };
+  MenuItem& menu = menus.AddHiddenMenu(top ? "mnuTopMenu" : "mnuBottomMenu", top ? "Top Menu" : "Bottom Menu");
+  c.popupMenu = &menu;
+  c.mnuNavigateBox =
+      command(menu, "mnu" + l + "NavigateBox", "&Navigate Box...", "navigate", MenuKeysOf("win.pane-address"));
+  menu.AddSeparator(top ? "sep1" : "sep3");
+  c.mnuStop = command(menu, "mnu" + l + "Stop", "&Stop", "stop");
+  // The keys that do the same on the focused pane.
+  c.mnuRefresh = command(menu, "mnu" + l + "Refresh", "&Refresh", "refresh", MenuKeysOf("win.pane-reload"));
+  c.mnuNext = command(menu, "mnu" + l + "Next", "Forward", "forward", MenuKeysOf("win.pane-forward"));
+  c.mnuPrevious = command(menu, "mnu" + l + "Previous", "Back", "back", MenuKeysOf("win.pane-back"));
+  menu.AddSeparator(top ? "sep2" : "sep4");
+  c.mnuHome = command(menu, "mnu" + l + "Home", "&Home", "home", MenuKeysOf("win.pane-home"));
+  c.mnuViewSource = command(menu, "mnuViewSource" + l, "&View Source", "view-source");
+  c.mnuGoto = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
+  c.mnuSite = command(*c.mnuGoto, "mnuSite" + l, kSiteCaption, "site");
+  c.mnuForums = command(*c.mnuGoto, "mnuForums" + l, kForumsCaption, "forums");
 }
 
 }  // namespace zlv

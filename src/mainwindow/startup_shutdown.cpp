@@ -25,7 +25,7 @@ void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
   for (Pane p : kPanes) {
     const std::string& address = addresses[p == Pane::Top ? 0 : 1];
     PaneView& view = View(p);
-    StartBrowser(*view.WB, KeptName(p),
+    StartBrowser(view.Browser(), KeptName(p),
                  address.empty() ? std::function<void()>() : [&view, &address] { view.OpenTypedText(address); });
   }
   RunIsolated(steps_.LoadINI, *this);
@@ -41,7 +41,7 @@ void frmMain::Form_Unload() {
     RunIsolated(steps_.SaveSize, *this);
     RunIsolated(steps_.SaveOptions, *this);
   });
-  for (Pane p : kPanes) Step([&] { KeepBrowserSession(*View(p).WB, KeptName(p)); });
+  for (Pane p : kPanes) Step([&] { KeepBrowserSession(View(p).Browser(), KeptName(p)); });
   // The visits still on their way to the file get there before the process ends.
   History::Get().Flush();
   // Every other window of the program goes with the main window.

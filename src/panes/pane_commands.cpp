@@ -1,8 +1,41 @@
-// The commands of each pane's menu that go to fixed places.
+// The pane's commands, each an action of the pane's own group: the strip buttons, the
+// pane's menu and the keys of the focused pane all run these.
 #include "panes/pane_view.h"
 #include "panes/quick_links.h"
 
 namespace zlv {
+
+void PaneView::BuildActions() {
+  struct Command {
+    const char* name;
+    void (PaneView::*run)();
+  };
+  static const Command kCommands[] = {
+      {"back", &PaneView::Back},
+      {"forward", &PaneView::Forward},
+      {"stop", &PaneView::Stop},
+      {"refresh", &PaneView::Refresh},
+      {"home", &PaneView::Home},
+      {"navigate", &PaneView::OpenNavigateBox},
+      {"edit-address", &PaneView::EditAddress},
+      {"go", &PaneView::Go},
+      {"close-navigate", &PaneView::CloseNavigateBox},
+      {"site", &PaneView::OpenSite},
+      {"forums", &PaneView::OpenForums},
+      {"find", &PaneView::Find},
+      {"zoom-in", &PaneView::ZoomIn},
+      {"zoom-out", &PaneView::ZoomOut},
+      {"zoom-reset", &PaneView::ZoomReset},
+  };
+  for (const Command& c : kCommands) actions_->add_action(c.name, [this, run = c.run] { (this->*run)(); });
+  actions_->add_action("print", [this] { browser_.Print(); });
+  actions_->add_action("save", [this] { browser_.SaveAs(); });
+  actions_->add_action("inspect", [this] { browser_.ShowInspector(); });
+}
+
+Glib::RefPtr<Gio::SimpleAction> PaneView::Action(const std::string& name) const {
+  return std::dynamic_pointer_cast<Gio::SimpleAction>(actions_->lookup_action(name));
+}
 
 void PaneView::OpenSite() { browser_.Navigate(kSiteAddress); }
 void PaneView::OpenForums() { browser_.Navigate(kForumsAddress); }

@@ -2,8 +2,9 @@
 // What a pane needs from the window around it, and nothing more.
 #include <string>
 
-#include "mainwindow/pane.h"
+#include "panes/pane.h"
 #include "platform/geometry.h"
+#include "platform/status_bar.h"
 
 namespace zlv {
 
@@ -17,6 +18,10 @@ class PaneHost {
   virtual TwipsRect SeparatorRect() const = 0;
   // The window's outer width, on which the navigate boxes are centred.
   virtual float OuterWidthTwips() const = 0;
+  // The status bar's panel that shows the pane's title; a click on it opens the pane's menu.
+  virtual StatusBar::Panel& TitlePanel(Pane pane) = 0;
+  // Whether a page may open a window of its own; one answer for both panes.
+  virtual bool PopUpsAllowed() const = 0;
   // The keyboard focus went into one of the pane's controls.
   virtual void PaneFocused(Pane pane) = 0;
   // A link a page asked to have opened in a pane (its own pane's other, or either from

@@ -18,9 +18,6 @@ void PaneView::ConnectReading() {
        {"Open Link in Bottom Pane", [this](const std::string& uri) { host_.OpenLinkIn(Pane::Bottom, uri); }}});
   browser_.signal_link_hover().connect([this](const std::string& uri) { ShowLink(uri); });
   browser_.signal_zoom_scroll().connect([this](int step) { step > 0 ? ZoomIn() : ZoomOut(); });
-  // Each page opens at the level its site was last given.
-  browser_.signal_navigate_complete2().connect(
-      [this] { browser_.SetZoom(host_.SiteZooms().LevelFor(browser_.LocationURL())); });
   browser_.signal_page_taken().connect([this](const std::string& gaveAway) { PageTaken(gaveAway); });
 }
 

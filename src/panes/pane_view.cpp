@@ -42,24 +42,12 @@ void PicturesWhenShown(Gtk::Widget& container, std::vector<std::pair<Gtk::Button
 
 }  // namespace
 
-PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
-  WB = &browser_;
-  picNavigateBox = &navigateBox_;
-  txtNavigate = &address_;
-  cmdGo = &go_;
-  closeNavIndex = id == Pane::Top ? 0 : 1;
-  strip = &strip_;
-  cmdBack = &back_;
-  cmdForward = &forward_;
-  cmdStop = &stop_;
-  cmdRefresh = &refresh_;
-  cmdHome = &home_;
-  cmdNav = &nav_;
-  titlePanel = id == Pane::Top ? 1 : 3;
-  marker = id == Pane::Top ? "?" : "\u00BF";
-  name = id == Pane::Top ? "Top Browser" : "Bottom Browser";
-  PB = &progress_;
-  progressPanel = id == Pane::Top ? 2 : 4;
+PaneView::PaneView(Pane id, PaneHost& host)
+    : id_(id),
+      host_(host),
+      name_(id == Pane::Top ? "Top Browser" : "Bottom Browser"),
+      marker_(id == Pane::Top ? "?" : "\u00BF") {
+  BuildActions();
   BuildStrip();
   BuildNavigateBox();
   // The page's handlers stay with the pane when it takes the other pane's page.
@@ -70,7 +58,8 @@ PaneView::PaneView(Pane id, PaneHost& host) : id_(id), host_(host) {
   focusMark_.set_can_target(false);
   focusMark_.set_visible(false);
   HideFromScreenReaders(focusMark_);
-  SetAccessibleName(progress_.widget(), name + " progress");
+  SetAccessibleName(progress_.widget(), name_ + " progress");
+  ConnectBrowser();
   ConnectReading();
   // Over the page, built the first time a page stops answering.
   browser_.signal_not_responding().connect([this](bool shown) {
@@ -87,18 +76,19 @@ void PaneView::BuildStrip() {
     float left;
     const char* tooltip;
     const char* name;
+    const char* action;
   };
-  const std::array<StripButton, 6> buttons = {{{&back_, "back.svg", 0, "Back", "Back"},
-                                              {&forward_, "forward.svg", 360, "Forward", "Forward"},
-                                              {&stop_, "stop.svg", 840, "Stop", "Stop"},
-                                              {&refresh_, "refresh.svg", 1200, "Refresh", "Refresh"},
-                                              {&home_, "home.svg", 1560, "Home", "Home"},
-                                              {&nav_, "nav.svg", 1920, "", "Navigate Box"}}};
+  const std::array<StripButton, 6> buttons = {{{&back_, "back.svg", 0, "Back", "Back", "back"},
+                                              {&forward_, "forward.svg", 360, "Forward", "Forward", "forward"},
+                                              {&stop_, "stop.svg", 840, "Stop", "Stop", "stop"},
+                                              {&refresh_, "refresh.svg", 1200, "Refresh", "Refresh", "refresh"},
+                                              {&home_, "home.svg", 1560, "Home", "Home", "home"},
+                                              {&nav_, "nav.svg", 1920, "", "Navigate Box", "navigate"}}};
   strip_.set_cursor("default");
   strip_.add_css_class("zlv-strip");
   strip_.SetMirroredForRightToLeft(true);
   SetAccessibleRole(strip_, Gtk::Accessible::Role::TOOLBAR);
-  SetAccessibleName(strip_, name + " buttons");
+  SetAccessibleName(strip_, name_ + " buttons");
   std::vector<std::pair<Gtk::Button*, std::string>> pictures;
   for (const StripButton& b : buttons) {
     b.button->add_css_class("zlv-stripbutton");
@@ -108,6 +98,8 @@ void PaneView::BuildStrip() {
     // Back and forward point the way the language reads.
     if (b.button == &back_ || b.button == &forward_) b.button->add_css_class("zlv-arrow");
     SetAccessibleName(*b.button, b.name);
+    // A strip button does what its menu item does, and nothing else.
+    b.button->set_action_name(std::string(ActionPrefix()) + "." + b.action);
     strip_.Put(*b.button, {b.left, 0, 375, 375});
   }
   strip_.set_visible(false);
@@ -119,8 +111,8 @@ void PaneView::BuildStrip() {
 void PaneView::BuildNavigateBox() {
   navigateBox_.add_css_class("zlv-navbox");
   navigateBox_.set_visible(false);
-  SetAccessibleName(navigateBox_, name + " navigate box");
-  SetAccessibleName(address_, name + " address");
+  SetAccessibleName(navigateBox_, name_ + " navigate box");
+  SetAccessibleName(address_, name_ + " address");
   SetAccessibleName(closeNav_, "Close Navigate Box");
   go_.set_label("GO!");
   go_.set_focus_on_click(false);
@@ -131,6 +123,10 @@ void PaneView::BuildNavigateBox() {
   navigateBox_.Put(address_, {0, 0, 4275, 315});
   navigateBox_.Put(go_, {4260, 0, 615, 315});
   navigateBox_.Put(closeNav_, {4920, 0, 315, 315});
+  const std::string prefix = std::string(ActionPrefix()) + ".";
+  go_.set_action_name(prefix + "go");
+  closeNav_.set_action_name(prefix + "close-navigate");
+  address_.signal_activate().connect([this] { Go(); });
 }
 
 Glib::RefPtr<Gtk::EventControllerFocus> PaneView::FocusWatch() {

@@ -1,8 +1,11 @@
 #pragma once
 // One browser pane as an object: its browser control, navigate box, button strip and
-// progress bar, and the place for what is shown over its page. The window owns two and
-// looks them up by Pane; their controls keep the names the rest of the program knows
-// through the PaneControls table.
+// progress bar, and the place for what is shown over its page. It answers its own
+// browser's events and runs its own commands, which are the actions of its group: the
+// strip buttons, the pane's menu and the focused pane's keys all run them. The window
+// owns two panes and gives their controls the names the rest of the program knows.
+#include <giomm/simpleaction.h>
+#include <giomm/simpleactiongroup.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -11,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "mainwindow/pane.h"
+#include "panes/pane.h"
 #include "reading/find_bar.h"
 #include "reading/link_label.h"
 #include "engine/not_responding_bar.h"
@@ -23,13 +26,39 @@ namespace zlv {
 
 class PaneHost;
 
-class PaneView : public PaneControls {
+class PaneView {
  public:
   PaneView(Pane id, PaneHost& host);
   PaneView(const PaneView&) = delete;
   PaneView& operator=(const PaneView&) = delete;
 
   Pane Id() const { return id_; }
+  // "Top Browser" or "Bottom Browser", as a screen reader names the pane.
+  const std::string& Name() const { return name_; }
+  // What ends the pane's title panel text, for a click on the panel to find its pane.
+  const std::string& Marker() const { return marker_; }
+
+  // The pane's commands as actions ("back", "forward", "stop", ...), for the window to
+  // insert under ActionPrefix(): "top.back", "bottom.back". Back and forward are enabled
+  // only while there is somewhere to go.
+  const Glib::RefPtr<Gio::SimpleActionGroup>& Actions() const { return actions_; }
+  Glib::RefPtr<Gio::SimpleAction> Action(const std::string& name) const;
+  const char* ActionPrefix() const { return id_ == Pane::Top ? "top" : "bottom"; }
+
+  // The pane's controls.
+  WebBrowser& Browser() { return browser_; }
+  TwipsContainer& Strip() { return strip_; }
+  Gtk::Button& BackButton() { return back_; }
+  Gtk::Button& ForwardButton() { return forward_; }
+  Gtk::Button& StopButton() { return stop_; }
+  Gtk::Button& RefreshButton() { return refresh_; }
+  Gtk::Button& HomeButton() { return home_; }
+  Gtk::Button& NavButton() { return nav_; }
+  TwipsContainer& NavigateBox() { return navigateBox_; }
+  Gtk::Entry& Address() { return address_; }
+  Gtk::Button& GoButton() { return go_; }
+  Gtk::Button& CloseNavButton() { return closeNav_; }
+  ProgressBar& Progress() { return progress_; }
 
   // The pane's commands.
   void Stop() { browser_.Stop(); }
@@ -72,10 +101,8 @@ class PaneView : public PaneControls {
   void ShowFocusMark(bool shown) { focusMark_.set_visible(shown); }
   bool FocusMarkShown() const { return focusMark_.get_visible(); }
 
-  // The navigate box's close button, for the window's cmdCloseNav names.
-  Gtk::Button& CloseNavButton() { return closeNav_; }
-
  private:
+  void BuildActions();
   void BuildStrip();
   void BuildNavigateBox();
   void FitNavigateBox();
@@ -87,9 +114,14 @@ class PaneView : public PaneControls {
   void SetZoom(double level);
   void ShowLink(const std::string& uri);
   void ConnectPageInput();
+  void ConnectBrowser();
+  void PageComplete();
+  void ShowProgress(int progress, int progressMax);
 
   const Pane id_;
   PaneHost& host_;
+  const std::string name_, marker_;
+  Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
   WebBrowser browser_;
   TwipsContainer strip_;
   Gtk::Button back_, forward_, stop_, refresh_, home_, nav_;

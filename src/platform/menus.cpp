@@ -105,8 +105,10 @@ void MenuTree::ShowPopup(MenuItem& menu, TwipsContainer& area, float x, float y)
   Gtk::PopoverMenu* raw = pop.get();
   raw->signal_closed().connect([this, raw] {
     if (popup_ == raw) popup_ = nullptr;
-    // Unparent once the menu has finished with its own signals.
-    Glib::signal_idle().connect_once([this, raw] {
+    // Unparent once the menu has finished with its own signals; a menu closed as its
+    // window goes has gone with the tree by then.
+    Glib::signal_idle().connect_once([this, raw, alive = std::weak_ptr<int>(alive_)] {
+      if (alive.expired()) return;
       for (auto it = popovers_.begin(); it != popovers_.end(); ++it)
         if (it->get() == raw) {
           raw->unparent();
@@ -119,8 +121,8 @@ void MenuTree::ShowPopup(MenuItem& menu, TwipsContainer& area, float x, float y)
   popup_ = raw;
   // The menu adds its separators from an idle callback; opening it after them lets it
   // measure its full height instead of falling back to a scroll bar.
-  Glib::signal_idle().connect_once([this, raw] {
-    if (popup_ == raw) raw->popup();
+  Glib::signal_idle().connect_once([this, raw, alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.expired() && popup_ == raw) raw->popup();
   });
 }
 
@@ -164,6 +166,13 @@ MenuItem& MenuItem::AddCommand(const std::string& name, const std::string& capti
   m.command_ = action;
   m.shown_keys_ = keys;
   m.Insert();
+  return m;
+}
+
+MenuItem& MenuItem::AddCommand(const std::string& name, const std::string& caption, const std::string& action,
+                               const Glib::RefPtr<Gio::SimpleAction>& target, const std::string& keys) {
+  MenuItem& m = AddCommand(name, caption, action, keys);
+  m.action_ = target;
   return m;
 }
 

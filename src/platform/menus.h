@@ -32,6 +32,10 @@ class MenuItem {
   // provides, showing that action's keys; a check item when the action has a state.
   MenuItem& AddCommand(const std::string& name, const std::string& caption, const std::string& action,
                        const std::string& keys);
+  // The same for an action of another group ("top.back"), given too: the entry is enabled
+  // while the action is, and Activate runs it.
+  MenuItem& AddCommand(const std::string& name, const std::string& caption, const std::string& action,
+                       const Glib::RefPtr<Gio::SimpleAction>& target, const std::string& keys);
   // Shows keys beside the item that reach its command some other way (keys that act on
   // the focused pane, say); they are not the item's own shortcut.
   void ShowKeys(const std::string& keys);
@@ -81,7 +85,7 @@ class MenuItem {
   class MenuTree* tree_ = nullptr;
   MenuItem* parent_ = nullptr;
   std::string name_, caption_, shortcut_;
-  std::string command_;     // the window action an AddCommand entry runs
+  std::string command_;     // the action an AddCommand entry runs
   std::string shown_keys_;  // keys shown, not bound
   bool separator_ = false, checkable_ = false;
   int array_index_ = 0;
@@ -125,6 +129,9 @@ class MenuTree {
 
  private:
   friend class MenuItem;
+  // For the idle work of a popup, which may come after the tree has gone; it goes last,
+  // after the popups whose closing may still ask for it.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::unique_ptr<MenuItem> bar_;
   std::vector<std::unique_ptr<MenuItem>> hidden_;
   Glib::RefPtr<Gio::SimpleActionGroup> actions_;

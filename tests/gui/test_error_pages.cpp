@@ -122,7 +122,7 @@ TEST(ErrorPages, CtrlLOnAPlainHttpPageShowsTheMarkInThePanesBox) {
     const bool marked = c.txtNavigate->get_icon_paintable(Gtk::Entry::IconPosition::PRIMARY) != nullptr;
     EXPECT_EQ(marked, page.rfind("http://", 0) == 0);
     if (marked) EXPECT_EQ(c.txtNavigate->get_icon_tooltip_text(Gtk::Entry::IconPosition::PRIMARY), "Not secure");
-    w.f.cmdCloseNav_Click(0);
+    w.f.View(Pane::Top).CloseNavigateBox();
     ASSERT_TRUE(WaitUntil([&] { return !c.picNavigateBox->get_visible(); }));
   }
 }

@@ -173,8 +173,8 @@ TEST(InternetOptions, HomeGoesToTheChosenHomePageInBothPanes) {
     EXPECT_EQ(o.lblHomeError.get_visible(), c.refused) << o.lblHomeError.get_text();
     EXPECT_EQ(o.optHomeAddress.get_active(), InternetOptions::Get().Values().home == HomePage::Address)
         << "the window shows what holds";
-    s.f.Home_Click(Pane::Top);
-    s.f.Home_Click(Pane::Bottom);
+    s.f.View(Pane::Top).Home();
+    s.f.View(Pane::Bottom).Home();
     EXPECT_TRUE(WaitUntil([&] { return s.f.WB1.LocationURL() == c.home && s.f.WB2.LocationURL() == c.home; }))
         << s.f.WB1.LocationURL() << " / " << s.f.WB2.LocationURL();
   }
@@ -205,8 +205,8 @@ TEST(InternetOptions, JavaScriptOffStopsScriptsInBothPanesAtOnce) {
     }
     return std::chrono::steady_clock::now() - still > std::chrono::milliseconds(500);
   })) << "the scripts still run: " << top << " / " << bottom;
-  s.f.Refresh_Click(Pane::Top);
-  s.f.Refresh_Click(Pane::Bottom);
+  s.f.View(Pane::Top).Refresh();
+  s.f.View(Pane::Bottom).Refresh();
   EXPECT_TRUE(WaitUntil([&] { return s.f.WB1.LocationName() == "No script ran" && s.f.WB2.LocationName() == "No script ran"; }));
 
   // View Source still shows the page with scripts off.
@@ -216,8 +216,8 @@ TEST(InternetOptions, JavaScriptOffStopsScriptsInBothPanesAtOnce) {
   s.f.sourceWindow.reset();
 
   o.chkJavaScript.set_active(true);
-  s.f.Refresh_Click(Pane::Top);
-  s.f.Refresh_Click(Pane::Bottom);
+  s.f.View(Pane::Top).Refresh();
+  s.f.View(Pane::Bottom).Refresh();
   EXPECT_TRUE(WaitUntil([&] { return ticking(s.f.WB1) && ticking(s.f.WB2); }));
 }
 

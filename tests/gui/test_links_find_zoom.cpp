@@ -163,8 +163,8 @@ TEST(SwapPanes, FindBarAndNavigateBoxStayWithTheirPaneAndTheZoomGoesWithThePage)
   FindBar& bar = *s.View(Pane::Top).findBar;
   ASSERT_TRUE(Xdo({"type", "--delay", "30", "kiwi"}));
   ASSERT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 3"; })) << bar.CountText();
-  s.f.NavigateBox_Click(Pane::Top);
-  s.f.NavigateBox_Click(Pane::Bottom);
+  s.f.View(Pane::Top).OpenNavigateBox();
+  s.f.View(Pane::Bottom).OpenNavigateBox();
   s.f.txtBNavigate.set_text("typed");
   auto marked = [&](Gtk::Entry& box) { return box.get_icon_paintable(Gtk::Entry::IconPosition::PRIMARY) != nullptr; };
   ASSERT_FALSE(marked(s.f.txtTNavigate));

@@ -4,7 +4,7 @@
 
 #include "engine/web_browser.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/pane.h"
+#include "panes/pane.h"
 
 namespace zlv_test {
 

@@ -1,7 +1,10 @@
 #pragma once
+// The window's names for the controls of its panes.
 #include <array>
 #include <string>
 #include <vector>
+
+#include "panes/pane.h"
 
 namespace Gtk {
 class Button;
@@ -15,10 +18,6 @@ class MenuItem;
 class TwipsContainer;
 class ProgressBar;
 
-// The identity of one browser pane.
-enum class Pane { Top, Bottom };
-inline constexpr std::array<Pane, 2> kPanes = {Pane::Top, Pane::Bottom};
-
 // One control of each pane under one name, indexed 0 (top) and 1 (bottom).
 template <typename T>
 class PanePair {
@@ -30,8 +29,9 @@ class PanePair {
   std::array<T*, 2> items_;
 };
 
-// Everything a per-pane operation needs, so each is written once and given the Pane: the
-// pane's own controls (owned by its PaneView) and its menu entries (owned by the menus).
+// The window's names for one pane's controls (owned by its PaneView) and menu entries
+// (owned by the menus), so the window's own work on either pane is written once and
+// given the Pane: favorites, layout, the status bar's panels.
 struct PaneControls {
   WebBrowser* WB = nullptr;
   MenuItem* popupMenu = nullptr;
@@ -52,7 +52,6 @@ struct PaneControls {
   std::string marker;
   std::string name;  // "Top Browser" or "Bottom Browser", as a screen reader names the pane
   ProgressBar* PB = nullptr;
-  int progressPanel = 2;
 };
 
 }  // namespace zlv

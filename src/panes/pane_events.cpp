@@ -1,0 +1,50 @@
+// What the pane's browser reports, answered by the pane itself: the title in its status
+// bar panel, the zoom of the new page, back and forward as they become possible, the
+// progress of a load, and the new windows a page asks for.
+#include "panes/pane_host.h"
+#include "panes/pane_view.h"
+#include "reading/zoom_levels.h"
+
+namespace zlv {
+namespace {
+
+const std::string kTitleGap(27, ' ');
+
+}  // namespace
+
+void PaneView::ConnectBrowser() {
+  browser_.signal_navigate_complete2().connect([this] { PageComplete(); });
+  browser_.signal_command_state_change().connect([this](int command, bool enable) {
+    // Set once, on the action: its button and menu item follow it.
+    if (command == WebBrowser::kCommandForward)
+      Action("forward")->set_enabled(enable);
+    else if (command == WebBrowser::kCommandBack)
+      Action("back")->set_enabled(enable);
+  });
+  browser_.signal_progress_change().connect([this](int progress, int max) { ShowProgress(progress, max); });
+  // Both panes ask the one answer: a user who turns pop-ups off expects none from either.
+  browser_.signal_new_window2().connect([this](bool& cancel) {
+    if (!host_.PopUpsAllowed()) cancel = true;
+  });
+}
+
+void PaneView::PageComplete() {
+  // The gap and the marker are what a click goes by; the eye gets the title alone, cut
+  // short only where the title itself does not fit.
+  const std::string title = browser_.LocationName();
+  StatusBar::Panel& panel = host_.TitlePanel(id_);
+  panel.SetText(title + kTitleGap + marker_, title);
+  // Read without the gap and the marker too.
+  panel.SetAccessibleName(name_ + ": " + title);
+  // Each page opens at the level its site was last given.
+  browser_.SetZoom(host_.SiteZooms().LevelFor(browser_.LocationURL()));
+}
+
+void PaneView::ShowProgress(int progress, int progressMax) {
+  // Each store stands alone: one the bar refuses does not keep the next from running.
+  progress_.SetMin(0.0f);
+  progress_.SetMax(static_cast<float>(progressMax));
+  progress_.SetValue(static_cast<float>(progress));
+}
+
+}  // namespace zlv
