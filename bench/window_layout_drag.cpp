@@ -10,6 +10,7 @@
 
 #include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
+#include "views/web_views.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   auto app = Gtk::Application::create("org.example.ZelvaneBench", Gio::Application::Flags::NON_UNIQUE);
   app->register_application();
   gtk_init();
+  zlv::InstallWebViews();
 
   // No settings are read or written.
   auto none = [](zlv::frmMain&) {};

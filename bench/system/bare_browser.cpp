@@ -5,6 +5,7 @@
 #include <webkit/webkit.h>
 
 #include "engine/web_session.h"
+#include "options/engine_options.h"
 #include "ready_report.h"
 
 // A driver linked in (bench/system/bare_soak.cpp) takes the window once it is built; the

@@ -5,6 +5,7 @@
 #include <webkit/webkit.h>
 
 #include "engine/web_session.h"
+#include "options/engine_options.h"
 #include "ready_report.h"
 
 namespace {

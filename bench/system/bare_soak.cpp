@@ -4,6 +4,7 @@
 #include <webkit/webkit.h>
 
 #include "engine/web_session.h"
+#include "options/engine_options.h"
 #include "soak_driver.h"
 
 extern "C" void zlv_bare_created(GtkWidget* window, WebKitWebView* top, WebKitWebView* bottom) {

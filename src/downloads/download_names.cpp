@@ -76,13 +76,4 @@ std::string NumberedName(const std::string& name, int n) {
   return name.substr(0, ext) + " (" + std::to_string(n) + ")" + name.substr(ext);
 }
 
-std::string ChooseDownloadFolder(const std::string& configured, const std::string& home) {
-  auto bare = [](std::string p) {
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p;
-  };
-  if (!configured.empty() && bare(configured) != bare(home)) return configured;
-  return bare(home) + "/Downloads";
-}
-
 }  // namespace zlv

@@ -18,8 +18,4 @@ bool RunsWhenOpened(const std::string& name);
 // the extension; ".tar.gz" and the like stay together.
 std::string NumberedName(const std::string& name, int n);
 
-// The user's download folder: the configured one, unless none is set (or it is the home
-// folder itself, the XDG fallback), then "Downloads" in the home folder.
-std::string ChooseDownloadFolder(const std::string& configured, const std::string& home);
-
 }  // namespace zlv

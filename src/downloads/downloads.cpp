@@ -4,41 +4,27 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
-#include <set>
-
 #include "downloads/download_names.h"
-#include "downloads/downloads_window.h"
+#include "downloads/save_chooser.h"
+#include "engine/page_gestures.h"
 #include "options/internet_options.h"
 #include "safety/page_guard.h"
 #include "safety/page_questions.h"
-#include "downloads/save_chooser.h"
 
 namespace zlv {
 namespace {
 
-constexpr const char kAskedKey[] = "zelvane-user-asked";
-constexpr const char kSaveAsKey[] = "zelvane-user-saves-as";
 constexpr int kMaxNumbered = 10000;
 constexpr const char kPartSuffix[] = ".wkdownload";
 
-// Addresses the view's user asked for, kept on the view under the key.
-std::set<std::string>* AddressesOf(WebKitWebView* view, const char* key) {
-  auto* asked = static_cast<std::set<std::string>*>(g_object_get_data(G_OBJECT(view), key));
-  if (!asked) {
-    asked = new std::set<std::string>();
-    g_object_set_data_full(G_OBJECT(view), key, asked,
-                           [](gpointer p) { delete static_cast<std::set<std::string>*>(p); });
-  }
-  return asked;
-}
-
-// Whether the download's address is among them; `take` forgets it.
-bool Listed(WebKitDownload* download, const char* key, bool take) {
+// Whether the user asked the download's view for its address (or, `savesAs`, chose to
+// save it, which is taken once).
+bool Asked(WebKitDownload* download, bool savesAs) {
   WebKitWebView* view = webkit_download_get_web_view(download);
   if (!view) return false;
   const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
   if (!uri) return false;
-  return take ? AddressesOf(view, key)->erase(uri) > 0 : AddressesOf(view, key)->count(uri) > 0;
+  return savesAs ? TakeUserSavesAs(view, uri) : UserAsked(view, uri);
 }
 
 // Reserves a name nobody has in the folder by creating the file ourselves: the engine
@@ -61,9 +47,9 @@ std::string ReserveName(const std::string& folder, const std::string& name) {
 
 void Place(WebKitDownload* download, const std::string& name) {
   const std::string path = ReserveName(DownloadFolder(), name);
-  DownloadsWindow::Get().Add(download, name);
+  signal_download_placed().emit(download, name);
   if (path.empty()) {
-    DownloadsWindow::Get().SetFailed(download, "No file could be made in " + DownloadFolder());
+    signal_download_failed().emit(download, "No file could be made in " + DownloadFolder());
     webkit_download_cancel(download);
     return;
   }
@@ -85,7 +71,7 @@ void AskWhere(WebKitDownload* download, const std::string& name) {
                   [download](std::optional<SavePlace> place) {
                     if (place) {
                       gchar* shown = g_path_get_basename(place->path.c_str());
-                      DownloadsWindow::Get().Add(download, shown);
+                      signal_download_placed().emit(download, shown);
                       g_free(shown);
                       webkit_download_set_allow_overwrite(download, TRUE);
                       webkit_download_set_destination(download, place->path.c_str());
@@ -98,11 +84,11 @@ void AskWhere(WebKitDownload* download, const std::string& name) {
 
 gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
   const std::string name = SafeFileName(suggested ? suggested : "");
-  if (Listed(download, kSaveAsKey, true)) {
+  if (Asked(download, true)) {
     AskWhere(download, name);
     return TRUE;
   }
-  if (Listed(download, kAskedKey, false)) {
+  if (Asked(download, false)) {
     Place(download, name);
     return TRUE;
   }
@@ -131,25 +117,24 @@ void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer
 
 }  // namespace
 
-std::string DownloadFolderPath() {
-  const std::string chosen = InternetOptions::Get().Values().downloadFolder;
-  if (!chosen.empty()) return chosen;
-  const char* xdg = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  return ChooseDownloadFolder(xdg ? xdg : "", g_get_home_dir());
-}
-
 std::string DownloadFolder() {
   const std::string folder = DownloadFolderPath();
   g_mkdir_with_parents(folder.c_str(), 0700);
   return folder;
 }
 
-void NoteUserAsked(WebKitWebView* view, const std::string& uri) { AddressesOf(view, kAskedKey)->insert(uri); }
-
-void NoteUserSavesAs(WebKitWebView* view, const std::string& uri) { AddressesOf(view, kSaveAsKey)->insert(uri); }
-
 void HandleDownloads(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+}
+
+sigc::signal<void(WebKitDownload*, const std::string&)>& signal_download_placed() {
+  static sigc::signal<void(WebKitDownload*, const std::string&)> placed;
+  return placed;
+}
+
+sigc::signal<void(WebKitDownload*, const std::string&)>& signal_download_failed() {
+  static sigc::signal<void(WebKitDownload*, const std::string&)> failed;
+  return failed;
 }
 
 }  // namespace zlv

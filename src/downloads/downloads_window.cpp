@@ -48,6 +48,15 @@ DownloadsWindow& DownloadsWindow::Get() {
   return *window;
 }
 
+void DownloadsWindow::Listen() {
+  static const bool listening = [] {
+    signal_download_placed().connect([](WebKitDownload* d, const std::string& name) { Get().Add(d, name); });
+    signal_download_failed().connect([](WebKitDownload* d, const std::string& why) { Get().SetFailed(d, why); });
+    return true;
+  }();
+  (void)listening;
+}
+
 DownloadsWindow::DownloadsWindow() {
   set_name("Downloads");
   set_title("Downloads");

@@ -14,6 +14,9 @@ namespace zlv {
 class DownloadsWindow : public Gtk::Window {
  public:
   static DownloadsWindow& Get();
+  // From now on every download the model places is listed here (the window made and
+  // shown with the first); once, before the first download.
+  static void Listen();
   // A download with its destination chosen: listed, and the window shown.
   void Add(WebKitDownload* download, const std::string& name);
   void SetFailed(WebKitDownload* download, const std::string& why);

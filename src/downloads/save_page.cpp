@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "downloads/download_names.h"
-#include "downloads/downloads.h"
 #include "downloads/save_chooser.h"
+#include "engine/page_gestures.h"
 
 namespace zlv {
 namespace {

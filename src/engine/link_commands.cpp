@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "safety/link_rules.h"
+#include "engine/link_rules.h"
 
 namespace zlv {
 namespace {

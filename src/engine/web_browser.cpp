@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/page_print.h"
-#include "downloads/save_page.h"
 
 namespace zlv {
 
@@ -28,8 +27,6 @@ void WebBrowser::ReadSource(std::function<void(std::optional<std::string>)> done
 void WebBrowser::SetFocus() { widget().grab_focus(); }
 
 void WebBrowser::Print() { PrintPage(view()); }
-
-void WebBrowser::SaveAs() { SavePageAs(view()); }
 
 void WebBrowser::ShowInspector() {
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view());

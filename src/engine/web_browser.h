@@ -17,10 +17,10 @@
 
 namespace zlv {
 
-// Every web view of the program is made by one, as its page, with every guard of the
-// program's pages: the sign-in question, its own error and certificate pages, the
-// download, permission, print and pop-up rules, the unresponsive-page rule and the
-// memory limit.
+// Every web view of the program is made by one, as its page; the view factory (views/)
+// gives each page every guard of the program's pages: the sign-in question, its own
+// error and certificate pages, the download, permission, print and pop-up rules. The
+// unresponsive-page rule and the memory limit are the engine's own.
 class WebBrowser {
  public:
   // `related`: the view that opened this one (a page's new window), or null.
@@ -54,10 +54,9 @@ class WebBrowser {
   // has started reaches the page).
   const std::string& CommittedURL() const { return page_->CommittedURL(); }
 
-  // The user's commands on the page: print it through the print dialog, save it where
-  // the chooser says, open the engine's inspector on it (a window of its own).
+  // The user's commands on the page: print it through the print dialog, open the
+  // engine's inspector on it (a window of its own). Save As is the downloads' (save_page.h).
   void Print();
-  void SaveAs();
   void ShowInspector();
   bool InspectorShown() const;
 

@@ -10,28 +10,17 @@
 #include <memory>
 
 #include "engine/address.h"
-#include "platform/caption_text.h"
-#include "downloads/downloads.h"
-#include "options/internet_options.h"
 #include "engine/memory_trim.h"
 #include "engine/page_gestures.h"
-#include "safety/page_guard.h"
-#include "safety/page_questions.h"
-#include "engine/popup_window.h"
-#include "downloads/save_page.h"
+#include "engine/page_hooks.h"
 #include "engine/web_browser.h"
 #include "engine/web_session.h"
+#include "platform/caption_text.h"
 
 namespace zlv {
 namespace {
 
-// Cancelled when the page goes, so a source read still under way never calls back
-// into an owner that no longer exists.
-constexpr const char kReadsKey[] = "zelvane-source-reads";
-
-GCancellable* Reads(WebKitWebView* view) {
-  return static_cast<GCancellable*>(g_object_get_data(G_OBJECT(view), kReadsKey));
-}
+PageFactory* g_factory = nullptr;
 
 // How long a page may stay silent after a user's command before its web process is
 // ended so the command gets through, and after a click or key in it (or once the engine
@@ -46,14 +35,19 @@ constexpr guint kProbeAskDelayMs = 150;
 constexpr char kOwnWorld[] = "zelvane";
 
 // A view that shares the program's session and settings; only a WebBrowser makes one,
-// so none goes without the guards.
+// so none goes without the program's side of it (see page_hooks.h).
 WebKitWebView* NewProgramWebView(WebKitWebView* related) {
   PrepareWebContext();
-  static const bool downloads_handled = (HandleDownloads(SharedNetworkSession()), true);
-  (void)downloads_handled;
+  static const bool prepared = [] {
+    if (g_factory)
+      g_factory->BeforeFirstView();
+    else
+      g_warning("web_page: no page factory is installed (SetPageFactory); pages go without the program's guards");
+    return true;
+  }();
+  (void)prepared;
   // One settings object and one session for all: an option changed once reaches every
   // view. A related view takes its opener's session and process, but not its settings.
-  InternetOptions::Get();
   WebKitWebView* view = nullptr;
   if (related) {
     view = WEBKIT_WEB_VIEW(
@@ -62,8 +56,6 @@ WebKitWebView* NewProgramWebView(WebKitWebView* related) {
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProgramWebContext(), "network-session",
                                         SharedNetworkSession(), "settings", SharedWebSettings(), nullptr));
   }
-  GuardPage(view);
-  OfferSaveAs(view);
   // The inspector is a window of its own: inside the pane it would take the page's room.
   g_signal_connect(webkit_web_view_get_inspector(view), "attach", G_CALLBACK(+[](WebKitWebInspector* i, gpointer) {
                      webkit_web_inspector_detach(i);
@@ -74,6 +66,8 @@ WebKitWebView* NewProgramWebView(WebKitWebView* related) {
 }
 
 }  // namespace
+
+void SetPageFactory(PageFactory* factory) { g_factory = factory; }
 
 struct WebPage::SourceRead {
   std::function<void(std::optional<std::string>)> done;
@@ -86,7 +80,7 @@ WebPage::WebPage(WebBrowser& owner, WebKitWebView* related) : owner_(&owner) {
   widget_ = Glib::wrap(GTK_WIDGET(view_));
   widget_->set_hexpand(false);
   widget_->set_vexpand(false);
-  g_object_set_data_full(G_OBJECT(view_), kReadsKey, g_cancellable_new(), g_object_unref);
+  hooks_ = g_factory ? g_factory->SetUp(*this) : nullptr;
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
   g_signal_connect(view_, "notify::is-loading", G_CALLBACK(+[](GObject* view, GParamSpec*, gpointer self) {
@@ -98,8 +92,12 @@ WebPage::WebPage(WebBrowser& owner, WebKitWebView* related) : owner_(&owner) {
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), this);
-  // A user who clicks or types in a page that no longer answers gets the notice.
-  auto input = [this] { WatchAfterInput(); };
+  // A click or key is the user's gesture, which a page may spend (see page_gestures.h);
+  // a user who clicks or types in a page that no longer answers gets the notice.
+  auto input = [this] {
+    NoteGesture(view_);
+    WatchAfterInput();
+  };
   auto click = Gtk::GestureClick::create();
   click->set_button(0);
   click->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -148,11 +146,10 @@ WebPage::WebPage(WebBrowser& owner, WebKitWebView* related) : owner_(&owner) {
 }
 
 WebPage::~WebPage() {
-  *alive_ = false;
-  alive_.reset();
-  g_cancellable_cancel(Reads(view_));
+  hooks_.reset();
+  g_cancellable_cancel(reads_);
+  g_object_unref(reads_);
   StopTimers();
-  if (exemption_.certificate) g_object_unref(exemption_.certificate);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   // The inspector goes with its page.
@@ -167,7 +164,7 @@ gboolean WebPage::OnPageFullScreen(WebKitWebView*, gpointer self) {
 }
 
 void WebPage::GoHome() {
-  Command([this] { LoadUserAddress(InternetOptions::Get().HomePageURI()); });
+  Command([this] { LoadUserAddress(hooks_ ? hooks_->HomePage() : "about:blank"); });
 }
 
 // Going nowhere is not an error worth more than doing nothing.
@@ -250,7 +247,7 @@ void WebPage::Command(std::function<void()> act) {
   }
   // A page that floods the user with requests would cancel the command's load with its
   // next one: it is ended first, and the command runs on a new process.
-  if (PageKeepsAsking(view_)) {
+  if (hooks_ && hooks_->KeepsAsking()) {
     EndWebProcess(std::move(act));
     return;
   }
@@ -322,7 +319,7 @@ void WebPage::AskPage() {
     unsigned serial;
     GCancellable* reads;
   };
-  auto* call = new Call{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(Reads(view_)))};
+  auto* call = new Call{this, ++probe_serial_, G_CANCELLABLE(g_object_ref(reads_))};
   webkit_web_view_can_execute_editing_command(
       view_, WEBKIT_EDITING_COMMAND_COPY, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -386,7 +383,7 @@ std::string WebPage::LocationName() const {
 }
 
 void WebPage::ReadSource(std::function<void(std::optional<std::string>)> done) {
-  GCancellable* reads = Reads(view_);
+  GCancellable* reads = reads_;
   auto* read = new SourceRead{std::move(done), G_CANCELLABLE(g_object_ref(reads))};
   if (!webkit_settings_get_enable_javascript(webkit_web_view_get_settings(view_))) {
     ReadDeliveredSource(read);
@@ -568,21 +565,25 @@ void WebPage::ShowStopped(const std::string& why) {
   // The page's process is gone and the view would stay blank: say so in the pane, and
   // keep the address so Refresh brings the page back. The program itself goes on.
   const char* raw = webkit_web_view_get_uri(view_);
-  const std::string uri = raw ? raw : "";
-  stopped_uri_ = uri;
+  stopped_uri_ = raw ? raw : "";
+  if (hooks_) hooks_->ShowStopped(stopped_uri_, why);
+}
+
+void WebPage::ShowOwnPage(const std::string& html, const std::string& uri) {
+  https_first_.clear();
   error_page_next_ = true;
-  gchar* escaped = g_markup_escape_text(WithoutPassword(uri).c_str(), -1);
-  gchar* reason = g_markup_escape_text(why.c_str(), -1);
-  gchar* html = g_strdup_printf(
-      "<!DOCTYPE html><html><head><title>Page stopped</title></head>"
-      "<body style=\"font-family:sans-serif;margin:2em;color:#333\"><h2>This page stopped</h2>"
-      "<p>The page <b>%s</b> stopped because %s.</p><p>Choose Refresh in this pane's menu to load it again.</p>"
-      "</body></html>",
-      escaped, reason);
-  webkit_web_view_load_alternate_html(view_, html, uri.empty() ? "about:blank" : uri.c_str(), nullptr);
-  g_free(html);
-  g_free(reason);
-  g_free(escaped);
+  webkit_web_view_load_alternate_html(view_, html.c_str(), uri.empty() ? "about:blank" : uri.c_str(), nullptr);
+}
+
+bool WebPage::TryPlainHttp(const std::string& failing) {
+  if (failing != https_first_) return false;
+  https_first_.clear();
+  const auto plain = PlainHttpForm(failing);
+  if (!plain) return false;
+  user_load_pending_ = true;
+  NoteUserAsked(view_, *plain);
+  webkit_web_view_load_uri(view_, plain->c_str());
+  return true;
 }
 
 void WebPage::OnResponsiveChanged(GObject*, GParamSpec*, gpointer self) {
@@ -613,8 +614,36 @@ GtkWidget* WebPage::OnCreate(WebKitWebView* view, WebKitNavigationAction* action
   auto* b = static_cast<WebPage*>(self);
   bool cancel = false;
   b->owner_->signal_new_window2().emit(cancel);
-  if (cancel) return nullptr;  // window.open() then returns null to the page
-  return GTK_WIDGET(OpenPopupWindow(view, b->new_window_commands_));
+  if (cancel || !b->hooks_) return nullptr;  // window.open() then returns null to the page
+  return GTK_WIDGET(b->hooks_->OpenWindow(b->new_window_commands_));
+}
+
+gboolean WebPage::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+  auto* b = static_cast<WebPage*>(self);
+  return b->hooks_ && b->hooks_->LoadFailed(uri ? uri : "", error);
+}
+
+gboolean WebPage::OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags errors,
+                              gpointer self) {
+  auto* b = static_cast<WebPage*>(self);
+  return b->hooks_ && b->hooks_->CertificateFailed(uri ? uri : "", certificate, errors);
+}
+
+// The one policy handler of the view. What a user's click loads is what the user asked
+// for, a download included, as is what the user typed or chose.
+gboolean WebPage::OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto* b = static_cast<WebPage*>(self);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (webkit_navigation_action_is_user_gesture(action)) NoteUserAsked(view, uri);
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  if (b->user_load_pending_) NoteUserAsked(view, uri);
+  b->user_load_pending_ = false;
+  return b->hooks_ && b->hooks_->DecideNavigation(decision, uri);
 }
 
 }  // namespace zlv

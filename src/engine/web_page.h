@@ -15,6 +15,7 @@
 
 namespace zlv {
 
+class PageHooks;
 class WebBrowser;
 
 class WebPage {
@@ -53,6 +54,13 @@ class WebPage {
   void WaitForPage();
   void StopPage();
 
+  // For the hooks (page_hooks.h): a load the user asked for; the program's own page in
+  // place of the one at that address; the plain http form of a host typed without a
+  // scheme whose https load failed, when that was the load (true: it is under way).
+  void LoadUserAddress(const std::string& uri);
+  void ShowOwnPage(const std::string& html, const std::string& uri);
+  bool TryPlainHttp(const std::string& failing);
+
   Gtk::Widget& widget() { return *widget_; }
   WebKitWebView* view() const { return view_; }
 
@@ -69,7 +77,6 @@ class WebPage {
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   void ReportCommandState();
   void ReportProgress();
-  void LoadUserAddress(const std::string& uri);
   // Runs a user's command; a page that does not let it through (a script dialog up, a
   // script that never ends) has its web process ended and the command is run again.
   void Command(std::function<void()> act);
@@ -81,7 +88,6 @@ class WebPage {
   void EndWebProcess(std::function<void()> then);
   void SetNotResponding(bool shown);
   void ShowStopped(const std::string& why);
-  bool AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri);
   template <bool Full>
   static gboolean OnPageFullScreen(WebKitWebView*, gpointer self);
   static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult*, guint, gpointer self);
@@ -94,17 +100,12 @@ class WebPage {
   WebKitWebView* view_ = nullptr;
   std::string stopped_uri_;  // the page whose web process ended, until it loads again
   std::string https_first_;  // a typed address tried over https, which may fall back to http
-  std::string approved_credentials_;  // the address with a password the user let through
   bool user_load_pending_ = false;    // the next navigation is one the user asked for
   bool asked_load_pending_ = false;   // a load this program asked for, not yet started
   bool stop_at_start_ = false;        // a stop that waits for that start
   bool error_page_next_ = false;      // the next commit is our page about a failure
   bool error_page_shown_ = false;
   std::string committed_uri_;
-  struct Exemption {  // a certificate the user may let through for this run
-    std::string token, uri, host;
-    GTlsCertificate* certificate = nullptr;
-  } exemption_;
   std::function<void()> pending_command_;  // the last command, until the page answers
   std::function<void()> after_end_;        // what to run once the ended process is gone
   bool ending_ = false, ended_for_command_ = false;
@@ -113,7 +114,10 @@ class WebPage {
   guint probe_timer_ = 0, unresponsive_timer_ = 0;
   guint probe_ask_ = 0;  // asks the page, unless it shows first that it listens
   unsigned probe_serial_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for answers that come later
+  // Cancelled when the page goes, so a source read still under way never calls back
+  // into an owner that no longer exists.
+  GCancellable* reads_ = g_cancellable_new();
+  std::unique_ptr<PageHooks> hooks_;
   Gtk::Widget* widget_ = nullptr;
   std::string hovered_;
   double scroll_sum_ = 0;  // smooth scrolling, gathered into whole steps

@@ -114,6 +114,18 @@ WebKitNetworkSession* SharedNetworkSession() {
   return session;
 }
 
+WebKitSettings* SharedWebSettings() {
+  static WebKitSettings* settings = [] {
+    WebKitSettings* s = webkit_settings_new();
+    // A page opens a window only from a user's click; the panes then decide whether it may.
+    webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+    // The engine's inspector, for people who build pages.
+    webkit_settings_set_enable_developer_extras(s, TRUE);
+    return s;
+  }();
+  return settings;
+}
+
 bool SessionIsEphemeral() {
   SharedNetworkSession();
   return g_ephemeral;

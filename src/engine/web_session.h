@@ -5,12 +5,7 @@
 
 #include <string>
 
-#include "options/engine_options.h"
-
 namespace zlv {
-
-// The built-in start page.
-inline constexpr const char* kHomeURI = kStartPageURI;
 
 WebKitNetworkSession* SharedNetworkSession();
 // True when another running copy holds the persistent data folders, so this copy
@@ -22,6 +17,8 @@ void PrepareWebContext();
 // limit (a quarter of the machine's memory, at most 4 GiB), checked ten times a second,
 // past which they are ended.
 WebKitWebContext* ProgramWebContext();
+// The settings object that every web view of the program shares.
+WebKitSettings* SharedWebSettings();
 // For tests: a smaller limit in MiB; only before the first view.
 void SetWebProcessMemoryLimit(unsigned mib);
 

@@ -13,6 +13,7 @@
 
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
+#include "views/web_views.h"
 #include "version.h"
 
 namespace zlv {
@@ -55,6 +56,7 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
   // Several copies may run at once, each with its own main window: a link opened from
   // another program starts a copy of its own, as New Window does.
   auto app = Gtk::Application::create("org.example.Zelvane", Gio::Application::Flags::NON_UNIQUE);
+  InstallWebViews();
   std::unique_ptr<frmMain> window;
 
   app->signal_activate().connect([&] {

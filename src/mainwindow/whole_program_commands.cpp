@@ -1,5 +1,6 @@
 // Exit, New Window, Internet Options and About.
 #include "about/frm_about.h"
+#include "history/history.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_options.h"
 #include "platform/process.h"
@@ -19,7 +20,8 @@ void frmMain::mnuNewWindow_Click() {
 void frmMain::mnuInternetOptions_Click() {
   // This system has no Internet Options applet; the engine's options window takes its
   // place. There is one: a second click brings it to the front.
-  if (!optionsWindow) optionsWindow = std::make_unique<frmOptions>(*this, [this] { return std::vector{&WB1, &WB2}; });
+  if (!optionsWindow) optionsWindow = std::make_unique<frmOptions>(
+        *this, [this] { return std::vector{&WB1, &WB2}; }, [] { History::Get().Clear(); });
   optionsWindow->present();
 }
 

@@ -483,4 +483,13 @@ EngineOptions MergeChangedOptions(EngineOptions onDisk, const EngineOptions& bef
   return onDisk;
 }
 
+std::string ChooseDownloadFolder(const std::string& configured, const std::string& home) {
+  auto bare = [](std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+  };
+  if (!configured.empty() && bare(configured) != bare(home)) return configured;
+  return bare(home) + "/Downloads";
+}
+
 }  // namespace zlv

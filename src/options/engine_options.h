@@ -52,7 +52,13 @@ struct EngineOptions {
   bool operator==(const EngineOptions&) const = default;
 };
 
+// The user's download folder: the configured one, unless none is set (or it is the home
+// folder itself, the XDG fallback), then "Downloads" in the home folder.
+std::string ChooseDownloadFolder(const std::string& configured, const std::string& home);
+
+// The built-in start page.
 inline constexpr const char* kStartPageURI = "zelvane://start/";
+inline constexpr const char* kHomeURI = kStartPageURI;
 inline constexpr const char* kBlankPageURI = "about:blank";
 
 // The address that Home and the start open.

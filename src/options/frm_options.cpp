@@ -6,9 +6,7 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/shortcutcontroller.h>
 
-#include "history/history.h"
 #include "options/browsing_data.h"
-#include "downloads/downloads.h"
 #include "options/engine_options.h"
 #include "options/internet_options.h"
 #include "platform/window_frame.h"
@@ -88,8 +86,9 @@ void Say(Gtk::Label& label, const std::string& text) {
 
 }  // namespace
 
-frmOptions::frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*>()> panes)
-    : panes_(std::move(panes)) {
+frmOptions::frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*>()> panes,
+                       std::function<void()> clearHistory)
+    : panes_(std::move(panes)), clear_history_(std::move(clearHistory)) {
   set_title("Internet Options");
   set_name("frmOptions");
   set_transient_for(owner);
@@ -376,7 +375,7 @@ void frmOptions::AskDeleteData() {
     if (response == Gtk::ResponseType::ACCEPT) {
       Say(lblDeleteData, "Deleting...");
       cmdDeleteData.set_sensitive(false);
-      History::Get().Clear();
+      clear_history_();
       DeleteBrowsingData(panes_(), sigc::track_obj(
                                        [this] {
                                          Say(lblDeleteData, "Browsing data deleted.");

@@ -24,8 +24,10 @@ struct EngineOptions;
 
 class frmOptions : public Gtk::Window {
  public:
-  // `panes` answers the browsers whose history Delete browsing data empties.
-  frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*>()> panes);
+  // `panes` answers the browsers whose history Delete browsing data empties;
+  // `clearHistory` empties the program's own history with it.
+  frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*>()> panes,
+             std::function<void()> clearHistory);
   ~frmOptions() override;
 
   // General.
@@ -75,6 +77,7 @@ class frmOptions : public Gtk::Window {
   void PickDownloadFolder();
 
   std::function<std::vector<WebBrowser*>()> panes_;
+  std::function<void()> clear_history_;
   bool showing_ = false;  // widgets being set from the options, not by the user
   std::unique_ptr<Gtk::MessageDialog> confirm_;
   Glib::RefPtr<Gtk::FileChooserNative> chooser_;

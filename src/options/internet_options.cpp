@@ -69,18 +69,6 @@ void ApplySpelling(bool on) {
 
 }  // namespace
 
-WebKitSettings* SharedWebSettings() {
-  static WebKitSettings* settings = [] {
-    WebKitSettings* s = webkit_settings_new();
-    // A page opens a window only from a user's click; the panes then decide whether it may.
-    webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
-    // The engine's inspector, for people who build pages.
-    webkit_settings_set_enable_developer_extras(s, TRUE);
-    return s;
-  }();
-  return settings;
-}
-
 InternetOptions& InternetOptions::Get() {
   static InternetOptions* options = new InternetOptions();  // lives as long as the process
   return *options;
@@ -118,6 +106,13 @@ void InternetOptions::Apply(const EngineOptions* before) {
   const bool proxy_changed = !before || before->proxy != o.proxy || before->proxyHost != o.proxyHost ||
                              before->proxyPort != o.proxyPort || before->proxyBypass != o.proxyBypass;
   if (proxy_changed) ApplyProxy(o);
+}
+
+std::string DownloadFolderPath() {
+  const std::string chosen = InternetOptions::Get().Values().downloadFolder;
+  if (!chosen.empty()) return chosen;
+  const char* xdg = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  return ChooseDownloadFolder(xdg ? xdg : "", g_get_home_dir());
 }
 
 }  // namespace zlv

@@ -35,7 +35,8 @@ class InternetOptions {
   sigc::signal<void()> changed_;
 };
 
-// The settings object that every web view of the program shares.
-WebKitSettings* SharedWebSettings();
+// The folder downloads go to: the one chosen in the Internet Options, else the XDG
+// download folder, else ~/Downloads. The one place that answers it.
+std::string DownloadFolderPath();
 
 }  // namespace zlv

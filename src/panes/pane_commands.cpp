@@ -1,5 +1,6 @@
 // The pane's commands, each an action of the pane's own group: the strip buttons, the
 // pane's menu and the keys of the focused pane all run these.
+#include "downloads/save_page.h"
 #include "panes/pane_view.h"
 #include "panes/quick_links.h"
 
@@ -29,7 +30,7 @@ void PaneView::BuildActions() {
   };
   for (const Command& c : kCommands) actions_->add_action(c.name, [this, run = c.run] { (this->*run)(); });
   actions_->add_action("print", [this] { browser_.Print(); });
-  actions_->add_action("save", [this] { browser_.SaveAs(); });
+  actions_->add_action("save", [this] { SavePageAs(browser_.view()); });
   actions_->add_action("inspect", [this] { browser_.ShowInspector(); });
 }
 

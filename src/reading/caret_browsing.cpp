@@ -3,7 +3,7 @@
 #include <gtkmm/shortcutaction.h>
 #include <gtkmm/shortcuttrigger.h>
 
-#include "options/internet_options.h"
+#include "engine/web_session.h"
 #include "safety/page_prompt.h"
 
 namespace zlv {

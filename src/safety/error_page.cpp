@@ -35,11 +35,21 @@ std::string Template() {
 
 std::string ErrorPageHtml(const ErrorPage& page) {
   std::string html = Template();
-  std::string actions = "<a class=\"button\" id=\"retry\" href=\"" + Escape(page.retryURI) + "\">Try Again</a>";
-  if (page.canGoBack)
-    actions += "<a class=\"button plain\" id=\"back\" href=\"javascript:history.back()\">Back</a>";
+  const bool stopped = page.kind == ErrorPageKind::Stopped;
+  const bool unsafe = page.kind == ErrorPageKind::Untrusted && !page.continueURI.empty();
+  const std::string title = stopped ? "Page stopped" : page.title;
+  const std::string heading = stopped ? "This page stopped" : page.title;
+  const std::string reason = stopped ? "The page stopped because " + page.reason +
+                                           ". Choose Refresh in this pane's menu to load it again."
+                                     : page.reason;
+  std::string actions;
+  if (!stopped) {
+    actions = "<a class=\"button\" id=\"retry\" href=\"" + Escape(page.retryURI) + "\">Try Again</a>";
+    if (page.canGoBack)
+      actions += "<a class=\"button plain\" id=\"back\" href=\"javascript:history.back()\">Back</a>";
+  }
   std::string danger;
-  if (!page.continueURI.empty()) {
+  if (unsafe) {
     danger = "<p class=\"danger\">Only if you know why this happens and accept the risk: <a id=\"continue\" href=\"" +
              Escape(page.continueURI) + "\">Continue to " + Escape(page.host) +
              " (unsafe)</a>. This is allowed until the program closes and never remembered.</p>";
@@ -49,10 +59,10 @@ std::string ErrorPageHtml(const ErrorPage& page) {
   Replace(html, "@DANGER@", danger);
   Replace(html, "@ACTIONS@", actions);
   Replace(html, "@ADDRESS@", Escape(page.address));
-  Replace(html, "@REASON@", Escape(page.reason));
-  Replace(html, "@HEADING@", Escape(page.title));
-  Replace(html, "@CLASS@", page.continueURI.empty() ? "" : "unsafe");
-  Replace(html, "@TITLE@", Escape(page.title));
+  Replace(html, "@REASON@", Escape(reason));
+  Replace(html, "@HEADING@", Escape(heading));
+  Replace(html, "@CLASS@", unsafe ? "unsafe" : "");
+  Replace(html, "@TITLE@", Escape(title));
   return html;
 }
 

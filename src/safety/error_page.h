@@ -1,16 +1,24 @@
 #pragma once
-// The program's own page for a load that failed or a host that is not trusted.
+// The program's own page for a load that failed, a host that is not trusted or a page
+// whose web process ended.
 #include <string>
 
 namespace zlv {
 
+enum class ErrorPageKind {
+  LoadFailed,  // Try Again, and Back when there is a page to go back to
+  Untrusted,   // as LoadFailed, with the plainly unsafe way on
+  Stopped,     // the page's process ended: Refresh brings it back
+};
+
 struct ErrorPage {
-  std::string title;        // names the host and the problem
-  std::string reason;       // plain words
+  ErrorPageKind kind = ErrorPageKind::LoadFailed;
+  std::string title;        // names the host and the problem; a stopped page has its own
+  std::string reason;       // plain words; for a stopped page, why it stopped
   std::string address;      // the address that failed, shown as it is
   std::string retryURI;     // Try Again loads it
   bool canGoBack = false;   // Back is offered
-  std::string continueURI;  // when set: the plainly unsafe way on, for this run only
+  std::string continueURI;  // Untrusted: the plainly unsafe way on, for this run only
   std::string host;
 };
 

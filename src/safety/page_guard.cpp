@@ -1,42 +1,16 @@
 #include "safety/page_guard.h"
 
-#include <gtk/gtk.h>
-
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "engine/address.h"
-#include "downloads/downloads.h"
 #include "engine/page_gestures.h"
 #include "engine/page_print.h"
 #include "safety/page_questions.h"
 
 namespace zlv {
 namespace {
-
-void NoteInput(GtkEventController* controller) {
-  NoteGesture(WEBKIT_WEB_VIEW(gtk_event_controller_get_widget(controller)));
-}
-
-void WatchUserInput(WebKitWebView* view) {
-  GtkGesture* click = gtk_gesture_click_new();
-  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), 0);
-  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(click), GTK_PHASE_CAPTURE);
-  g_signal_connect(click, "pressed", G_CALLBACK(+[](GtkGestureClick* g, int, double, double) {
-                     NoteInput(GTK_EVENT_CONTROLLER(g));
-                   }),
-                   nullptr);
-  gtk_widget_add_controller(GTK_WIDGET(view), GTK_EVENT_CONTROLLER(click));
-  GtkEventController* keys = gtk_event_controller_key_new();
-  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-  g_signal_connect(keys, "key-pressed", G_CALLBACK(+[](GtkEventControllerKey* k, guint, guint, GdkModifierType) {
-                     NoteInput(GTK_EVENT_CONTROLLER(k));
-                     return FALSE;
-                   }),
-                   nullptr);
-  gtk_widget_add_controller(GTK_WIDGET(view), keys);
-}
 
 // A page's own print asks the user as the print command does.
 gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
@@ -94,22 +68,9 @@ gboolean OnPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpo
   return TRUE;
 }
 
-// What a user's click loads is what the user asked for, a download included.
-gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-    return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  if (webkit_navigation_action_is_user_gesture(action))
-    NoteUserAsked(view, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
-  return FALSE;
-}
-
 }  // namespace
 
 void GuardPage(WebKitWebView* view) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
-  WatchUserInput(view);
   g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(OnPermission), nullptr);
 }

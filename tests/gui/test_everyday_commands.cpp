@@ -17,6 +17,7 @@
 #include "mainwindow/key_table.h"
 #include "downloads/downloads.h"
 #include "downloads/downloads_window.h"
+#include "options/internet_options.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/panes.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/web_session.h"
 #include "options/internet_options.h"
 #include "safety/page_questions.h"
 #include "support/browser_window.h"

@@ -12,7 +12,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "panes/quick_links.h"
-#include "engine/web_session.h"
+#include "options/engine_options.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
 #include "support/panes.h"

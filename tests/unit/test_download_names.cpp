@@ -1,4 +1,5 @@
 #include "downloads/download_names.h"
+#include "options/engine_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "safety/link_rules.h"
+#include "engine/link_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/program_folder.h"
+#include "views/web_views.h"
 
 // X last: its macros clash with names in the headers above.
 #include <X11/Xutil.h>
@@ -43,6 +44,7 @@ void InitGuiTests(int& argc, char**& argv) {
   g_app->register_application();
   gtk_init();
   zlv::OverrideProgramFolder(MakeTempFolder("program"));
+  zlv::InstallWebViews();
 }
 
 bool WaitUntil(const std::function<bool()>& condition, double seconds) {

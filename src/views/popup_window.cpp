@@ -1,13 +1,13 @@
-#include "engine/popup_window.h"
+#include "views/popup_window.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
-#include "reading/caret_browsing.h"
 #include "engine/not_responding_bar.h"
 #include "engine/web_browser.h"
+#include "reading/caret_browsing.h"
 
 namespace zlv {
 namespace {
