@@ -1,5 +1,5 @@
-// The Options menu's two settings. Each check item's mark is the setting itself; the
-// program-wide flags and the button strips follow it here, and nowhere else.
+// The Options menu's two settings. Each check item's mark is the setting itself, read
+// where it is needed; the button strips follow it here, and nowhere else.
 #include "mainwindow/frm_main.h"
 #include "settings/module1.h"
 
@@ -8,11 +8,7 @@ namespace zlv {
 void frmMain::ConnectOptions() {
   mnuDisablePopUps->signal_click().connect([this] { mnuDisablePopUps_Click(); });
   mnuShowButtons->signal_click().connect([this] { mnuShowButtons_Click(); });
-  mnuDisablePopUps->signal_checked_changed().connect([](bool on) { PopUpsDisabled = on; });
-  mnuShowButtons->signal_checked_changed().connect([this](bool on) {
-    NavButtonsShown = on;
-    ApplyButtonStrips(on);
-  });
+  mnuShowButtons->signal_checked_changed().connect([this](bool on) { ApplyButtonStrips(on); });
 }
 
 void frmMain::mnuDisablePopUps_Click() { mnuDisablePopUps->SetChecked(!mnuDisablePopUps->Checked()); }

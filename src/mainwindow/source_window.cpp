@@ -5,7 +5,6 @@
 #include "mainwindow/frm_main.h"
 #include "reading/frm_source.h"
 #include "platform/window_frame.h"
-#include "settings/module1.h"
 
 namespace zlv {
 
@@ -15,9 +14,8 @@ void frmMain::ViewSource_Click(Pane p) {
   Controls(p).WB->ReadSource([this](std::optional<std::string> html) {
     // A read that ends after the main window has closed opens nothing.
     if (unloaded_once_) return;
-    SourceHTML = html.value_or("");
     sourceWindow.reset();
-    sourceWindow = std::make_unique<frmSource>();
+    sourceWindow = std::make_unique<frmSource>(html.value_or(""));
     frmSource* opened = sourceWindow.get();
     opened->signal_close_request().connect(
         [this, opened] {

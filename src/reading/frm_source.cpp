@@ -4,11 +4,10 @@
 #include <gtkmm/shortcutcontroller.h>
 
 #include "reading/caret_browsing.h"
-#include "settings/module1.h"
 
 namespace zlv {
 
-frmSource::frmSource() {
+frmSource::frmSource(const std::string& html) {
   set_title("View Source Code");
   set_icon_name("source");
   set_default_size(4680 / 15, 3195 / 15);
@@ -18,7 +17,7 @@ frmSource::frmSource() {
   txtSource.set_monospace(false);
   // Shown as text only: the markup is never rendered or run. The text box takes UTF-8
   // alone, so anything else is mended rather than dropped.
-  gchar* text = g_utf8_make_valid(SourceHTML.data(), static_cast<gssize>(SourceHTML.size()));
+  gchar* text = g_utf8_make_valid(html.data(), static_cast<gssize>(html.size()));
   auto buffer = txtSource.get_buffer();
   buffer->set_text(text);
   g_free(text);

@@ -5,10 +5,6 @@
 
 namespace zlv {
 
-bool PopUpsDisabled = false;
-bool NavButtonsShown = false;
-std::string SourceHTML;
-
 std::string ConfigPath() { return ProgramFolder() + "/config.ini"; }
 
 std::string ReadINI(std::string_view section, std::string_view key) { return IniRead(ConfigPath(), section, key); }

@@ -6,10 +6,6 @@
 
 namespace zlv {
 
-extern bool PopUpsDisabled;
-extern bool NavButtonsShown;
-extern std::string SourceHTML;
-
 // config.ini in the program's folder.
 std::string ConfigPath();
 

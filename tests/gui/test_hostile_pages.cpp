@@ -116,7 +116,6 @@ TEST(HostilePages, TheProgramEndsAfterACloseWhileAPrintDialogIsOpen) {
 }
 
 TEST(HostilePages, AClosedMainWindowTakesThePagesPopUpsWithIt) {
-  PopUpsDisabled = false;
   zlv_test::ShownMainWindow w;
   WebBrowser& wb = w.f.WB1;
   ASSERT_TRUE(Load(wb, "popup.html", "ready"));
@@ -129,8 +128,8 @@ TEST(HostilePages, AClosedMainWindowTakesThePagesPopUpsWithIt) {
 
 TEST(HostilePages, APopUpStormWithoutClicksOpensNothing) {
   for (bool disabled : {false, true}) {
-    PopUpsDisabled = disabled;
     zlv_test::ShownMainWindow w;
+    w.f.mnuDisablePopUps->SetChecked(disabled);
     for (WebBrowser* wb : {&w.f.WB1, &w.f.WB2}) {
       SCOPED_TRACE(std::string(disabled ? "disabled, " : "allowed, ") + (wb == &w.f.WB1 ? "top" : "bottom"));
       const int before = VisibleToplevels();
@@ -139,7 +138,6 @@ TEST(HostilePages, APopUpStormWithoutClicksOpensNothing) {
       EXPECT_EQ(VisibleToplevels(), before);
     }
   }
-  PopUpsDisabled = false;
 }
 
 TEST(HostilePages, ScriptDialogLoopsAndEndlessScriptsAreLeftByTheUsersCommands) {

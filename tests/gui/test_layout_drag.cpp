@@ -66,7 +66,6 @@ struct Shown {
   std::vector<int> held;  // buttons down, let go at the end whatever happened
 
   explicit Shown(int width, int height, bool maximized = false) {
-    NavButtonsShown = false;
     f.set_default_size(width, height);
     if (maximized) f.maximize();
     f.present();
@@ -80,7 +79,6 @@ struct Shown {
     for (int b : held) Xdo({"mouseup", std::to_string(b)});
     f.close();
     Pump(0.05);
-    NavButtonsShown = false;
   }
 
   TwipsRect Rect(Gtk::Widget& w) { return f.client.Rect(w).value_or(TwipsRect{-1, -1, -1, -1}); }
@@ -494,7 +492,6 @@ TEST(NavigationButtons, ShowAndHideFromTheMenu) {
     SCOPED_TRACE(r.shown ? "shown" : "hidden");
     w.f.mnuShowButtons->Activate();
     EXPECT_EQ(w.f.mnuShowButtons->Checked(), r.shown);
-    EXPECT_EQ(NavButtonsShown, r.shown);
     EXPECT_EQ(w.f.TopControls.get_visible(), r.shown);
     EXPECT_EQ(w.f.BottomControls.get_visible(), r.shown);
     const TwipsRect sep = w.Sep();

@@ -272,8 +272,7 @@ TEST(MainWindow, ShutDownRunsEveryStepInOrderEvenWhenOneFails) {
     f.signal_unloaded().connect([&] { ++unloaded; });
     f.Form_Load();
     f.present();
-    SourceHTML = "<p>x</p>";
-    f.sourceWindow = std::make_unique<frmSource>();
+    f.sourceWindow = std::make_unique<frmSource>("<p>x</p>");
     f.sourceWindow->present();
     Gtk::Window* source = f.sourceWindow.get();
     if (std::string(how) == "Exit")

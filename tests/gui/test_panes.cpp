@@ -249,7 +249,6 @@ TEST(PaneEvents, DisablePopUpsFollowsTheCheckMarkAndRefusesBothPanes) {
   Shown w;
   frmMain& f = w.f;
   ASSERT_FALSE(f.mnuDisablePopUps->Checked());
-  ASSERT_FALSE(PopUpsDisabled);
   struct Case {
     bool disabled;
     const char* title;
@@ -257,7 +256,6 @@ TEST(PaneEvents, DisablePopUpsFollowsTheCheckMarkAndRefusesBothPanes) {
   for (const Case& c : {Case{true, "refused"}, Case{false, "opened"}}) {
     f.mnuDisablePopUps->Activate();
     EXPECT_EQ(f.mnuDisablePopUps->Checked(), c.disabled);
-    EXPECT_EQ(PopUpsDisabled, c.disabled);
     for (Pane p : kPanes) {
       SCOPED_TRACE(std::string(Name(p)) + " " + c.title);
       WebBrowser& wb = *w.C(p).WB;
@@ -283,15 +281,11 @@ TEST(PaneEvents, DisablePopUpsFollowsTheCheckMarkAndRefusesBothPanes) {
       }
     }
   }
-  // The check mark decides, not the variable; nothing else has to agree beforehand.
-  PopUpsDisabled = true;
+  // The check mark is the setting: a click turns it over, whatever came before.
   f.mnuDisablePopUps_Click();
   EXPECT_TRUE(f.mnuDisablePopUps->Checked());
-  EXPECT_TRUE(PopUpsDisabled);
-  PopUpsDisabled = false;
   f.mnuDisablePopUps_Click();
   EXPECT_FALSE(f.mnuDisablePopUps->Checked());
-  EXPECT_FALSE(PopUpsDisabled);
 }
 
 TEST(NavigateBox, OpensOnTheSeparatorCentredOnTheOuterWidth) {

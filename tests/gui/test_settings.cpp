@@ -68,8 +68,6 @@ std::pair<float, float> FramePosition(frmMain& f) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PopUpsDisabled = false;
-    NavButtonsShown = false;
     g_remove(ConfigPath().c_str());
   }
   void TearDown() override {
@@ -81,8 +79,6 @@ class SettingsTest : public ::testing::Test {
   frmMain& Start(const std::optional<std::string>& ini) {
     if (f_) f_->close();
     f_.reset();
-    PopUpsDisabled = false;
-    NavButtonsShown = false;
     if (ini) WriteFile(ConfigPath(), *ini);
     f_ = std::make_unique<frmMain>(frmMain::DefaultSteps());
     f_->Form_Load();
@@ -131,8 +127,6 @@ TEST_F(SettingsTest, NoFileGivesTheDesignAndTheMinimumSize) {
     EXPECT_EQ(s.URL, "");
     EXPECT_EQ(s.Description, std::optional<std::string>(""));
   }
-  EXPECT_FALSE(PopUpsDisabled);
-  EXPECT_FALSE(NavButtonsShown);
   EXPECT_FALSE(f.mnuDisablePopUps->Checked());
   EXPECT_FALSE(f.mnuShowButtons->Checked());
   EXPECT_FALSE(f.TopControls.get_visible());
@@ -190,9 +184,7 @@ TEST_F(SettingsTest, EachEntryAppliesOnItsOwn) {
     frmMain& f = Start("[Options]\n" + c.options);
     EXPECT_EQ(f.Top(), c.top);
     EXPECT_EQ(f.Left(), c.left);
-    EXPECT_EQ(PopUpsDisabled, c.popUps);
     EXPECT_EQ(f.mnuDisablePopUps->Checked(), c.popUps);
-    EXPECT_EQ(NavButtonsShown, c.buttons);
     EXPECT_EQ(f.mnuShowButtons->Checked(), c.buttons);
     EXPECT_EQ(f.TopControls.get_visible(), c.buttons);
     EXPECT_EQ(f.BottomControls.get_visible(), c.buttons);
@@ -224,8 +216,8 @@ TEST_F(SettingsTest, DamagedFileLoadsWhatItCanAndKeepsTheRest) {
   EXPECT_EQ(RectOf(f, f.picSeperator).top, kDesignSeparatorTop);
   EXPECT_EQ(f.Width(), kMinOuterWidth);
   EXPECT_EQ(f.Height(), kMinOuterHeight);
-  EXPECT_FALSE(PopUpsDisabled);
-  EXPECT_FALSE(NavButtonsShown);
+  EXPECT_FALSE(f.mnuDisablePopUps->Checked());
+  EXPECT_FALSE(f.mnuShowButtons->Checked());
   std::vector<std::string> want = kTwentyNone;
   want[0] = "kept anyway";
   EXPECT_EQ(Captions(f, Pane::Top), want);

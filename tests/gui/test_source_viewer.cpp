@@ -53,7 +53,6 @@ TEST(SourceViewer, ShowsTheChosenPaneAndReplacesAnOpenWindow) {
   EXPECT_FALSE(first->get_modal());
   EXPECT_NE(Text(*first).find("<p id=\"a\">First page</p>"), std::string::npos) << Text(*first);
   EXPECT_EQ(Text(*first).find("<html"), std::string::npos) << "the markup inside the root element";
-  EXPECT_EQ(SourceHTML, Text(*first));
   // What the user does to the window is not kept.
   first->txtSource.get_buffer()->set_text("edited");
   first->set_default_size(700, 500);
@@ -68,7 +67,6 @@ TEST(SourceViewer, ShowsTheChosenPaneAndReplacesAnOpenWindow) {
   EXPECT_EQ(width, int(f.Width() * 2 / 3 / 15));
   EXPECT_EQ(height, int(f.Height() * 2 / 3 / 15));
   EXPECT_EQ(ShownSourceWindows(), 1);
-  EXPECT_NE(SourceHTML.find("Second page"), std::string::npos);
 }
 
 TEST(SourceViewer, TextIsTheRealMarkupWrappedAndFillsTheWindow) {
@@ -89,7 +87,6 @@ TEST(SourceViewer, TextIsTheRealMarkupWrappedAndFillsTheWindow) {
       WebBrowser& wb = *f.Controls(p).WB;
       wb.Navigate(FixtureURI(c.page));
       ASSERT_TRUE(WaitUntil([&] { return wb.LocationURL() == FixtureURI(c.page) && !webkit_web_view_is_loading(wb.view()); }));
-      SourceHTML = "left over";
       frmSource* s = ViewSource(f, p);
       ASSERT_NE(s, nullptr);
       if (c.contains) {
@@ -98,7 +95,6 @@ TEST(SourceViewer, TextIsTheRealMarkupWrappedAndFillsTheWindow) {
       } else {
         EXPECT_EQ(Text(*s), "");
       }
-      EXPECT_EQ(SourceHTML, Text(*s));
       // Long lines wrap: no horizontal scroll bar, and the text box covers the client area.
       auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(s->get_child());
       ASSERT_NE(scroller, nullptr);
@@ -119,8 +115,7 @@ TEST(SourceViewer, TextIsTheRealMarkupWrappedAndFillsTheWindow) {
 // A wrap inside a long word shows no hyphen the text does not have: every character,
 // the loaded text's and what the user types later, is set without hyphenation.
 TEST(SourceViewer, WrapsInsideWordsWithoutHyphens) {
-  SourceHTML = "<p>" + std::string(40, 'x') + "click" + std::string(300, 'y') + "</p>\u00E9";
-  frmSource s;
+  frmSource s("<p>" + std::string(40, 'x') + "click" + std::string(300, 'y') + "</p>\u00E9");
   s.present();
   ASSERT_TRUE(WaitUntil([&] { return s.get_mapped(); }));
   auto buffer = s.txtSource.get_buffer();
@@ -145,7 +140,6 @@ TEST(SourceViewer, OpensAgainAfterTheUserClosedIt) {
   ASSERT_NE(ViewSource(f, Pane::Bottom), nullptr);
   f.sourceWindow->close();
   ASSERT_TRUE(WaitUntil([&] { return f.sourceWindow == nullptr; }));
-  EXPECT_NE(SourceHTML.find("Second page"), std::string::npos) << "the hand-over text outlives the window";
   EXPECT_EQ(ShownSourceWindows(), 0);
 
   frmSource* again = ViewSource(f, Pane::Top);
@@ -210,13 +204,11 @@ TEST(SourceViewer, ReadsWithoutAPageOrWithoutAnOwnerEndSafely) {
 }
 
 TEST(SourceViewer, TextThatIsNotUtf8IsMendedNotDropped) {
-  SourceHTML = std::string("<p>caf\xe9</p>\xff<b>end</b>", 22);
-  frmSource s;
+  frmSource s(std::string("<p>caf\xe9</p>\xff<b>end</b>", 22));
   const std::string text = Text(s);
   EXPECT_TRUE(g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr));
   EXPECT_EQ(text.rfind("<p>caf", 0), 0u) << text;
   EXPECT_NE(text.find("<b>end</b>"), std::string::npos) << text;
-  SourceHTML.clear();
 }
 
 ZLV_GUI_TEST_MAIN()

@@ -129,11 +129,9 @@ class WindowManagerTest : public ::testing::Test {
   void SetUp() override {
     saved_ = ProgramFolder();
     OverrideProgramFolder(zlv_test::MakeTempFolder("wm"));
-    PopUpsDisabled = NavButtonsShown = false;
   }
   void TearDown() override {
     OverrideProgramFolder(saved_);
-    PopUpsDisabled = NavButtonsShown = false;
   }
   // Shows the window and waits until the window manager has framed it.
   static ::Window ShowFramed(frmMain& f) {

@@ -11,7 +11,6 @@ void LoadedMainWindowTest::SetUp() { g_remove(zlv::ConfigPath().c_str()); }
 
 zlv::frmMain& LoadedMainWindowTest::Start(const std::optional<std::string>& ini) {
   Stop();
-  zlv::PopUpsDisabled = zlv::NavButtonsShown = false;
   if (ini) WriteFile(zlv::ConfigPath(), *ini);
   f_ = std::make_unique<zlv::frmMain>(zlv::frmMain::DefaultSteps());
   f_->Form_Load();
