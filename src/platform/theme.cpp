@@ -26,12 +26,29 @@ void FollowTheme(Gtk::Window& window, std::function<void(bool dark)> changed) {
     if (changed) changed(dark);
   };
   apply();
+  OnThemeChange(window, apply);
+}
+
+void OnThemeChange(Gtk::Widget& widget, std::function<void()> changed) {
   auto settings = Gtk::Settings::get_default();
   if (!settings) return;
+  Gtk::Widget* w = &widget;
   // The new theme is in the style once the toolkit has read it: after this round.
-  auto later = [w, apply] { Glib::signal_idle().connect_once(sigc::track_obj(apply, *w)); };
+  auto later = [w, changed] { Glib::signal_idle().connect_once(sigc::track_obj(changed, *w)); };
   settings->property_gtk_theme_name().signal_changed().connect(sigc::track_obj(later, *w));
   settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(sigc::track_obj(later, *w));
+}
+
+SelectionColours ThemeSelection(Gtk::Widget& widget) {
+  Gdk::RGBA face, text;
+  auto style = widget.get_style_context();
+  if (!style->lookup_color("theme_selected_bg_color", face) || !style->lookup_color("theme_selected_fg_color", text))
+    return {"Highlight", "HighlightText"};  // a theme without them: the engine's own pair
+  // Opaque, the engine would blend the face into white (lighter on a dark page); at
+  // 254/255 it draws the colour as it is.
+  face.set_alpha(254.0 / 255.0);
+  text.set_alpha(1.0);
+  return {face.to_string(), text.to_string()};
 }
 
 }  // namespace zlv

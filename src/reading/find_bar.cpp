@@ -2,6 +2,10 @@
 
 #include <gtkmm/eventcontrollerkey.h>
 
+#include <string>
+
+#include "platform/theme.h"
+
 namespace zlv {
 namespace {
 
@@ -21,7 +25,7 @@ FindBar::FindBar(WebKitWebView* view)
     : Gtk::Box(Gtk::Orientation::HORIZONTAL, 2) {
   add_css_class("zlv-findbar");
   set_visible(false);
-  entry_.set_placeholder_text("Find in page");
+  entry_.property_placeholder_text() = "Find in page";
   entry_.set_width_chars(18);
   entry_.set_hexpand(true);
   count_.add_css_class("zlv-findcount");
@@ -65,9 +69,35 @@ FindBar::FindBar(WebKitWebView* view)
   entry_.add_controller(keys);
 
   Watch(view);
+  OnThemeChange(*this, [this] {
+    if (get_visible()) MarkInThemeColours();
+  });
 }
 
 FindBar::~FindBar() { Leave(); }
+
+// The engine selects the current match and draws the selection of a page without the
+// focus (the focus is in our entry) in a faint grey of its own; a selection style of
+// the user's overrides that, the page's own included.
+void FindBar::MarkInThemeColours() {
+  Unmark();
+  const SelectionColours colours = ThemeSelection(*this);
+  const std::string css = "::selection { background-color: " + colours.face + " !important; color: " + colours.text +
+                          " !important; }";
+  marking_ = webkit_user_style_sheet_new(css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                         WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  marked_ = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view_)));
+  webkit_user_content_manager_add_style_sheet(marked_, marking_);
+}
+
+void FindBar::Unmark() {
+  if (!marking_) return;
+  webkit_user_content_manager_remove_style_sheet(marked_, marking_);
+  webkit_user_style_sheet_unref(marking_);
+  g_object_unref(marked_);
+  marking_ = nullptr;
+  marked_ = nullptr;
+}
 
 void FindBar::Watch(WebKitWebView* view) {
   view_ = WEBKIT_WEB_VIEW(g_object_ref(view));
@@ -79,6 +109,7 @@ void FindBar::Watch(WebKitWebView* view) {
 }
 
 void FindBar::Leave() {
+  Unmark();
   g_signal_handlers_disconnect_by_data(finder_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_object_unref(finder_);
@@ -89,11 +120,14 @@ void FindBar::Follow(WebKitWebView* view) {
   if (view == view_) return;
   Leave();
   Watch(view);
-  if (get_visible()) Search();
+  if (!get_visible()) return;
+  MarkInThemeColours();
+  Search();
 }
 
 void FindBar::Open() {
   set_visible(true);
+  MarkInThemeColours();
   entry_.grab_focus();
   entry_.select_region(0, -1);
   if (!entry_.get_text().empty()) Search();
@@ -101,6 +135,7 @@ void FindBar::Open() {
 
 void FindBar::Close() {
   set_visible(false);
+  Unmark();
   webkit_find_controller_search_finish(finder_);
   gtk_widget_grab_focus(GTK_WIDGET(view_));
 }

@@ -2,7 +2,8 @@
 // A small find bar over one page: the text to find, where the selected match stands
 // among all ("N of M", "Not found"), previous, next and close. Enter (or Ctrl+G) goes
 // to the next match and Shift+Enter (Shift+Ctrl+G) to the previous; Escape closes the
-// bar and gives the focus back to the page.
+// bar and gives the focus back to the page. While the bar is open the current match is
+// drawn in the theme's selection colours.
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -43,9 +44,13 @@ class FindBar : public Gtk::Box {
   void ShowCount();
   void Watch(WebKitWebView* view);
   void Leave();
+  void MarkInThemeColours();
+  void Unmark();
 
   WebKitWebView* view_ = nullptr;
   WebKitFindController* finder_ = nullptr;
+  WebKitUserContentManager* marked_ = nullptr;  // where the sheet below is added
+  WebKitUserStyleSheet* marking_ = nullptr;
   FindTally tally_;
   Gtk::SearchEntry entry_;
   Gtk::Label count_;

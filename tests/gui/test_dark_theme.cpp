@@ -1,8 +1,10 @@
 // Our windows and pages in the light and the dark theme: every text stands out from what
 // lies behind it by at least 4.5:1, measured on the drawn pixels.
+#include <gtkmm/box.h>
 #include <gtkmm/settings.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "about/frm_about.h"
+#include "platform/theme.h"
+#include "reading/find_bar.h"
 #include "support/browser_window.h"
 #include "support/gui_test.h"
 
@@ -53,13 +57,13 @@ Pixels DrawnWindow(Gtk::Window& window) {
   return p;
 }
 
-Pixels DrawnPage(WebKitWebView* view) {
+Pixels DrawnPage(WebKitWebView* view, WebKitSnapshotOptions options = WEBKIT_SNAPSHOT_OPTIONS_NONE) {
   struct Call {
     GdkTexture* texture = nullptr;
     bool done = false;
   } call;
   webkit_web_view_get_snapshot(
-      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, options, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* c = static_cast<Call*>(data);
         c->texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
@@ -70,6 +74,33 @@ Pixels DrawnPage(WebKitWebView* view) {
   Pixels p = Download(call.texture);
   if (call.texture) g_object_unref(call.texture);
   return p;
+}
+
+guint32 Pixel(const Pixels& p, int x, int y) {
+  const guint8* px = &p.bgra[(size_t(y) * p.width + x) * 4];
+  return guint32(px[2]) << 16 | guint32(px[1]) << 8 | px[0];
+}
+
+// The commonest colour within the rectangle.
+guint32 Commonest(const Pixels& p, int x0, int y0, int w, int h) {
+  std::map<guint32, int> counts;
+  for (int y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) counts[Pixel(p, x, y)]++;
+  if (counts.empty()) return 0;
+  return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+int Distance(guint32 a, guint32 b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)));
+  return most;
+}
+
+guint32 FromCss(const std::string& css) {
+  Gdk::RGBA c;
+  c.set(css);
+  auto byte = [](double v) { return guint32(std::lround(v * 255)); };
+  return byte(c.get_red()) << 16 | byte(c.get_green()) << 8 | byte(c.get_blue());
 }
 
 double Luminance(guint32 rgb) {
@@ -85,10 +116,7 @@ double Luminance(guint32 rgb) {
 double Contrast(const Pixels& p, int x0, int y0, int w, int h) {
   std::map<guint32, int> counts;
   for (int y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y)
-    for (int x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) {
-      const guint8* px = &p.bgra[(size_t(y) * p.width + x) * 4];
-      counts[guint32(px[2]) << 16 | guint32(px[1]) << 8 | px[0]]++;
-    }
+    for (int x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) counts[Pixel(p, x, y)]++;
   if (counts.empty()) return 0;
   const guint32 background =
       std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
@@ -177,6 +205,85 @@ TEST(DarkTheme, OurPagesFollowTheSchemeAndRead) {
         SCOPED_TRACE(tag);
         EXPECT_GE(Contrast(drawn, x, y, w, h), 4.5);
       }
+    }
+  }
+}
+
+// The find's current match stands in the theme's selection colours, on a page that
+// follows the scheme and on one that styles its own selection; the other matches do
+// not, and once the bar is closed the page's selection is the engine's again.
+TEST(DarkTheme, FindMarksTheCurrentMatchInTheSelectionColours) {
+  const std::string folder = zlv_test::MakeTempFolder("find-colours");
+  const std::string page = "<!DOCTYPE html><meta name=color-scheme content='light dark'><title>Fruit</title>"
+                           "<style>body { font: 40px sans-serif; margin: 20px; }</style><style>%s</style>"
+                           "<p>one <span id=first>kiwi</span> and <span id=second>kiwi</span> more";
+  struct Case {
+    const char* name;
+    const char* own_style;
+  };
+  const Case cases[] = {{"plain", ""}, {"own selection", "::selection { background: #eee; color: #ccc; }"}};
+  for (bool dark : kThemes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(dark ? "dark " : "light ") + c.name);
+      Theme theme(dark);
+      const std::string path = folder + "/" + (dark ? "dark-" : "light-") + std::to_string(&c - cases) + ".html";
+      std::string text = page;
+      text.replace(text.find("%s"), 2, c.own_style);
+      zlv_test::WriteFile(path, text);
+      Gtk::Window window;
+      window.set_default_size(700, 400);
+      zlv::WebBrowser wb;
+      zlv::FindBar bar(wb.view());
+      Gtk::Box column(Gtk::Orientation::VERTICAL);
+      wb.widget().set_vexpand(true);
+      column.append(bar);
+      column.append(wb.widget());
+      window.set_child(column);
+      window.present();
+      ASSERT_TRUE(WaitUntil([&] { return window.get_mapped(); }));
+      wb.Navigate(path);
+      ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "Fruit" && !webkit_web_view_is_loading(wb.view()); }));
+      bar.Open();
+      bar.Entry().set_text("kiwi");
+      ASSERT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 2"; })) << bar.CountText();
+      zlv_test::Pump(0.3);
+      auto rect = [&](const std::string& id) {
+        std::stringstream r(zlv_test::RunScript(
+            wb.view(), "(r => [r.x, r.y, r.width, r.height].map(Math.round).join(' '))(document.getElementById('" + id +
+                           "').getBoundingClientRect())"));
+        int x = 0, y = 0, w = 0, h = 0;
+        r >> x >> y >> w >> h;
+        return std::array<int, 4>{x, y, w, h};
+      };
+      const auto first = rect("first"), second = rect("second");
+      ASSERT_GT(first[2], 0);
+      const SelectionColours colours = ThemeSelection(bar);
+      const guint32 face = FromCss(colours.face);
+      Pixels drawn = DrawnPage(wb.view(), WEBKIT_SNAPSHOT_OPTIONS_INCLUDE_SELECTION_HIGHLIGHTING);
+      ASSERT_GT(drawn.width, 0);
+      EXPECT_LE(Distance(Commonest(drawn, first[0], first[1], first[2], first[3]), face), 3);
+      // The theme's own pair: Adwaita's white on blue is 3.8:1.
+      EXPECT_GE(Contrast(drawn, first[0], first[1], first[2], first[3]), 3.0);
+      EXPECT_GT(Distance(Commonest(drawn, second[0], second[1], second[2], second[3]), face), 40);
+
+      // The mark moves with the next match.
+      bar.FindNext();
+      ASSERT_TRUE(WaitUntil([&] { return bar.CountText() == "2 of 2"; })) << bar.CountText();
+      zlv_test::Pump(0.3);
+      drawn = DrawnPage(wb.view(), WEBKIT_SNAPSHOT_OPTIONS_INCLUDE_SELECTION_HIGHLIGHTING);
+      EXPECT_LE(Distance(Commonest(drawn, second[0], second[1], second[2], second[3]), face), 3);
+      EXPECT_GT(Distance(Commonest(drawn, first[0], first[1], first[2], first[3]), face), 40);
+      if (const char* keep = g_getenv("ZLV_FIND_SHOT")) {
+        zlv_test::RunProgram({"import", "-window", "root",
+                              std::string(keep) + "/find-" + (dark ? "dark-" : "light-") + std::to_string(&c - cases) +
+                                  ".png"});
+      }
+
+      bar.Close();
+      zlv_test::Pump(0.3);
+      drawn = DrawnPage(wb.view(), WEBKIT_SNAPSHOT_OPTIONS_INCLUDE_SELECTION_HIGHLIGHTING);
+      EXPECT_GT(Distance(Commonest(drawn, second[0], second[1], second[2], second[3]), face), 40);
+      window.unset_child();
     }
   }
 }
