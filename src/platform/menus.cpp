@@ -100,8 +100,12 @@ void MenuTree::ShowPopup(MenuItem& menu, TwipsContainer& area, float x, float y)
   pop->set_parent(area);
   pop->set_has_arrow(false);
   pop->set_position(Gtk::PositionType::BOTTOM);
-  pop->set_halign(Gtk::Align::START);
-  pop->set_pointing_to(Gdk::Rectangle(TwipsToPixels(x), TwipsToPixels(y), 1, 1));
+  // The toolkit does not mirror a popup's alignment: from the point at the area's start
+  // the menu grows towards its end, leftwards in a right-to-left language.
+  const bool mirrored = area.get_direction() == Gtk::TextDirection::RTL;
+  pop->set_halign(mirrored ? Gtk::Align::END : Gtk::Align::START);
+  const int px = mirrored ? area.get_width() - TwipsToPixels(x) - 1 : TwipsToPixels(x);
+  pop->set_pointing_to(Gdk::Rectangle(px, TwipsToPixels(y), 1, 1));
   Gtk::PopoverMenu* raw = pop.get();
   raw->signal_closed().connect([this, raw] {
     if (popup_ == raw) popup_ = nullptr;

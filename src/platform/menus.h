@@ -120,7 +120,8 @@ class MenuTree {
   // before any child (a web view) sees the key.
   void Attach(Gtk::Widget& window);
 
-  // Shows a hidden menu's items as a popup at a point of the area, in twips. The point
+  // Shows a hidden menu's items as a popup at a point of the area, in twips, x measured
+  // from the area's start edge: its right edge in a right-to-left language. The point
   // is remembered, for whoever needs to know where the last popup went.
   void ShowPopup(MenuItem& menu, TwipsContainer& area, float x, float y);
   struct PopupRecord { std::string menu; float x, y; };

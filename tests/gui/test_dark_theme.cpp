@@ -273,12 +273,6 @@ TEST(DarkTheme, FindMarksTheCurrentMatchInTheSelectionColours) {
       drawn = DrawnPage(wb.view(), WEBKIT_SNAPSHOT_OPTIONS_INCLUDE_SELECTION_HIGHLIGHTING);
       EXPECT_LE(Distance(Commonest(drawn, second[0], second[1], second[2], second[3]), face), 3);
       EXPECT_GT(Distance(Commonest(drawn, first[0], first[1], first[2], first[3]), face), 40);
-      if (const char* keep = g_getenv("ZLV_FIND_SHOT")) {
-        zlv_test::RunProgram({"import", "-window", "root",
-                              std::string(keep) + "/find-" + (dark ? "dark-" : "light-") + std::to_string(&c - cases) +
-                                  ".png"});
-      }
-
       bar.Close();
       zlv_test::Pump(0.3);
       drawn = DrawnPage(wb.view(), WEBKIT_SNAPSHOT_OPTIONS_INCLUDE_SELECTION_HIGHLIGHTING);

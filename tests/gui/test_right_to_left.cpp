@@ -2,6 +2,8 @@
 // the rest of the window; the panes keep their places.
 #include <string>
 
+#include <gtkmm/popovermenu.h>
+
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
 #include "support/shown_main_window.h"
@@ -15,6 +17,22 @@ std::pair<float, float> Span(Gtk::Widget& w, Gtk::Widget& in) {
   graphene_rect_t r;
   if (!gtk_widget_compute_bounds(w.gobj(), in.gobj(), &r)) return {-1, -1};
   return {r.origin.x, r.origin.x + r.size.width};
+}
+
+// Left and right edges of the drawn menu (its frame, not its shadow) in the window's
+// pixels.
+std::pair<float, float> MenuSpan(Gtk::PopoverMenu& menu, Gtk::Window& window) {
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(menu.gobj()));
+  Gtk::Widget* frame = menu.get_first_child();  // the menu's contents, inside its shadow
+  graphene_rect_t r;
+  if (!surface || !GDK_IS_POPUP(surface) || !frame || !gtk_widget_compute_bounds(frame->gobj(), GTK_WIDGET(menu.gobj()), &r))
+    return {-1, -1};
+  double mx = 0, my = 0, wx = 0, wy = 0;
+  gtk_native_get_surface_transform(GTK_NATIVE(menu.gobj()), &mx, &my);
+  gtk_native_get_surface_transform(GTK_NATIVE(window.gobj()), &wx, &wy);
+  // The popup's place is its surface's within the window's surface.
+  const float left = float(gdk_popup_get_position_x(GDK_POPUP(surface)) + mx - wx) + r.origin.x;
+  return {left, left + r.size.width};
 }
 
 }  // namespace
@@ -56,6 +74,41 @@ TEST(RightToLeft, StatusBarAndStripsMirrorAndThePanesStay) {
       const auto page = Span(f.WB1.widget(), f.client);
       EXPECT_NEAR(page.first, 0, 1);
       EXPECT_NEAR(page.second, f.client.get_width(), 1);
+    }
+    zlv_test::Pump(0.2);
+  }
+  gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
+}
+
+// A pane's menu opens below its title panel from the panel's start: its left end, or
+// its right end when mirrored, the menu growing towards the other side.
+TEST(RightToLeft, PaneMenuOpensAtItsTitlePanelsStart) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    gtk_widget_set_default_direction(rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+    {
+      zlv_test::ShownMainWindow w;
+      frmMain& f = w.f;
+      for (Pane p : kPanes) {
+        SCOPED_TRACE(p == Pane::Top ? "top" : "bottom");
+        PaneControls& c = f.Controls(p);
+        c.WB->Navigate(zlv_test::FixtureURI("b.html"));
+        StatusBar::Panel& panel = *f.StatusBar.Panels(c.titlePanel);
+        ASSERT_TRUE(zlv_test::WaitUntil([&] { return g_str_has_suffix(panel.Text().c_str(), c.marker.c_str()); }));
+        f.StatusBar.signal_panel_click().emit(c.titlePanel);
+        Gtk::PopoverMenu* menu = nullptr;
+        ASSERT_TRUE(zlv_test::WaitUntil([&] { return (menu = f.menus.OpenPopup()) && menu->get_mapped(); }));
+        zlv_test::Pump(0.3);
+        const auto [left, right] = Span(panel.label, f);
+        const auto [menuLeft, menuRight] = MenuSpan(*menu, f);
+        ASSERT_GE(menuLeft, 0);
+        if (rtl)
+          EXPECT_NEAR(menuRight, right, 2);
+        else
+          EXPECT_NEAR(menuLeft, left, 2);
+        menu->popdown();
+        ASSERT_TRUE(zlv_test::WaitUntil([&] { return f.menus.OpenPopup() == nullptr; }));
+      }
     }
     zlv_test::Pump(0.2);
   }
