@@ -15,15 +15,23 @@ namespace {
 
 bool g_ephemeral = false;
 unsigned g_memory_limit_mib = 0;  // 0: from the machine's memory
-// A page that takes memory as fast as it can gains some 1.2 GB a second. The engine
-// measures a process at most once a second and keeps the figure; a check between two
-// measurements costs next to nothing.
-constexpr double kMemoryPollSeconds = 0.1;
+// The engine's figure for a page's process is its own private memory (the dirty
+// anonymous mappings in /proc/self/smaps), read at most once a second and kept between
+// reads; each read of a page process's ~1 MB smaps costs it some 20 ms. A check only
+// every 2 s reads fresh each time, at half the cost of checking every 0.1 s (which reads
+// every second and wakes the process ten times a second for a figure it already has); a
+// page taking memory as fast as it can (some 1.2 GB a second) is still ended within a
+// few seconds of the limit.
+constexpr double kMemoryPollSeconds = 2.0;
 
+// The engine ends a process on the first reading over the limit, without reading again
+// after it has given back what it could: the limit has to clear an ordinary page's
+// passing peaks on a busy machine by far, and still leave the machine room for what a
+// runaway page takes before it is read again.
 unsigned DefaultMemoryLimitMiB() {
   const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
   const unsigned long long total_mib = pages > 0 && page > 0 ? (1ULL * pages * page) >> 20 : 4096;
-  return static_cast<unsigned>(std::min<unsigned long long>(total_mib / 4, 4096));
+  return static_cast<unsigned>(std::min<unsigned long long>(total_mib / 3, 8192));
 }
 
 WebKitWebContext* MakeContext() {
