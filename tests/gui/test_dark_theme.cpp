@@ -17,6 +17,7 @@
 #include "reading/find_bar.h"
 #include "support/browser_window.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
 
 using namespace zlv;
 using zlv_test::WaitUntil;
@@ -241,8 +242,7 @@ TEST(DarkTheme, FindMarksTheCurrentMatchInTheSelectionColours) {
       window.set_child(column);
       window.present();
       ASSERT_TRUE(WaitUntil([&] { return window.get_mapped(); }));
-      wb.Navigate(path);
-      ASSERT_TRUE(WaitUntil([&] { return wb.LocationName() == "Fruit" && !webkit_web_view_is_loading(wb.view()); }));
+      ASSERT_TRUE(zlv_test::Open(wb, "file://" + path));
       bar.Open();
       bar.Entry().set_text("kiwi");
       ASSERT_TRUE(WaitUntil([&] { return bar.CountText() == "1 of 2"; })) << bar.CountText();

@@ -1,11 +1,12 @@
-// A right-to-left language: the status bar's panels and the button strips mirror with
-// the rest of the window; the panes keep their places.
+// A right-to-left language: the status bar's panels, the button strips and where the
+// panes' menus open mirror with the rest of the window; the panes keep their places.
 #include <string>
 
 #include <gtkmm/popovermenu.h>
 
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
@@ -37,7 +38,7 @@ std::pair<float, float> MenuSpan(Gtk::PopoverMenu& menu, Gtk::Window& window) {
 
 }  // namespace
 
-TEST(RightToLeft, StatusBarAndStripsMirrorAndThePanesStay) {
+TEST(RightToLeft, StatusBarStripsAndPaneMenusMirrorAndThePanesStay) {
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "right to left" : "left to right");
     gtk_widget_set_default_direction(rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
@@ -74,25 +75,12 @@ TEST(RightToLeft, StatusBarAndStripsMirrorAndThePanesStay) {
       const auto page = Span(f.WB1.widget(), f.client);
       EXPECT_NEAR(page.first, 0, 1);
       EXPECT_NEAR(page.second, f.client.get_width(), 1);
-    }
-    zlv_test::Pump(0.2);
-  }
-  gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
-}
-
-// A pane's menu opens below its title panel from the panel's start: its left end, or
-// its right end when mirrored, the menu growing towards the other side.
-TEST(RightToLeft, PaneMenuOpensAtItsTitlePanelsStart) {
-  for (bool rtl : {false, true}) {
-    SCOPED_TRACE(rtl ? "right to left" : "left to right");
-    gtk_widget_set_default_direction(rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
-    {
-      zlv_test::ShownMainWindow w;
-      frmMain& f = w.f;
+      // Each pane's menu opens below its title panel from the panel's start, growing
+      // towards the other side.
       for (Pane p : kPanes) {
-        SCOPED_TRACE(p == Pane::Top ? "top" : "bottom");
+        SCOPED_TRACE(zlv_test::Name(p));
         PaneControls& c = f.Controls(p);
-        c.WB->Navigate(zlv_test::FixtureURI("b.html"));
+        ASSERT_TRUE(zlv_test::Load(f, p, "b.html", "Page B?"));
         StatusBar::Panel& panel = *f.StatusBar.Panels(c.titlePanel);
         ASSERT_TRUE(zlv_test::WaitUntil([&] { return g_str_has_suffix(panel.Text().c_str(), c.marker.c_str()); }));
         f.StatusBar.signal_panel_click().emit(c.titlePanel);
