@@ -33,10 +33,11 @@ void frmMain::ShowFavorite(int index) {
 }
 
 void frmMain::Fav_Click(Pane p, int index) {
-  PaneControls& c = Controls(p);
-  if (index < 1 || index > static_cast<int>(c.fav.size())) return;
-  if (!EntryOpens(c.fav[index - 1]->Caption())) return;
-  c.WB->Navigate(Favorites[index - 1].URL);
+  if (index < 1 || index > kFavoriteCount) return;
+  // The slot itself decides, not what a menu happens to show.
+  const FavoriteSlot& slot = Favorites[static_cast<std::size_t>(index - 1)];
+  if (!EntryOpens(CaptionOf(slot))) return;
+  Controls(p).WB->Navigate(slot.URL);
 }
 
 void frmMain::mnuOrganizeFavorites_Click() {
