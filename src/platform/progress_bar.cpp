@@ -21,9 +21,13 @@ void ProgressBlock::SetFraction(double fraction) {
   fraction = std::clamp(fraction, 0.0, 1.0);
   if (fraction == fraction_) return;
   fraction_ = fraction;
-  queue_draw();
+  draw_.Queue();
+}
+
+void ProgressBlock::TellValue() {
   // The toolkit hands the value itself only to its own bars, so the share is in the
-  // description too; a screen reader hears of it once per step of one per cent.
+  // description too; a screen reader hears of it once per step of one per cent, as the
+  // bar is drawn.
   const int percent = static_cast<int>(std::round(fraction_ * 100.0));
   if (percent == percent_) return;
   percent_ = percent;

@@ -3,13 +3,15 @@
 #include <gtkmm/widget.h>
 
 #include "platform/accessible.h"
+#include "platform/frame_draw.h"
 #include "platform/twips_container.h"
 
 namespace zlv {
 
 // What draws the bar: its style's background as the trough, its style's colour as the
 // part done. A new value is a redraw, never a new layout of the window (which on X costs
-// the toolkit several round trips to the server).
+// the toolkit several round trips to the server), and it waits for the window's next
+// frame: a load reports its progress several times before the page draws.
 class ProgressBlock : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_PROGRESS_BAR>, public Gtk::Widget {
  public:
   ProgressBlock();
@@ -24,6 +26,9 @@ class ProgressBlock : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_PROGRESS_BA
  private:
   double fraction_ = 0;
   int percent_ = 0;  // as a screen reader was last told
+  void TellValue();
+
+  FrameDraw draw_{*this, [this] { TellValue(); }};  // a new value, with the next frame
 };
 
 class ProgressBar {

@@ -13,7 +13,17 @@ namespace zlv {
 
 PanelLabel::PanelLabel() : Glib::ObjectBase("ZlvPanelLabel") {}
 
-void PanelLabel::SetAccessibleName(const std::string& name) { zlv::SetAccessibleName(*this, name); }
+void PanelLabel::SetAccessibleName(const std::string& name) {
+  if (name == name_) return;
+  name_ = name;
+  draw_.Queue();
+}
+
+void PanelLabel::TellName() {
+  if (name_ == told_) return;
+  told_ = name_;
+  zlv::SetAccessibleName(*this, told_);
+}
 
 void PanelLabel::SetRaised(bool raised) {
   raised_ = raised;
@@ -29,7 +39,7 @@ void PanelLabel::SetText(const std::string& text, const std::optional<std::strin
   if (drawn != shown_) {
     shown_ = drawn;
     layoutText_ = false;
-    queue_draw();
+    draw_.Queue();
   }
 }
 

@@ -7,16 +7,17 @@
 #include <string>
 
 #include "platform/accessible.h"
+#include "platform/frame_draw.h"
 #include "platform/twips_container.h"
 
 namespace zlv {
 
 // A panel's text inside a one-pixel bevel. The panel keeps its size whatever it says: a
 // new text is a redraw, never a new layout of the window (which on X costs the toolkit
-// several round trips to the server). The bevel is drawn as four plain lines: a border
-// of two colours would cost the first frame another drawing program to build. A screen
-// reader reads the name it is given, not the text, which may carry what only the program
-// needs.
+// several round trips to the server), and it waits for the window's next frame. The
+// bevel is drawn as four plain lines: a border of two colours would cost the first frame
+// another drawing program to build. A screen reader reads the name it is given, not the
+// text, which may carry what only the program needs; it hears of the name with the text.
 class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public Gtk::Widget {
  public:
   PanelLabel();
@@ -48,6 +49,10 @@ class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public
   int layoutWidth_ = -1;
   bool layoutText_ = false;  // holds text_
   sigc::signal<void()> font_changed_;
+  void TellName();
+
+  std::string name_, told_;  // the accessible name, and what a screen reader was told
+  FrameDraw draw_{*this, [this] { TellName(); }};  // a new text or name, with the next frame
 };
 
 struct PanelSpec {

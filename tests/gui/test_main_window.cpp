@@ -225,6 +225,54 @@ TEST(MainWindow, StatusTextsAndProgressRedrawWithoutLayingOutTheWindow) {
   f.close();
 }
 
+// A load's burst of status changes costs the window one frame at most: it is drawn with
+// the next frame the window draws anyway, or on its own soon after when none comes; what
+// a screen reader is told goes with it, once, as it stands then.
+TEST(MainWindow, AStatusBurstIsDrawnInOneFrameWithWhatElseDraws) {
+  Recorder r;
+  frmMain f(r.Steps());
+  f.present();
+  ASSERT_TRUE(WaitUntil([&] { return f.get_mapped() && f.client.WidthTwips() > 0; }));
+  zlv_test::Pump(0.5);
+  int frames = 0;
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(f.gobj()));
+  // Counted without asking for frames, as a tick callback would.
+  const gulong id = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](int* n) { ++*n; }), &frames);
+  StatusBar::Panel& panel = *f.StatusBar.Panels(1);
+  auto told = [&](const std::string& name) {
+    char* wrong = gtk_test_accessible_check_property(GTK_ACCESSIBLE(panel.label.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                                     name.c_str());
+    g_free(wrong);
+    return wrong == nullptr;
+  };
+  struct Case {
+    const char* what;
+    bool otherDraws;  // something else in the window draws right after the burst
+  };
+  const Case cases[] = {{"alone", false}, {"with another redraw", true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frames = 0;
+    for (int i = 0; i < 5; ++i, ++n) {
+      panel.SetText("Burst " + std::to_string(n));
+      panel.SetAccessibleName("Top: Burst " + std::to_string(n));
+      f.PBTop.SetValue(static_cast<float>(n % 100));
+    }
+    const std::string last = "Burst " + std::to_string(n - 1);
+    EXPECT_EQ(panel.Text(), last);  // the texts are there at once; only the drawing waits
+    if (c.otherDraws) f.client.queue_draw();
+    ASSERT_TRUE(WaitUntil([&] { return frames > 0; }, 5));
+    // Drawn with the other redraw's frame, not after waiting for one of its own.
+    if (c.otherDraws) EXPECT_TRUE(told("Top: " + last));
+    zlv_test::Pump(0.4);
+    EXPECT_TRUE(told("Top: " + last));
+    EXPECT_EQ(frames, 1);
+  }
+  g_signal_handler_disconnect(clock, id);
+  f.close();
+}
+
 // The window's first frame shows the bar's titles; the menus' items come right after it.
 // Every menu then holds its items, and a caption changed later (a favorite added) reaches
 // the menu that shows it.
