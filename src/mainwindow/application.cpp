@@ -13,6 +13,7 @@
 
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
+#include "platform/hang_up.h"
 #include "views/web_views.h"
 #include "version.h"
 
@@ -66,12 +67,13 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
     // The settings are kept by now and every window is hidden: nothing that is left
     // needs doing before the process ends. Tearing down the widget tree, the web views
     // and the libraries' own state would only make the close slower; WebKit's
-    // processes end by themselves when this one has gone. First among the pending
-    // work, once every handler of the signal has run.
+    // processes end by themselves when this one hangs up on them, which it does as it
+    // ends. First among the pending work, once every handler of the signal has run.
     window->signal_unloaded().connect([] {
       Glib::signal_idle().connect_once(
           [] {
             std::fflush(nullptr);
+            HangUpOnHelpers();
             _exit(0);
           },
           Glib::PRIORITY_HIGH);
