@@ -102,7 +102,18 @@ void InternetOptions::Apply(const EngineOptions* before) {
   if (!before || before->cookies != o.cookies)
     webkit_cookie_manager_set_accept_policy(webkit_network_session_get_cookie_manager(SharedNetworkSession()),
                                             ToWebKit(o.cookies));
-  if (!before || before->spellChecking != o.spellChecking) ApplySpelling(o.spellChecking);
+  if (before && before->spellChecking != o.spellChecking) ApplySpelling(o.spellChecking);
+  // Loading the dictionaries holds the user-interface thread for some 15 ms: at start-up
+  // they load once nothing more pressing is left, while the pages' processes start,
+  // rather than before the window can show. The option may have changed by then.
+  if (!before)
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer) -> gboolean {
+          ApplySpelling(InternetOptions::Get().Values().spellChecking);
+          return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
   const bool proxy_changed = !before || before->proxy != o.proxy || before->proxyHost != o.proxyHost ||
                              before->proxyPort != o.proxyPort || before->proxyBypass != o.proxyBypass;
   if (proxy_changed) ApplyProxy(o);
