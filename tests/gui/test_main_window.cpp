@@ -12,6 +12,7 @@
 #include "platform/program_folder.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::WaitUntil;
@@ -229,11 +230,9 @@ TEST(MainWindow, StatusTextsAndProgressRedrawWithoutLayingOutTheWindow) {
 // the next frame the window draws anyway, or on its own soon after when none comes; what
 // a screen reader is told goes with it, once, as it stands then.
 TEST(MainWindow, AStatusBurstIsDrawnInOneFrameWithWhatElseDraws) {
-  Recorder r;
-  frmMain f(r.Steps());
-  f.present();
-  ASSERT_TRUE(WaitUntil([&] { return f.get_mapped() && f.client.WidthTwips() > 0; }));
-  zlv_test::Pump(0.5);
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  zlv_test::Pump(0.5);  // the start pages drawn
   int frames = 0;
   GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(f.gobj()));
   // Counted without asking for frames, as a tick callback would.
@@ -270,7 +269,6 @@ TEST(MainWindow, AStatusBurstIsDrawnInOneFrameWithWhatElseDraws) {
     EXPECT_EQ(frames, 1);
   }
   g_signal_handler_disconnect(clock, id);
-  f.close();
 }
 
 // The window's first frame shows the bar's titles; the menus' items come right after it.
