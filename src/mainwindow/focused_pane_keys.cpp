@@ -42,6 +42,7 @@ const WindowCommand kWindowCommands[] = {
     {"history", &frmMain::mnuHistory_Click},
     {"downloads", &frmMain::ShowDownloads},
     {"keyboard-shortcuts", &frmMain::ShowKeyboardShortcuts},
+    {"link-scrolling", &frmMain::LinkScrolling_Click},
 };
 
 // Alternatives are divided by '|'.
@@ -62,6 +63,7 @@ const Accelerator kAccelerators[] = {
     {"win.pane-print", "<Control>p"},   {"win.pane-save", "<Control>s"},
     {"win.pane-inspect", "<Control><Shift>i"}, {"win.downloads", "<Control><Shift>y"},
     {"win.full-screen", "F11"},          {"win.keyboard-shortcuts", "<Control>question"},
+    {"win.link-scrolling", "<Control><Shift>k"},
 };
 
 // What each command does, for the keyboard shortcuts window.
@@ -85,6 +87,7 @@ const std::pair<const char*, const char*> kTitles[] = {
     {"win.keyboard-shortcuts", "These keyboard shortcuts"},
     {"win.caret-browsing", "Caret browsing, on and off"},
     {"win.history", "History"},
+    {"win.link-scrolling", "Link Scrolling, on and off"},
 };
 
 // "win.caret-browsing" -> "Caret browsing", for a command that has no title of its own.

@@ -81,6 +81,7 @@ frmMain::frmMain(Steps steps)
   ConnectEvents();
   ConnectPaneKeys();
   ConnectHistory();
+  ConnectLinkedReading();
   ConnectSeparatorMouse();
 }
 

@@ -20,6 +20,7 @@
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "reading/zoom_levels.h"
+#include "reading/linked_scroll.h"
 #include "platform/menus.h"
 #include "platform/notice_bar.h"
 #include "platform/progress_bar.h"
@@ -121,6 +122,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   std::optional<Pane> PageFullScreen() const { return page_full_screen_; }
   // The hint shown as full screen begins.
   Gtk::Widget& FullScreenHint() { return fullScreenHint_; }
+  void LinkScrolling_Click();
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
   void mnuOrganizeFavorites_Click();
@@ -165,6 +167,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   MenuItem *mnuOptions, *mnuDisablePopUps, *mnuShowButtons, *mnuInternetOptions;
   MenuItem *mnuTNavigateBox, *mnuViewSourceT, *mnuViewSourceB;
   MenuItem *mnuContents, *mnuAbout;
+  MenuItem* mnuLinkScrolling = nullptr;
 
   // State owned by the window.
   std::array<FavoriteSlot, kFavoriteCount> Favorites;
@@ -192,6 +195,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ConnectOptions();
   void ConnectPaneKeys();
   void ConnectHistory();
+  void ConnectLinkedReading();
   void MoveSeparator(unsigned buttons, float mouseY, int32_t startY);
   // Shows or hides both button strips, the separator growing or shrinking with them.
   void ApplyButtonStrips(bool shown);
@@ -242,6 +246,10 @@ class frmMain : public Gtk::Window, private PaneHost {
   void SettingsCannotBeKept(const std::string& why);
   std::string save_failure_;
   bool told_settings_lost_ = false;
+  // Link Scrolling's chain mark on the separator while it is on, and the link itself,
+  // which goes before the panes' pages do.
+  std::unique_ptr<Gtk::Label> linkMark_;
+  std::unique_ptr<LinkedScroll> linked_scroll_;
   // The outer size asked for before the window was on screen. Its frame was not known
   // then; once it is, the size is asked for again so that it includes the frame, or the
   // window would grow by the frame at every start.

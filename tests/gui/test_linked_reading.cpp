@@ -1,0 +1,144 @@
+// Reading the two panes together: Link Scrolling through real keys and the real wheel in
+// the real main window.
+#include <webkit/webkit.h>
+
+#include <cmath>
+#include <string>
+
+#include "mainwindow/frm_main.h"
+#include "support/gui_test.h"
+#include "support/shown_main_window.h"
+
+using namespace zlv;
+using zlv_test::FixtureURI;
+using zlv_test::Pump;
+using zlv_test::RunScript;
+using zlv_test::WaitUntil;
+using zlv_test::Xdo;
+
+namespace {
+
+const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
+
+struct Shown : zlv_test::ShownMainWindow {
+  std::string xid;
+  Shown() {
+    xid = std::to_string(zlv_test::XWindowOf(f));
+    Xdo({"windowfocus", "--sync", xid});
+  }
+  WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
+  bool Open(Pane p, const std::string& page) {
+    WB(p).Navigate(FixtureURI(page));
+    return WaitUntil([&] {
+      return WB(p).LocationURL() == FixtureURI(page) && !webkit_web_view_is_loading(WB(p).view());
+    });
+  }
+  bool PointerInto(Pane p) {
+    Pump(0.1);
+    Gtk::Widget& page = WB(p).widget();
+    double x = 0, y = 0;
+    page.translate_coordinates(f, page.get_width() / 2.0, page.get_height() / 2.0, x, y);
+    return Xdo({"mousemove", "--window", xid, std::to_string(int(x)), std::to_string(int(y))});
+  }
+  bool FocusByClick(Pane p) {
+    if (!PointerInto(p) || !Xdo({"click", "1"})) return false;
+    return WaitUntil([&] { return f.FocusedPane() == p; }, 5);
+  }
+  double Top(Pane p) { return std::stod("0" + RunScript(WB(p).view(), "String(window.scrollY)")); }
+  double Share(Pane p) {
+    const double scrollable = std::stod(
+        "0" + RunScript(WB(p).view(), "String(document.documentElement.scrollHeight - window.innerHeight)"));
+    return scrollable > 0 ? Top(p) / scrollable : 0;
+  }
+  // Waits until both panes' scroll positions have held still for a while.
+  void Settle() {
+    double a = -1, b = -1;
+    for (int i = 0; i < 40; ++i) {
+      Pump(0.15);
+      const double na = Top(Pane::Top), nb = Top(Pane::Bottom);
+      if (na == a && nb == b) return;
+      a = na;
+      b = nb;
+    }
+  }
+};
+
+}  // namespace
+
+TEST(LinkScrolling, PageDownAndTheWheelInEitherPaneTakeTheOtherToTheSameShareAndOffLeavesBoth) {
+  Shown w;
+  ASSERT_TRUE(w.Open(Pane::Top, "tall.html"));
+  ASSERT_TRUE(w.Open(Pane::Bottom, "half-tall.html"));
+  ASSERT_TRUE(w.FocusByClick(Pane::Top));
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+k"}));
+  ASSERT_TRUE(WaitUntil([&] { return w.f.mnuLinkScrolling->Checked(); }, 5));
+  Gtk::Widget* mark = zlv_test::FindInTree(w.f, [](Gtk::Widget& x) { return x.get_name() == "linkMark"; });
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->get_visible());
+  Pump(0.5);  // the pages take their reporters
+
+  struct Step {
+    const char* what;
+    std::vector<std::string> input;
+  };
+  const Step steps[] = {
+      {"Page Down", {"key", "--clearmodifiers", "Next"}},
+      {"Page Down again", {"key", "--clearmodifiers", "Next"}},
+      {"the wheel", {"click", "--repeat", "4", "--delay", "40", "5"}},
+      {"the wheel back up", {"click", "--repeat", "2", "--delay", "40", "4"}},
+  };
+  for (Pane leader : kPanes) {
+    ASSERT_TRUE(w.FocusByClick(leader));
+    for (const Step& s : steps) {
+      SCOPED_TRACE(std::string(Name(leader)) + " " + s.what);
+      const double before = w.Top(leader);
+      ASSERT_TRUE(Xdo(s.input));
+      ASSERT_TRUE(WaitUntil([&] { return w.Top(leader) != before; }, 5));
+      w.Settle();
+      const double leaderTop = w.Top(leader);
+      EXPECT_NEAR(w.Share(frmMain::Other(leader)), w.Share(leader), 0.02);
+      // The follower's own move is not answered by the leader.
+      Pump(0.5);
+      EXPECT_EQ(w.Top(leader), leaderTop);
+    }
+  }
+
+  // Off: a scroll of one pane leaves the other where it is.
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+k"}));
+  ASSERT_TRUE(WaitUntil([&] { return !w.f.mnuLinkScrolling->Checked(); }, 5));
+  EXPECT_FALSE(mark->get_visible());
+  const double topBefore = w.Top(Pane::Top), bottomBefore = w.Top(Pane::Bottom);
+  Pump(0.3);
+  EXPECT_EQ(w.Top(Pane::Top), topBefore);
+  EXPECT_EQ(w.Top(Pane::Bottom), bottomBefore);
+  ASSERT_TRUE(w.FocusByClick(Pane::Bottom));
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Next"}));
+  ASSERT_TRUE(WaitUntil([&] { return w.Top(Pane::Bottom) != bottomBefore; }, 5));
+  w.Settle();
+  EXPECT_EQ(w.Top(Pane::Top), topBefore);
+}
+
+// Both panes at one address: the same pixels, whatever moved the leader (here an in-page
+// link); a pane with nothing to scroll is left alone.
+TEST(LinkScrolling, OneAddressScrollsByThePixelAndAPageThatCannotScrollIsLeftAlone) {
+  Shown w;
+  ASSERT_TRUE(w.Open(Pane::Top, "tall.html"));
+  ASSERT_TRUE(w.Open(Pane::Bottom, "tall.html"));
+  w.f.mnuLinkScrolling->Activate();
+  ASSERT_TRUE(w.f.mnuLinkScrolling->Checked());
+  Pump(0.5);
+  RunScript(w.WB(Pane::Top).view(), "window.scrollTo(0, 1234)");
+  EXPECT_TRUE(WaitUntil([&] { return w.Top(Pane::Bottom) == 1234; }, 5));
+  RunScript(w.WB(Pane::Bottom).view(), "document.getElementById('down').click()");
+  EXPECT_TRUE(WaitUntil([&] { return w.Top(Pane::Top) == w.Top(Pane::Bottom) && w.Top(Pane::Top) > 1234; }, 5));
+
+  ASSERT_TRUE(w.Open(Pane::Bottom, "a.html"));
+  Pump(0.5);
+  RunScript(w.WB(Pane::Top).view(), "window.scrollTo(0, 100)");
+  w.Settle();
+  EXPECT_EQ(w.Top(Pane::Bottom), 0);
+  EXPECT_EQ(w.Top(Pane::Top), 100);
+  w.f.mnuLinkScrolling->Activate();
+}
+
+ZLV_GUI_TEST_MAIN()
