@@ -21,18 +21,9 @@ namespace {
 const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
 
 struct Shown : zlv_test::ShownMainWindow {
-  std::string xid;
-  Shown() {
-    xid = std::to_string(zlv_test::XWindowOf(f));
-    Xdo({"windowfocus", "--sync", xid});
-  }
+  const std::string xid = std::to_string(zlv_test::XWindowOf(f));
   WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
-  bool Open(Pane p, const std::string& page) {
-    WB(p).Navigate(FixtureURI(page));
-    return WaitUntil([&] {
-      return WB(p).LocationURL() == FixtureURI(page) && !webkit_web_view_is_loading(WB(p).view());
-    });
-  }
+  bool Open(Pane p, const std::string& page) { return OpenFixture(p, page); }
   bool PointerInto(Pane p) {
     Pump(0.1);
     Gtk::Widget& page = WB(p).widget();
@@ -41,7 +32,7 @@ struct Shown : zlv_test::ShownMainWindow {
     return Xdo({"mousemove", "--window", xid, std::to_string(int(x)), std::to_string(int(y))});
   }
   bool FocusByClick(Pane p) {
-    if (!PointerInto(p) || !Xdo({"click", "1"})) return false;
+    if (!Xdo({"windowfocus", "--sync", xid}) || !PointerInto(p) || !Xdo({"click", "1"})) return false;
     return WaitUntil([&] { return f.FocusedPane() == p; }, 5);
   }
   double Top(Pane p) { return std::stod("0" + RunScript(WB(p).view(), "String(window.scrollY)")); }
