@@ -69,10 +69,16 @@ gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, WebKitHitTe
   return FALSE;  // the menu is shown as usual
 }
 
+// A link to a place within the page it is on.
+bool SameDocument(const std::string& link, const std::string& page) {
+  const size_t hash = link.find('#');
+  return hash != std::string::npos && link.substr(0, hash) == page.substr(0, page.find('#'));
+}
+
 gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer data) {
   auto* c = static_cast<Commands*>(data);
-  if (c->where != LinkCommandsIn::Pane || c->commands.empty()) return FALSE;
+  if (c->where == LinkCommandsIn::PageWindow || c->commands.empty()) return FALSE;
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   WebKitNavigationAction* action =
@@ -82,9 +88,14 @@ gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, Web
   const guint modifiers = webkit_navigation_action_get_modifiers(action);
   const bool middle = button == 2;
   const bool controlClick = button == 1 && (modifiers & GDK_CONTROL_MASK);
-  if (!middle && !controlClick) return FALSE;
+  const bool plainClick = c->where == LinkCommandsIn::FollowingPane && button == 1 &&
+                          type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+                          !(modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_ALT_MASK)) &&
+                          webkit_navigation_action_is_user_gesture(action);
+  if (!middle && !controlClick && !plainClick) return FALSE;
   const char* link = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (!link || !OpensElsewhere(link, PageOf(view))) return FALSE;
+  if (plainClick && !middle && !controlClick && SameDocument(link, PageOf(view))) return FALSE;
   const std::string uri = link;
   webkit_policy_decision_ignore(decision);
   if (c->commands.front().run) c->commands.front().run(uri);

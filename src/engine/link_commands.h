@@ -18,6 +18,10 @@ enum class LinkCommandsIn {
   // A pane: a middle click or Ctrl+click on a link runs the first command instead of
   // the engine's own handling, and the view itself goes nowhere.
   Pane,
+  // A pane that follows links into the other: a plain click by the user on a link to
+  // another page runs the first command too. A link within the page, a form and a
+  // page's own script stay with the engine.
+  FollowingPane,
   // A page's new window, which opens no further windows: the engine's "Open Link in
   // New Window" entry goes, and clicks are the engine's.
   PageWindow,

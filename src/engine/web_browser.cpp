@@ -56,9 +56,14 @@ std::vector<LinkCommand> WebBrowser::Guarded(std::vector<LinkCommand> commands) 
   return commands;
 }
 
+void WebBrowser::SetFollowing(bool on) {
+  following_ = on;
+  page_->SetLinkCommands(link_commands_, following_);
+}
+
 void WebBrowser::SetLinkCommands(std::vector<LinkCommand> commands) {
   link_commands_ = Guarded(std::move(commands));
-  page_->SetLinkCommands(link_commands_);
+  page_->SetLinkCommands(link_commands_, following_);
 }
 
 void WebBrowser::SetNewWindowLinkCommands(std::vector<LinkCommand> commands) {
@@ -86,7 +91,7 @@ void WebBrowser::TradePages(WebBrowser& other) {
     for (const auto& c : b->page_controllers_) b->widget().add_controller(c);
     // The page's link commands were its old pane's: "the other pane" would now be the
     // pane it is in.
-    b->page_->SetLinkCommands(b->link_commands_);
+    b->page_->SetLinkCommands(b->link_commands_, b->following_);
     b->page_->SetNewWindowLinkCommands(b->new_window_commands_);
     b->page_taken_.emit(gaveAway[i++]);
   }

@@ -68,6 +68,10 @@ class WebBrowser {
   // or Ctrl+click. Those for new windows go into the windows its pages open.
   void SetLinkCommands(std::vector<LinkCommand> commands);
   void SetNewWindowLinkCommands(std::vector<LinkCommand> commands);
+  // A following control runs the first link command on a plain click on a link to
+  // another page as well; it stays with the control when it takes another page.
+  void SetFollowing(bool on);
+  bool Following() const { return following_; }
 
   // Events.
   sigc::signal<void(int, int)>& signal_progress_change() { return progress_change_; }
@@ -117,6 +121,7 @@ class WebBrowser {
   std::unique_ptr<WebPage> page_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<LinkCommand> link_commands_, new_window_commands_;
+  bool following_ = false;
   std::vector<Glib::RefPtr<Gtk::EventController>> page_controllers_;
   sigc::signal<void(int, int)> progress_change_;
   sigc::signal<void(int, bool)> command_state_change_;

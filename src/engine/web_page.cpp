@@ -444,8 +444,8 @@ void WebPage::SetZoom(double level) {
   if (level > 0 && level != Zoom()) webkit_web_view_set_zoom_level(view_, level);
 }
 
-void WebPage::SetLinkCommands(std::vector<LinkCommand> commands) {
-  AddLinkCommands(view_, std::move(commands), LinkCommandsIn::Pane);
+void WebPage::SetLinkCommands(std::vector<LinkCommand> commands, bool following) {
+  AddLinkCommands(view_, std::move(commands), following ? LinkCommandsIn::FollowingPane : LinkCommandsIn::Pane);
 }
 
 void WebPage::SetNewWindowLinkCommands(std::vector<LinkCommand> commands) {

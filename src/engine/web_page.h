@@ -44,7 +44,8 @@ class WebPage {
   double Zoom() const;
   void SetZoom(double level);
   // Commands that already reach no further than their owner's life.
-  void SetLinkCommands(std::vector<LinkCommand> commands);
+  // `following`: a plain click on a link runs the first command too.
+  void SetLinkCommands(std::vector<LinkCommand> commands, bool following);
   void SetNewWindowLinkCommands(std::vector<LinkCommand> commands);
   // Reports to the owner what a navigation would: the title, back and forward, the
   // progress; and that no link is under the pointer.

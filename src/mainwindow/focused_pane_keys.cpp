@@ -28,7 +28,7 @@ const FocusedPaneCommand kFocusedPaneCommands[] = {
     {"pane-back", "back"},         {"pane-forward", "forward"},     {"pane-reload", "refresh"},
     {"pane-home", "home"},         {"pane-address", "edit-address"}, {"pane-find", "find"},
     {"pane-zoom-in", "zoom-in"},   {"pane-zoom-out", "zoom-out"},   {"pane-zoom-reset", "zoom-reset"},
-    {"pane-print", "print"},       {"pane-save", "save"},           {"pane-inspect", "inspect"},
+    {"pane-following", "following"}, {"pane-print", "print"},       {"pane-save", "save"},           {"pane-inspect", "inspect"},
 };
 
 struct WindowCommand {
@@ -63,7 +63,7 @@ const Accelerator kAccelerators[] = {
     {"win.pane-print", "<Control>p"},   {"win.pane-save", "<Control>s"},
     {"win.pane-inspect", "<Control><Shift>i"}, {"win.downloads", "<Control><Shift>y"},
     {"win.full-screen", "F11"},          {"win.keyboard-shortcuts", "<Control>question"},
-    {"win.link-scrolling", "<Control><Shift>k"},
+    {"win.link-scrolling", "<Control><Shift>k"}, {"win.pane-following", "<Control><Shift>f"},
 };
 
 // What each command does, for the keyboard shortcuts window.
@@ -88,6 +88,7 @@ const std::pair<const char*, const char*> kTitles[] = {
     {"win.caret-browsing", "Caret browsing, on and off"},
     {"win.history", "History"},
     {"win.link-scrolling", "Link Scrolling, on and off"},
+    {"win.pane-following", "Links open in the other pane, on and off"},
 };
 
 // "win.caret-browsing" -> "Caret browsing", for a command that has no title of its own.

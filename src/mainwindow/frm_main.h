@@ -168,6 +168,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   MenuItem *mnuTNavigateBox, *mnuViewSourceT, *mnuViewSourceB;
   MenuItem *mnuContents, *mnuAbout;
   MenuItem* mnuLinkScrolling = nullptr;
+  // Each pane's Links Open in Other Pane, the top pane's menu's first.
+  std::array<MenuItem*, 2> mnuFollowing{};
 
   // State owned by the window.
   std::array<FavoriteSlot, kFavoriteCount> Favorites;

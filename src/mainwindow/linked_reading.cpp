@@ -1,11 +1,12 @@
-// Reading the two panes together: Link Scrolling in the Options menu, and its chain mark
-// on the separator while it is on.
+// Reading the two panes together: Link Scrolling in the Options menu, with its chain mark
+// on the separator while it is on. Each pane's Links Open in Other Pane, at the end of its
+// menu, is the pane's own "following" action.
 #include "mainwindow/frm_main.h"
 
 namespace zlv {
 
 void frmMain::ConnectLinkedReading() {
-  linked_scroll_ = std::make_unique<LinkedScroll>(*top_.WB, *bottom_.WB);
+  linked_scroll_ = std::make_unique<LinkedScroll>(top_.Browser(), bottom_.Browser());
   mnuLinkScrolling = &mnuOptions->AddCheckItem("mnuLinkScrolling", "&Link Scrolling");
   mnuLinkScrolling->signal_click().connect([this] { LinkScrolling_Click(); });
   linkMark_ = std::make_unique<Gtk::Label>();

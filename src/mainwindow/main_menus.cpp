@@ -92,6 +92,7 @@ void frmMain::BuildPaneMenu(Pane p) {
   c.mnuGoto = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
   c.mnuSite = command(*c.mnuGoto, "mnuSite" + l, kSiteCaption, "site");
   c.mnuForums = command(*c.mnuGoto, "mnuForums" + l, kForumsCaption, "forums");
+  mnuFollowing[top ? 0 : 1] = command(menu, top ? "mnuFollowT" : "mnuFollowB", "Links Open in Other Pane", "following");
 }
 
 }  // namespace zlv

@@ -32,6 +32,13 @@ void PaneView::BuildActions() {
   actions_->add_action("print", [this] { browser_.Print(); });
   actions_->add_action("save", [this] { SavePageAs(browser_.view()); });
   actions_->add_action("inspect", [this] { browser_.ShowInspector(); });
+  actions_->add_action_bool("following", [this] { SetFollowing(!browser_.Following()); }, false);
+}
+
+void PaneView::SetFollowing(bool on) {
+  browser_.SetFollowing(on);
+  Action("following")->set_state(Glib::Variant<bool>::create(on));
+  ShowTitle();  // the title panel's mark
 }
 
 Glib::RefPtr<Gio::SimpleAction> PaneView::Action(const std::string& name) const {

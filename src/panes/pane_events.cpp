@@ -28,14 +28,22 @@ void PaneView::ConnectBrowser() {
   });
 }
 
-void PaneView::PageComplete() {
+void PaneView::ShowTitle() {
   // The gap and the marker are what a click goes by; the eye gets the title alone, cut
   // short only where the title itself does not fit.
   const std::string title = browser_.LocationName();
+  // A pane whose links open in the other says so ahead of its title, where a title cut
+  // short still shows it.
+  const bool following = browser_.Following();
+  const std::string shown = following ? "\u21AA " + title : title;
   StatusBar::Panel& panel = host_.TitlePanel(id_);
-  panel.SetText(title + kTitleGap + marker_, title);
+  panel.SetText(shown + kTitleGap + marker_, shown);
   // Read without the gap and the marker too.
-  panel.SetAccessibleName(name_ + ": " + title);
+  panel.SetAccessibleName(name_ + (following ? " (links open in the other pane): " : ": ") + title);
+}
+
+void PaneView::PageComplete() {
+  ShowTitle();
   // Each page opens at the level its site was last given.
   browser_.SetZoom(host_.SiteZooms().LevelFor(browser_.LocationURL()));
 }

@@ -96,6 +96,10 @@ class PaneView {
   void ZoomOut();
   void ZoomReset();
 
+  // Links Open in Other Pane: a plain click on a link to another page opens it in the
+  // other pane; the "following" action, a check item, turns it on and off.
+  void SetFollowing(bool on);
+
   // The mark of the focused pane: a thin line along the page's edge by the separator.
   void PutFocusMark();
   void ShowFocusMark(bool shown) { focusMark_.set_visible(shown); }
@@ -116,6 +120,7 @@ class PaneView {
   void ConnectPageInput();
   void ConnectBrowser();
   void PageComplete();
+  void ShowTitle();
   void ShowProgress(int progress, int progressMax);
 
   const Pane id_;

@@ -1,5 +1,5 @@
-// Reading the two panes together: Link Scrolling through real keys and the real wheel in
-// the real main window.
+// Reading the two panes together: Link Scrolling, and a pane whose links open in the
+// other, through real keys, clicks and the real wheel in the real main window.
 #include <webkit/webkit.h>
 
 #include <cmath>
@@ -130,6 +130,70 @@ TEST(LinkScrolling, OneAddressScrollsByThePixelAndAPageThatCannotScrollIsLeftAlo
   EXPECT_EQ(w.Top(Pane::Bottom), 0);
   EXPECT_EQ(w.Top(Pane::Top), 100);
   w.f.mnuLinkScrolling->Activate();
+}
+
+// A pane's Links Open in Other Pane is its "following" action's state.
+bool Following(frmMain& f, Pane p) {
+  bool on = false;
+  f.View(p).Action("following")->get_state(on);
+  return on;
+}
+
+// On follow.html: the link to page A, the link down the page and the form's button.
+constexpr double kLinkX = 100, kToAY = 50, kInPageY = 130, kSendY = 210;
+
+TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
+  Shown w;
+  frmMain& f = w.f;
+  WebBrowser &top = w.WB(Pane::Top), &bottom = w.WB(Pane::Bottom);
+  ASSERT_TRUE(w.Open(Pane::Bottom, "untitled.html"));
+  ASSERT_TRUE(w.Open(Pane::Top, "follow.html"));
+  ASSERT_TRUE(w.FocusByClick(Pane::Top));
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+f"}));
+  ASSERT_TRUE(WaitUntil([&] { return Following(f, Pane::Top); }, 5));
+  EXPECT_FALSE(Following(f, Pane::Bottom));
+  // The last item of the pane's menu.
+  EXPECT_EQ(f.Controls(Pane::Top).popupMenu->Children().back().get(), f.mnuFollowing[0]);
+  const std::string panel = f.StatusBar.Panels(f.Controls(Pane::Top).titlePanel)->Text();
+  EXPECT_EQ(panel.rfind("\u21AA Follow", 0), 0u) << panel;
+  EXPECT_EQ(panel.substr(panel.size() - f.Controls(Pane::Top).marker.size()), f.Controls(Pane::Top).marker);
+  EXPECT_EQ(f.StatusBar.Panels(f.Controls(Pane::Bottom).titlePanel)->Text().find("\u21AA"), std::string::npos);
+
+  // A link to another page: the other pane goes there, on top of its own history.
+  ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, kToAY));
+  EXPECT_TRUE(WaitUntil([&] { return bottom.LocationURL() == FixtureURI("a.html"); }));
+  Pump(0.5);
+  EXPECT_EQ(top.LocationURL(), FixtureURI("follow.html"));
+  EXPECT_FALSE(webkit_web_view_can_go_back(top.view()));
+  WebKitBackForwardListItem* back = webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(bottom.view()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(webkit_back_forward_list_item_get_uri(back), FixtureURI("untitled.html"));
+
+  // A form stays in its pane.
+  ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, kSendY));
+  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("b.html") + "?q=1"; }));
+  EXPECT_EQ(bottom.LocationURL(), FixtureURI("a.html"));
+
+  // A link within the page stays in its pane, and so does a page's own navigation.
+  ASSERT_TRUE(w.Open(Pane::Top, "follow.html"));
+  ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, kInPageY));
+  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("follow.html") + "#place"; }));
+  const guint bottomHistory = webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(bottom.view()));
+  top.Navigate(FixtureURI("follow.html") + "?script");
+  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("a.html"); }));
+  Pump(0.3);
+  EXPECT_EQ(bottom.LocationURL(), FixtureURI("a.html"));
+  EXPECT_EQ(webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(bottom.view())), bottomHistory);
+
+  // Off again: a click goes where it is made.
+  ASSERT_TRUE(w.Open(Pane::Top, "follow.html"));
+  f.mnuFollowing[0]->Activate();
+  ASSERT_FALSE(Following(f, Pane::Top));
+  EXPECT_EQ(f.StatusBar.Panels(f.Controls(Pane::Top).titlePanel)->Text().find("\u21AA"), std::string::npos);
+  const std::string bottomBefore = bottom.LocationURL();
+  ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, kToAY));
+  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("a.html"); }));
+  EXPECT_EQ(bottom.LocationURL(), bottomBefore);
 }
 
 ZLV_GUI_TEST_MAIN()
