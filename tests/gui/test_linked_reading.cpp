@@ -139,8 +139,8 @@ bool Following(frmMain& f, Pane p) {
   return on;
 }
 
-// On follow.html: the link to page A, the link down the page and the form's button.
-constexpr double kLinkX = 100, kToAY = 50, kInPageY = 130, kSendY = 210;
+// On follow.html: the link to page A and the link down the page.
+constexpr double kLinkX = 100, kToAY = 50, kInPageY = 130;
 
 TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   Shown w;
@@ -170,8 +170,11 @@ TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   EXPECT_EQ(webkit_back_forward_list_item_get_uri(back), FixtureURI("untitled.html"));
 
   // A form stays in its pane.
-  ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, kSendY));
-  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("b.html") + "?q=1"; }));
+  const double sendY = std::stod("0" + RunScript(top.view(), "(() => { const r = document.getElementById('send')"
+                                                             ".getBoundingClientRect(); return String(r.top + r.height / 2); })()"));
+  ASSERT_GT(sendY, 0);
+  ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, sendY));
+  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("b.html") + "?q=1"; })) << top.LocationURL() << " " << sendY;
   EXPECT_EQ(bottom.LocationURL(), FixtureURI("a.html"));
 
   // A link within the page stays in its pane, and so does a page's own navigation.
