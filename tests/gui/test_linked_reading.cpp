@@ -170,11 +170,10 @@ TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   EXPECT_EQ(webkit_back_forward_list_item_get_uri(back), FixtureURI("untitled.html"));
 
   // A form stays in its pane.
-  const double sendY = std::stod("0" + RunScript(top.view(), "(() => { const r = document.getElementById('send')"
-                                                             ".getBoundingClientRect(); return String(r.top + r.height / 2); })()"));
-  ASSERT_GT(sendY, 0);
-  ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, sendY));
-  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("b.html") + "?q=1"; })) << top.LocationURL() << " " << sendY;
+  // Sent from the keyboard, on the form's button.
+  RunScript(top.view(), "document.getElementById('send').focus()");
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Return"}));
+  EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("b.html") + "?q=1"; }));
   EXPECT_EQ(bottom.LocationURL(), FixtureURI("a.html"));
 
   // A link within the page stays in its pane, and so does a page's own navigation.
