@@ -58,6 +58,7 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuFullScreen", "&Full Screen", Item, "", true},
     {1, "sep8", "-", Separator, "", true},
     {1, "mnuInternetOptions", "&Internet Options...", Item, "", true},
+    {1, "mnuLinkScrolling", "&Link Scrolling", Check, "", true},
     {0, "mnuHelp", "&Help", Submenu, "", true},
     {1, "mnuContents", "&Contents", Item, "", true},
     {1, "mnuKeyboardShortcuts", "&Keyboard Shortcuts", Item, "", true},
@@ -76,6 +77,7 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuGotoT", "&Goto", Submenu, "", true},
     {2, "mnuSiteT", "Example Developers", Item, "", true},
     {2, "mnuForumsT", "Example Developers Forums", Item, "", true},
+    {1, "mnuFollowT", "Links Open in Other Pane", Item, "", true},
     {0, "mnuBottomMenu", "Bottom Menu", Submenu, "", true},
     {1, "mnuBNavigateBox", "&Navigate Box...", Item, "", true},
     {1, "sep3", "-", Separator, "", true},
@@ -89,6 +91,7 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuGotoB", "&Goto", Submenu, "", true},
     {2, "mnuSiteB", "Example Developers", Item, "", true},
     {2, "mnuForumsB", "Example Developers Forums", Item, "", true},
+    {1, "mnuFollowB", "Links Open in Other Pane", Item, "", true},
 };
 
 void Flatten(const MenuItem& m, int depth, std::vector<std::pair<int, const MenuItem*>>& out) {
