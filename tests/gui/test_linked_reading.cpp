@@ -7,6 +7,7 @@
 
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
@@ -18,23 +19,7 @@ using zlv_test::Xdo;
 
 namespace {
 
-const char* Name(Pane p) { return p == Pane::Top ? "top" : "bottom"; }
-
 struct Shown : zlv_test::ShownMainWindow {
-  const std::string xid = std::to_string(zlv_test::XWindowOf(f));
-  WebBrowser& WB(Pane p) { return *f.Controls(p).WB; }
-  bool Open(Pane p, const std::string& page) { return OpenFixture(p, page); }
-  bool PointerInto(Pane p) {
-    Pump(0.1);
-    Gtk::Widget& page = WB(p).widget();
-    double x = 0, y = 0;
-    page.translate_coordinates(f, page.get_width() / 2.0, page.get_height() / 2.0, x, y);
-    return Xdo({"mousemove", "--window", xid, std::to_string(int(x)), std::to_string(int(y))});
-  }
-  bool FocusByClick(Pane p) {
-    if (!Xdo({"windowfocus", "--sync", xid}) || !PointerInto(p) || !Xdo({"click", "1"})) return false;
-    return WaitUntil([&] { return f.FocusedPane() == p; }, 5);
-  }
   double Top(Pane p) { return std::stod("0" + RunScript(WB(p).view(), "String(window.scrollY)")); }
   double Share(Pane p) {
     const double scrollable = std::stod(
@@ -58,8 +43,8 @@ struct Shown : zlv_test::ShownMainWindow {
 
 TEST(LinkScrolling, PageDownAndTheWheelInEitherPaneTakeTheOtherToTheSameShareAndOffLeavesBoth) {
   Shown w;
-  ASSERT_TRUE(w.Open(Pane::Top, "tall.html"));
-  ASSERT_TRUE(w.Open(Pane::Bottom, "half-tall.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "tall.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "half-tall.html"));
   ASSERT_TRUE(w.FocusByClick(Pane::Top));
   ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+k"}));
   ASSERT_TRUE(WaitUntil([&] { return w.f.mnuLinkScrolling->Checked(); }, 5));
@@ -81,7 +66,7 @@ TEST(LinkScrolling, PageDownAndTheWheelInEitherPaneTakeTheOtherToTheSameShareAnd
   for (Pane leader : kPanes) {
     ASSERT_TRUE(w.FocusByClick(leader));
     for (const Step& s : steps) {
-      SCOPED_TRACE(std::string(Name(leader)) + " " + s.what);
+      SCOPED_TRACE(std::string(zlv_test::Name(leader)) + " " + s.what);
       const double before = w.Top(leader);
       ASSERT_TRUE(Xdo(s.input));
       ASSERT_TRUE(WaitUntil([&] { return w.Top(leader) != before; }, 5));
@@ -113,8 +98,8 @@ TEST(LinkScrolling, PageDownAndTheWheelInEitherPaneTakeTheOtherToTheSameShareAnd
 // link); a pane with nothing to scroll is left alone.
 TEST(LinkScrolling, OneAddressScrollsByThePixelAndAPageThatCannotScrollIsLeftAlone) {
   Shown w;
-  ASSERT_TRUE(w.Open(Pane::Top, "tall.html"));
-  ASSERT_TRUE(w.Open(Pane::Bottom, "tall.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "tall.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "tall.html"));
   w.f.mnuLinkScrolling->Activate();
   ASSERT_TRUE(w.f.mnuLinkScrolling->Checked());
   Pump(0.5);
@@ -123,7 +108,7 @@ TEST(LinkScrolling, OneAddressScrollsByThePixelAndAPageThatCannotScrollIsLeftAlo
   RunScript(w.WB(Pane::Bottom).view(), "document.getElementById('down').click()");
   EXPECT_TRUE(WaitUntil([&] { return w.Top(Pane::Top) == w.Top(Pane::Bottom) && w.Top(Pane::Top) > 1234; }, 5));
 
-  ASSERT_TRUE(w.Open(Pane::Bottom, "a.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "a.html"));
   Pump(0.5);
   RunScript(w.WB(Pane::Top).view(), "window.scrollTo(0, 100)");
   w.Settle();
@@ -146,8 +131,8 @@ TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   Shown w;
   frmMain& f = w.f;
   WebBrowser &top = w.WB(Pane::Top), &bottom = w.WB(Pane::Bottom);
-  ASSERT_TRUE(w.Open(Pane::Bottom, "untitled.html"));
-  ASSERT_TRUE(w.Open(Pane::Top, "follow.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "untitled.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "follow.html"));
   ASSERT_TRUE(w.FocusByClick(Pane::Top));
   ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+f"}));
   ASSERT_TRUE(WaitUntil([&] { return Following(f, Pane::Top); }, 5));
@@ -177,7 +162,7 @@ TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   EXPECT_EQ(bottom.LocationURL(), FixtureURI("a.html"));
 
   // A link within the page stays in its pane, and so does a page's own navigation.
-  ASSERT_TRUE(w.Open(Pane::Top, "follow.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "follow.html"));
   ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, kInPageY));
   EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("follow.html") + "#place"; }));
   const guint bottomHistory = webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(bottom.view()));
@@ -188,7 +173,7 @@ TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   EXPECT_EQ(webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(bottom.view())), bottomHistory);
 
   // Off again: a click goes where it is made.
-  ASSERT_TRUE(w.Open(Pane::Top, "follow.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "follow.html"));
   f.mnuFollowing[0]->Activate();
   ASSERT_FALSE(Following(f, Pane::Top));
   EXPECT_EQ(f.StatusBar.Panels(f.Controls(Pane::Top).titlePanel)->Text().find("\u21AA"), std::string::npos);
