@@ -31,6 +31,14 @@ DragResult ComputeDrag(const DragInput& in) {
   return out;
 }
 
+std::optional<float> ComputeSideBySideDrag(unsigned buttons, float mouseX, int32_t dragStartX, float separatorLeft,
+                                           float windowOuterWidth) {
+  if (buttons != kLeftButton) return std::nullopt;
+  const double left =
+      static_cast<double>(separatorLeft) - (static_cast<double>(dragStartX) - static_cast<double>(mouseX));
+  return static_cast<float>(SeparatorTopWithinLimits(left, windowOuterWidth));
+}
+
 double SeparatorTopWithinLimits(double top, float windowOuterHeight) {
   if (std::isnan(top) || top < kMinSeparatorTop) top = kMinSeparatorTop;
   // Checked second so that, on a window too short for both, the bottom margin wins.

@@ -1,6 +1,7 @@
 #pragma once
 // One step of the separator drag as a pure computation, in twips.
 #include <cstdint>
+#include <optional>
 
 namespace zlv {
 
@@ -32,6 +33,12 @@ inline constexpr float kMinSeparatorTop = 1500;
 inline constexpr float kSeparatorBottomMargin = 2000;
 
 DragResult ComputeDrag(const DragInput& in);
+
+// One step of the vertical separator's drag, side by side: its new left edge, within the
+// same limits turned on their side, or nothing unless the left button alone is held.
+// `mouseX` is relative to the separator's left edge, `dragStartX` that at the press.
+std::optional<float> ComputeSideBySideDrag(unsigned buttons, float mouseX, int32_t dragStartX, float separatorLeft,
+                                           float windowOuterWidth);
 
 // The separator's top held within the drag's limits for a window of this outer
 // height; on a window too short for both, the bottom margin wins.

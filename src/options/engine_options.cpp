@@ -327,6 +327,8 @@ std::string FormatEngineOptions(const EngineOptions& o) {
   g_key_file_set_string(f, "Search", "Engine", NameOf(kSearchNames, o.search));
   g_key_file_set_string(f, "Search", "Address", o.searchAddress.c_str());
   g_key_file_set_integer(f, "History", "Days", o.historyDays);
+  g_key_file_set_boolean(f, "Layout", "SideBySide", o.sideBySide);
+  g_key_file_set_integer(f, "Layout", "SeparatorLeft", o.sideSeparatorLeft);
   gsize length = 0;
   gchar* data = g_key_file_to_data(f, &length, nullptr);
   std::string out(data, length);
@@ -424,6 +426,19 @@ std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::st
     o.historyDays = std::stoi(days);
     if (o.historyDays < 1 || o.historyDays > kHistoryDaysMax) return fail("History Days is out of range");
   }
+  if (g_key_file_has_key(f, "Layout", "SideBySide", nullptr)) {
+    o.sideBySide = g_key_file_get_boolean(f, "Layout", "SideBySide", &error);
+    if (error) {
+      g_clear_error(&error);
+      return fail("SideBySide is neither true nor false");
+    }
+  }
+  if (g_key_file_has_key(f, "Layout", "SeparatorLeft", nullptr)) {
+    const std::string left = GetString(f, "Layout", "SeparatorLeft", &found);
+    if (left.empty() || left.size() > 6 || left.find_first_not_of("0123456789") != std::string::npos)
+      return fail("Layout SeparatorLeft is not a number of twips");
+    o.sideSeparatorLeft = std::stoi(left);
+  }
   return o;
 }
 
@@ -476,6 +491,8 @@ EngineOptions MergeChangedOptions(EngineOptions onDisk, const EngineOptions& bef
   take(&EngineOptions::search);
   take(&EngineOptions::searchAddress);
   take(&EngineOptions::historyDays);
+  take(&EngineOptions::sideBySide);
+  take(&EngineOptions::sideSeparatorLeft);
   // A manual proxy taken from one copy and a host from the other would not match.
   if (onDisk.proxy == ProxyMode::Manual && (onDisk.proxyHost.empty() || onDisk.proxyPort == 0)) onDisk = after;
   if (onDisk.home == HomePage::Address && onDisk.homeAddress.empty()) onDisk = after;

@@ -48,6 +48,10 @@ struct EngineOptions {
   SearchEngine search = SearchEngine::DuckDuckGo;
   std::string searchAddress;  // the user's own, with "%s"; kept while another is chosen
   int historyDays = kHistoryDaysDefault;
+  // The main window's panes left and right rather than one above the other, and the
+  // vertical separator's left edge in twips (0 until the user has placed it).
+  bool sideBySide = false;
+  int sideSeparatorLeft = 0;
 
   bool operator==(const EngineOptions&) const = default;
 };

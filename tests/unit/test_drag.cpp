@@ -94,6 +94,30 @@ TEST(SeparatorTopWithinLimits, StoredPlacesComeWithinTheDragLimits) {
   }
 }
 
+// Side by side the separator moves with the pointer across, within the limits turned on
+// their side (outer width 10560: 1500 to 8560), and only with the left button alone.
+TEST(ComputeSideBySideDrag, MovesAcrossWithinItsLimits) {
+  constexpr unsigned L = kLeftButton, R = kRightButton;
+  const struct {
+    const char* name;
+    unsigned buttons;
+    float mouseX;
+    int32_t startX;
+    float left;
+    std::optional<float> want;
+  } cases[] = {
+      {"right by 300, the pointer kept on the bar", L, 320, 20, 5000, 5300},
+      {"far left: held at 1500", L, -9000, 20, 5000, 1500},
+      {"far right: held at outer width - 2000", L, 9000, 20, 5000, 8560},
+      {"right button: no drag", R, 320, 20, 5000, std::nullopt},
+      {"left and right: no drag", L | R, 320, 20, 5000, std::nullopt},
+      {"no button: no drag", 0, 320, 20, 5000, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ComputeSideBySideDrag(c.buttons, c.mouseX, c.startX, c.left, 10560), c.want) << c.name;
+  }
+}
+
 TEST(RoundDragStart, NearestHalvesToEvenSaturating) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

@@ -37,6 +37,8 @@ EngineOptions EveryOptionChanged() {
   o.search = SearchEngine::Own;
   o.searchAddress = "https://search.example/?q=%s";
   o.historyDays = 30;
+  o.sideBySide = true;
+  o.sideSeparatorLeft = 6120;
   return o;
 }
 
@@ -145,6 +147,9 @@ TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
       with("Days=30", "Days=0"),
       with("Days=30", "Days=-5"),
       with("Days=30", "Days=99999"),
+      with("SideBySide=true", "SideBySide=sideways"),
+      with("SeparatorLeft=6120", "SeparatorLeft=-40"),
+      with("SeparatorLeft=6120", "SeparatorLeft=1e9"),
       with("ProxyHost=proxy.example.net", "ProxyHost=evil host"),
       with("HomeAddress=https://example.org/start", "HomeAddress=javascript:alert(1)"),
       with("HomeAddress=https://example.org/start", "HomeAddress="),
