@@ -14,6 +14,14 @@ namespace zlv {
 void frmMain::ApplyLayout() {
   // A change of size may come with a new frame (maximizing, a window manager's own).
   RefreshFrameExtents(*this);
+  if (side_by_side_) {
+    if (GetWindowState(*this) == WindowState::Minimized) {
+      layout_owed_ = true;
+      return;
+    }
+    ApplySideBySideLayout();
+    return;
+  }
   // Each step measures the controls as they stand when it runs, so later steps see
   // what earlier ones wrote. The state matters only to the first step: a maximized
   // window refuses the size corrections by itself.
@@ -39,6 +47,7 @@ void frmMain::ApplyLayout() {
     in.panel4Left = panel4->Left;
     in.panel4Width = panel4->Width;
     in.bottomStripWidth = picSeperator.Rect(*Controls(Pane::Bottom).strip).value_or(TwipsRect{}).width;
+    in.whole = !whole_ ? WholeWindow::Neither : *whole_ == Pane::Top ? WholeWindow::Top : WholeWindow::Bottom;
     return ComputeLayout(in);
   };
 
@@ -76,6 +85,9 @@ void frmMain::ApplyLayout() {
     bottom.PB->Move(p.left, p.top, p.width, p.height);
   });
   Step([&] { picSeperator.SetLeft(*bottom.strip, measure().bottomStripLeft); });
+  Step([&] {
+    if (auto r = measure().wholePane) client.SetRect(View(*whole_).Browser().widget(), *r);
+  });
   Step([&] {
     if (auto r = measure().fullPage) client.SetRect(View(*page_full_screen_).Browser().widget(), *r);
   });

@@ -43,6 +43,9 @@ const WindowCommand kWindowCommands[] = {
     {"downloads", &frmMain::ShowDownloads},
     {"keyboard-shortcuts", &frmMain::ShowKeyboardShortcuts},
     {"link-scrolling", &frmMain::LinkScrolling_Click},
+    {"top-full-height", &frmMain::TopFullHeight_Click},
+    {"bottom-full-height", &frmMain::BottomFullHeight_Click},
+    {"side-by-side", &frmMain::SideBySide_Click},
 };
 
 // Alternatives are divided by '|'.
@@ -64,6 +67,8 @@ const Accelerator kAccelerators[] = {
     {"win.pane-inspect", "<Control><Shift>i"}, {"win.downloads", "<Control><Shift>y"},
     {"win.full-screen", "F11"},          {"win.keyboard-shortcuts", "<Control>question"},
     {"win.link-scrolling", "<Control><Shift>k"}, {"win.pane-following", "<Control><Shift>f"},
+    {"win.top-full-height", "<Control><Shift>Up"}, {"win.bottom-full-height", "<Control><Shift>Down"},
+    {"win.side-by-side", "<Control><Shift>o"},
 };
 
 // What each command does, for the keyboard shortcuts window.
@@ -89,6 +94,9 @@ const std::pair<const char*, const char*> kTitles[] = {
     {"win.history", "History"},
     {"win.link-scrolling", "Link Scrolling, on and off"},
     {"win.pane-following", "Links open in the other pane, on and off"},
+    {"win.top-full-height", "The top pane full height, and back"},
+    {"win.bottom-full-height", "The bottom pane full height, and back"},
+    {"win.side-by-side", "The panes side by side, and back"},
 };
 
 // "win.caret-browsing" -> "Caret browsing", for a command that has no title of its own.

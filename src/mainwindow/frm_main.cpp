@@ -81,6 +81,7 @@ frmMain::frmMain(Steps steps)
   ConnectEvents();
   ConnectPaneKeys();
   ConnectHistory();
+  ConnectArrangement();
   ConnectLinkedReading();
   ConnectSeparatorMouse();
 }
@@ -125,6 +126,7 @@ void frmMain::BuildControls() {
   for (Pane p : kPanes) View(p).PutFocusMark();
   View(focused_).ShowFocusMark(true);
   client.Put(picSeperator, {60, 3240, 8055, kSeparatorThin});
+  client.Put(picSideSeparator, {0, 0, kSeparatorThin, 0});
   client.Put(picTNavigateBox, {1800, 2280, 5295, 375});
   client.Put(StatusBar.widget(), {0, 7890, 10440, 330});
   client.DockBottom(StatusBar.widget(), StatusBar.Height());
@@ -163,8 +165,6 @@ void frmMain::BuildPaneTable() {
     insert_action_group(v.ActionPrefix(), v.Actions());
   }
 }
-
-TwipsRect frmMain::SeparatorRect() const { return client.Rect(picSeperator).value_or(TwipsRect{}); }
 
 void frmMain::PaneFocused(Pane pane) {
   focused_ = pane;

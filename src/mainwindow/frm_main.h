@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/layout.h"
 #include "mainwindow/pane_controls.h"
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
@@ -123,6 +124,17 @@ class frmMain : public Gtk::Window, private PaneHost {
   // The hint shown as full screen begins.
   Gtk::Widget& FullScreenHint() { return fullScreenHint_; }
   void LinkScrolling_Click();
+  // One pane full height: the other pane and the separator step aside; again, and they
+  // come back where they were. The other pane's key gives it the window instead.
+  void FullHeight_Click(Pane pane);
+  void TopFullHeight_Click() { FullHeight_Click(Pane::Top); }
+  void BottomFullHeight_Click() { FullHeight_Click(Pane::Bottom); }
+  std::optional<Pane> FullHeightPane() const { return whole_; }
+  // The panes left and right of a vertical separator, and back; kept in the options file.
+  void SideBySide_Click();
+  bool SideBySide() const { return side_by_side_; }
+  void ApplySideSeparatorDrag(unsigned buttons, float mouseX);
+  void SideSeparatorMouseDown(float mouseX);
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
   void mnuOrganizeFavorites_Click();
@@ -150,6 +162,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   TwipsContainer client;
   WebBrowser &WB1, &WB2;
   TwipsContainer picSeperator;
+  // The separator between the panes while they stand side by side.
+  TwipsContainer picSideSeparator;
   TwipsContainer &TopControls, &BottomControls;
   Gtk::Button &cmdBackT, &cmdForwardT, &cmdStopT, &cmdRefreshT, &cmdHomeT, &cmdNavT;
   Gtk::Button &cmdBackB, &cmdForwardB, &cmdStopB, &cmdRefreshB, &cmdHomeB, &cmdNavB;
@@ -168,6 +182,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   MenuItem *mnuTNavigateBox, *mnuViewSourceT, *mnuViewSourceB;
   MenuItem *mnuContents, *mnuAbout;
   MenuItem* mnuLinkScrolling = nullptr;
+  MenuItem* mnuSideBySide = nullptr;
+  std::array<MenuItem*, 2> mnuFullHeight{};  // the top pane's menu's, the bottom's
   // Each pane's Links Open in Other Pane, the top pane's menu's first.
   std::array<MenuItem*, 2> mnuFollowing{};
 
@@ -198,14 +214,24 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ConnectPaneKeys();
   void ConnectHistory();
   void ConnectLinkedReading();
+  void ConnectArrangement();
+  void ConnectSideSeparatorMouse();
+  // Shows what the arrangement shows (panes, separators, strips, dimmed title panels)
+  // and lays it out.
+  void ApplyArrangement();
+  void SetSideBySide(bool on);
+  void ApplySideBySideLayout();
+  SideBySideInput MeasureSideBySide();
+  // The side-by-side choice and the vertical separator's place, as the options file has them.
+  void LoadArrangement();
+  void KeepArrangement();
   void MoveSeparator(unsigned buttons, float mouseY, int32_t startY);
   // Shows or hides both button strips, the separator growing or shrinking with them.
   void ApplyButtonStrips(bool shown);
 
   // What the panes see of the window.
   TwipsContainer& PaneArea() override { return client; }
-  TwipsRect SeparatorRect() const override;
-  float OuterWidthTwips() const override { return Width(); }
+  TwipsRect NavigateBoxPlace(Pane pane, float width, float height) override;
   zlv::StatusBar::Panel& TitlePanel(Pane pane) override { return *StatusBar.Panels(Controls(pane).titlePanel); }
   bool PopUpsAllowed() const override { return !mnuDisablePopUps->Checked(); }
   void PaneFocused(Pane pane) override;
@@ -252,6 +278,16 @@ class frmMain : public Gtk::Window, private PaneHost {
   // which goes before the panes' pages do.
   std::unique_ptr<Gtk::Label> linkMark_;
   std::unique_ptr<LinkedScroll> linked_scroll_;
+  // The pane that has the whole window, if any; the separator stays where it was meanwhile.
+  std::optional<Pane> whole_;
+  // Both panes' and navigate boxes' places in the designed arrangement, while another holds.
+  std::optional<std::array<TwipsRect, 4>> designed_places_;
+  bool side_by_side_ = false;
+  // The vertical separator's left edge as the user left it (0: not placed yet, halfway),
+  // held within its limits by each layout; and the press of its drag.
+  float side_separator_left_ = 0;
+  int32_t side_drag_start_ = 0;
+  bool side_dragging_ = false;
   // The outer size asked for before the window was on screen. Its frame was not known
   // then; once it is, the size is asked for again so that it includes the frame, or the
   // window would grow by the frame at every start.

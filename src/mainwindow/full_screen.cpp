@@ -82,8 +82,9 @@ void frmMain::PageFullScreenChanged(Pane pane, bool full) {
     page_full_screen_ = pane;
     // Everything but the page goes; what was shown comes back as it ends.
     hidden_for_page_.clear();
-    Gtk::Widget* others[] = {&View(Other(pane)).Browser().widget(), &picSeperator, &View(Pane::Top).NavigateBox(),
-                             &View(Pane::Bottom).NavigateBox(), &fullScreenHint_};
+    Gtk::Widget* others[] = {&View(Other(pane)).Browser().widget(), &picSeperator, &picSideSeparator,
+                             &View(Pane::Top).NavigateBox(), &View(Pane::Bottom).NavigateBox(),
+                             &View(Pane::Top).Strip(), &View(Pane::Bottom).Strip(), &fullScreenHint_};
     for (Gtk::Widget* w : others)
       if (w->get_visible()) {
         w->set_visible(false);

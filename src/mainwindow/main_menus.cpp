@@ -92,7 +92,11 @@ void frmMain::BuildPaneMenu(Pane p) {
   c.mnuGoto = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
   c.mnuSite = command(*c.mnuGoto, "mnuSite" + l, kSiteCaption, "site");
   c.mnuForums = command(*c.mnuGoto, "mnuForums" + l, kForumsCaption, "forums");
-  mnuFollowing[top ? 0 : 1] = command(menu, top ? "mnuFollowT" : "mnuFollowB", "Links Open in Other Pane", "following");
+  // One pane full height is the window's arrangement, reached from the pane's menu.
+  view.Actions()->add_action_bool("full-height", [this, p] { FullHeight_Click(p); }, false);
+  mnuFullHeight[top ? 0 : 1] = command(menu, "mnu" + l + "FullHeight", "&Full Height", "full-height",
+                                       MenuKeysOf(top ? "win.top-full-height" : "win.bottom-full-height"));
+  mnuFollowing[top ? 0 : 1] = command(menu, "mnuFollow" + l, "Links Open in Other Pane", "following");
 }
 
 }  // namespace zlv

@@ -5,6 +5,7 @@
 #include <gtkmm/native.h>
 
 #include <cmath>
+#include <functional>
 
 #include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
@@ -47,6 +48,50 @@ bool PointIn(Gtk::Widget& widget, const Gdk::Event& event, double& x, double& y)
   return true;
 }
 
+// Raw button and motion events rather than a drag gesture: every press records the
+// start, and every move while any button is held is a step that looks at exactly the
+// buttons held then. A gesture would stop for good at a second button, so letting go
+// of the right button while the left stays down would no longer drag. `across` gives the
+// pointer's x to the steps, for the separator that stands upright.
+void WatchDragMouse(TwipsContainer& bar, bool& dragging, bool across, std::function<void(float)> press,
+                    std::function<void(unsigned, float)> move) {
+  auto mouse = Gtk::EventControllerLegacy::create();
+  mouse->signal_event().connect(
+      [&bar, &dragging, across, press, move](const Glib::RefPtr<const Gdk::Event>& event) {
+        const Gdk::Event::Type type = event->get_event_type();
+        if (type != Gdk::Event::Type::BUTTON_PRESS && type != Gdk::Event::Type::MOTION_NOTIFY &&
+            type != Gdk::Event::Type::BUTTON_RELEASE)
+          return false;
+        double x = 0, y = 0;
+        if (!PointIn(bar, *event, x, y)) return false;
+        const unsigned held = ButtonsOf(event->get_modifier_state());
+        const float along = PixelsToTwips(across ? x : y);
+        switch (type) {
+          case Gdk::Event::Type::BUTTON_PRESS:
+            // The strips and their buttons take the mouse themselves. Once the bare
+            // separator has it, it keeps it, wherever the pointer goes, until every
+            // button is up (the toolkit routes the pointer to the pressed widget).
+            if (!dragging && bar.pick(x, y) != &bar) return false;
+            dragging = true;
+            press(along);
+            return true;
+          case Gdk::Event::Type::MOTION_NOTIFY:
+            if (!dragging) return false;  // no button held: a move that does nothing
+            if (held == 0) {
+              dragging = false;  // the release went elsewhere (a grab was taken away)
+              return false;
+            }
+            move(held, along);
+            return true;
+          default:  // BUTTON_RELEASE: the state still holds the button being released
+            if (!dragging) return false;
+            if ((held & ~ButtonBit(event->get_button())) == 0) dragging = false;
+            return true;
+        }
+      },
+      false);
+  bar.add_controller(mouse);
+}
 
 }  // namespace
 
@@ -81,7 +126,9 @@ void frmMain::MoveSeparator(unsigned buttons, float mouseY, int32_t startY) {
   in.bottomBoxWidth = bbox.width;
   in.bottomBoxHeight = bbox.height;
   const DragResult r = ComputeDrag(in);
-  if (!r.acts) return;
+  // While one pane has the window (or the panes stand side by side) this separator is
+  // out of sight and stays where it is.
+  if (!r.acts || whole_ || side_by_side_) return;
   loaded_separator_top_.reset();  // the user's place from now on
   // Nothing is painted between the moves, so the clamped top is written once.
   Step([&] { client.SetTop(picSeperator, r.separatorTop); });
@@ -96,46 +143,9 @@ void frmMain::MoveSeparator(unsigned buttons, float mouseY, int32_t startY) {
   queue_draw();
 }
 
-// Raw button and motion events rather than a drag gesture: every press records the
-// start, and every move while any button is held is a step that looks at exactly the
-// buttons held then. A gesture would stop for good at a second button, so letting go
-// of the right button while the left stays down would no longer drag.
 void frmMain::ConnectSeparatorMouse() {
-  auto mouse = Gtk::EventControllerLegacy::create();
-  mouse->signal_event().connect(
-      [this](const Glib::RefPtr<const Gdk::Event>& event) {
-        const Gdk::Event::Type type = event->get_event_type();
-        if (type != Gdk::Event::Type::BUTTON_PRESS && type != Gdk::Event::Type::MOTION_NOTIFY &&
-            type != Gdk::Event::Type::BUTTON_RELEASE)
-          return false;
-        double x = 0, y = 0;
-        if (!PointIn(picSeperator, *event, x, y)) return false;
-        const unsigned held = ButtonsOf(event->get_modifier_state());
-        switch (type) {
-          case Gdk::Event::Type::BUTTON_PRESS:
-            // The strips and their buttons take the mouse themselves. Once the bare
-            // separator has it, it keeps it, wherever the pointer goes, until every
-            // button is up (the toolkit routes the pointer to the pressed widget).
-            if (!dragging_ && picSeperator.pick(x, y) != &picSeperator) return false;
-            dragging_ = true;
-            SeparatorMouseDown(PixelsToTwips(y));
-            return true;
-          case Gdk::Event::Type::MOTION_NOTIFY:
-            if (!dragging_) return false;  // no button held: a move that does nothing
-            if (held == 0) {
-              dragging_ = false;  // the release went elsewhere (a grab was taken away)
-              return false;
-            }
-            ApplyDrag(held, PixelsToTwips(y));
-            return true;
-          default:  // BUTTON_RELEASE: the state still holds the button being released
-            if (!dragging_) return false;
-            if ((held & ~ButtonBit(event->get_button())) == 0) dragging_ = false;
-            return true;
-        }
-      },
-      false);
-  picSeperator.add_controller(mouse);
+  WatchDragMouse(picSeperator, dragging_, false, [this](float y) { SeparatorMouseDown(y); },
+                 [this](unsigned held, float y) { ApplyDrag(held, y); });
 
   // A double-click on the bare separator centres it. Watched ahead of the drag's own
   // handling, which takes the presses, and never taken from it.
@@ -181,6 +191,26 @@ void frmMain::ApplyButtonStrips(bool shown) {
     const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
     client.SetHeight(bottomPage, ClientHeight() - (ShownStatusBarHeight() + (sep.top + sep.height)));
   });
+  // Side by side, or with one pane full height, the strips sit elsewhere.
+  if (whole_ || side_by_side_) ApplyArrangement();
+}
+
+void frmMain::SideSeparatorMouseDown(float mouseX) { side_drag_start_ = RoundDragStart(mouseX); }
+
+void frmMain::ApplySideSeparatorDrag(unsigned buttons, float mouseX) {
+  if (!side_by_side_ || whole_) return;
+  const TwipsRect sep = client.Rect(picSideSeparator).value_or(TwipsRect{});
+  const std::optional<float> left = ComputeSideBySideDrag(buttons, mouseX, side_drag_start_, sep.left, Width());
+  if (!left) return;
+  side_separator_left_ = *left;
+  ApplySideBySideLayout();
+  queue_draw();
+}
+
+// As the horizontal separator's drag, across.
+void frmMain::ConnectSideSeparatorMouse() {
+  WatchDragMouse(picSideSeparator, side_dragging_, true, [this](float x) { SideSeparatorMouseDown(x); },
+                 [this](unsigned held, float x) { ApplySideSeparatorDrag(held, x); });
 }
 
 }  // namespace zlv

@@ -29,6 +29,8 @@ void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
                  address.empty() ? std::function<void()>() : [&view, &address] { view.OpenTypedText(address); });
   }
   RunIsolated(steps_.LoadINI, *this);
+  // Side by side or not, as the options file keeps it.
+  Step([&] { LoadArrangement(); });
   Step([&] { CheckSettingsCanBeKept(); });
 }
 

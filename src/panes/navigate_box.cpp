@@ -52,13 +52,10 @@ void PaneView::OpenNavigateBox() {
   ShowSecurityMark(address_, browser_);
   FitNavigateBox();
   TwipsContainer& area = host_.PaneArea();
-  const TwipsRect sep = host_.SeparatorRect();
   const TwipsRect box = area.Rect(navigateBox_).value_or(TwipsRect{});
-  if (id_ == Pane::Top)
-    area.SetTop(navigateBox_, sep.top - box.height);
-  else
-    area.SetTop(navigateBox_, sep.top + sep.height);
-  area.SetLeft(navigateBox_, host_.OuterWidthTwips() / 2 - box.width / 2);
+  const TwipsRect place = host_.NavigateBoxPlace(id_, box.width, box.height);
+  area.SetTop(navigateBox_, place.top);
+  area.SetLeft(navigateBox_, place.left);
   navigateBox_.set_visible(true);
 }
 

@@ -15,9 +15,9 @@ class PaneHost {
  public:
   // The area that holds the panes, their navigate boxes and the separator.
   virtual TwipsContainer& PaneArea() = 0;
-  virtual TwipsRect SeparatorRect() const = 0;
-  // The window's outer width, on which the navigate boxes are centred.
-  virtual float OuterWidthTwips() const = 0;
+  // Where the pane's navigate box of this size opens (its left and top), beside the
+  // separator or at the pane's edge as the panes are arranged.
+  virtual TwipsRect NavigateBoxPlace(Pane pane, float width, float height) = 0;
   // The status bar's panel that shows the pane's title; a click on it opens the pane's menu.
   virtual StatusBar::Panel& TitlePanel(Pane pane) = 0;
   // Whether a page may open a window of its own; one answer for both panes.

@@ -58,6 +58,7 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuFullScreen", "&Full Screen", Item, "", true},
     {1, "sep8", "-", Separator, "", true},
     {1, "mnuInternetOptions", "&Internet Options...", Item, "", true},
+    {1, "mnuSideBySide", "Side by Si&de", Check, "", true},
     {1, "mnuLinkScrolling", "&Link Scrolling", Check, "", true},
     {0, "mnuHelp", "&Help", Submenu, "", true},
     {1, "mnuContents", "&Contents", Item, "", true},
@@ -77,6 +78,7 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuGotoT", "&Goto", Submenu, "", true},
     {2, "mnuSiteT", "Example Developers", Item, "", true},
     {2, "mnuForumsT", "Example Developers Forums", Item, "", true},
+    {1, "mnuTFullHeight", "&Full Height", Item, "", true},
     {1, "mnuFollowT", "Links Open in Other Pane", Item, "", true},
     {0, "mnuBottomMenu", "Bottom Menu", Submenu, "", true},
     {1, "mnuBNavigateBox", "&Navigate Box...", Item, "", true},
@@ -91,6 +93,7 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuGotoB", "&Goto", Submenu, "", true},
     {2, "mnuSiteB", "Example Developers", Item, "", true},
     {2, "mnuForumsB", "Example Developers Forums", Item, "", true},
+    {1, "mnuBFullHeight", "&Full Height", Item, "", true},
     {1, "mnuFollowB", "Links Open in Other Pane", Item, "", true},
 };
 

@@ -1,0 +1,224 @@
+// How the two panes share the window beyond the designed top and bottom: one pane full
+// height for a while, and the panes side by side with a vertical separator.
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+#include "mainwindow/frm_main.h"
+#include "mainwindow/isolated_step.h"
+#include "mainwindow/key_table.h"
+#include "options/internet_options.h"
+#include "platform/accessible.h"
+
+namespace zlv {
+
+void frmMain::ConnectArrangement() {
+  mnuSideBySide = &mnuOptions->AddCheckItem("mnuSideBySide", "Side by Si&de");
+  mnuSideBySide->ShowKeys(MenuKeysOf("win.side-by-side"));
+  mnuSideBySide->signal_click().connect([this] { SideBySide_Click(); });
+
+  // Dragged left and right, it divides the window's width between the panes.
+  picSideSeparator.add_css_class("zlv-separator");
+  picSideSeparator.set_name("picSideSeparator");
+  SetAccessibleRole(picSideSeparator, Gtk::Accessible::Role::SEPARATOR);
+  SetAccessibleName(picSideSeparator, "Separator between the panes");
+  gtk_accessible_update_property(GTK_ACCESSIBLE(picSideSeparator.gobj()), GTK_ACCESSIBLE_PROPERTY_ORIENTATION,
+                                 GTK_ORIENTATION_VERTICAL, -1);
+  picSideSeparator.set_cursor("ew-resize");
+  picSideSeparator.set_visible(false);
+  ConnectSideSeparatorMouse();
+  // The vertical separator's place is kept as the close leaves it.
+  signal_unloaded().connect([this] { KeepArrangement(); });
+}
+
+void frmMain::FullHeight_Click(Pane pane) {
+  whole_ = whole_ == pane ? std::nullopt : std::optional<Pane>(pane);
+  ApplyArrangement();
+}
+
+void frmMain::SideBySide_Click() {
+  SetSideBySide(!side_by_side_);
+  // The choice is kept at once, as the other options are.
+  EngineOptions next = InternetOptions::Get().Values();
+  next.sideBySide = side_by_side_;
+  InternetOptions::Get().Change(next);
+}
+
+void frmMain::SetSideBySide(bool on) {
+  if (on == side_by_side_) return;
+  side_by_side_ = on;
+  mnuSideBySide->SetChecked(on);
+  PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
+  // The strips (and the chain mark) leave the horizontal separator for the panes' tops
+  // and the vertical separator, and come back in the order they were put.
+  Step([&] {
+    if (on) {
+      for (Pane p : kPanes) {
+        picSeperator.Remove(*Controls(p).strip);
+        client.Put(*Controls(p).strip, {0, 0, 2355, kSideStripHeight});
+        Controls(p).strip->add_css_class("zlv-separator");  // a band of the separator's colour
+      }
+      if (linkMark_) {
+        picSeperator.Remove(*linkMark_);
+        picSideSeparator.Put(*linkMark_, {0, 0, kSeparatorThin, 600});
+      }
+    } else {
+      for (Pane p : kPanes) {
+        client.Remove(*Controls(p).strip);
+        Controls(p).strip->remove_css_class("zlv-separator");
+      }
+      picSeperator.Put(*top.strip, {0, 0, 2355, 435});
+      picSeperator.Put(*bottom.strip, {4080, 0, 2355, 375});
+      if (linkMark_) {
+        picSideSeparator.Remove(*linkMark_);
+        picSeperator.Put(*linkMark_, {0, 0, 600, kSeparatorWithStrips});
+      }
+    }
+  });
+  ApplyArrangement();
+}
+
+void frmMain::ApplyArrangement() {
+  // Leaving the designed arrangement, the panes' and boxes' places are noted; coming
+  // back, they are given back as they were (the separator itself never moved), and the
+  // layout then fits them to the window's size as ever.
+  const bool designed = !side_by_side_ && !whole_;
+  std::array<Gtk::Widget*, 4> placed = {&Controls(Pane::Top).WB->widget(), &Controls(Pane::Bottom).WB->widget(),
+                                        Controls(Pane::Top).picNavigateBox, Controls(Pane::Bottom).picNavigateBox};
+  if (!designed && !designed_places_) {
+    designed_places_.emplace();
+    for (size_t i = 0; i < placed.size(); ++i) (*designed_places_)[i] = client.Rect(*placed[i]).value_or(TwipsRect{});
+  } else if (designed && designed_places_) {
+    for (size_t i = 0; i < placed.size(); ++i) Step([&] { client.SetRect(*placed[i], (*designed_places_)[i]); });
+    designed_places_.reset();
+  }
+  const bool strips = mnuShowButtons->Checked();
+  for (Pane p : kPanes) {
+    PaneControls& c = Controls(p);
+    const bool hidden = whole_ && *whole_ != p;
+    Step([&] { c.WB->widget().set_visible(!hidden); });
+    Step([&] {
+      if (hidden) c.picNavigateBox->set_visible(false);
+    });
+    // Side by side each pane carries its own strip; top and bottom, the separator does.
+    Step([&] { c.strip->set_visible(strips && !(side_by_side_ && hidden)); });
+    Step([&] {
+      Gtk::Widget& title = StatusBar.Panels(c.titlePanel)->label;
+      if (hidden)
+        title.add_css_class("zlv-dimmed");
+      else
+        title.remove_css_class("zlv-dimmed");
+    });
+    View(p).Action("full-height")->set_state(Glib::Variant<bool>::create(whole_ == p));
+  }
+  Step([&] { picSeperator.set_visible(!side_by_side_ && !whole_); });
+  Step([&] { picSideSeparator.set_visible(side_by_side_ && !whole_); });
+  // The keyboard stays in sight.
+  if (whole_ && focused_ != *whole_) {
+    View(*whole_).Browser().SetFocus();
+    PaneFocused(*whole_);
+  }
+  // Before the window's first allocation (the stored choice applied at start-up) there is
+  // no size to lay out: that allocation lays everything out.
+  if (client.get_width() <= 0) return;
+  ApplyLayout();
+  // A navigate box that is open goes where this arrangement opens it.
+  for (Pane p : kPanes) {
+    TwipsContainer& box = *Controls(p).picNavigateBox;
+    if (!box.get_visible()) continue;
+    const TwipsRect r = client.Rect(box).value_or(TwipsRect{});
+    const TwipsRect place = NavigateBoxPlace(p, r.width, r.height);
+    Step([&] { client.SetTop(box, place.top); });
+    Step([&] { client.SetLeft(box, place.left); });
+  }
+}
+
+SideBySideInput frmMain::MeasureSideBySide() {
+  SideBySideInput in;
+  in.screen = !page_full_screen_ ? (full_screen_ ? ScreenMode::FullScreen : ScreenMode::Windowed)
+              : *page_full_screen_ == Pane::Top ? ScreenMode::TopPageFull
+                                                : ScreenMode::BottomPageFull;
+  in.clientWidth = ClientWidth();
+  in.clientHeight = ClientHeight();
+  in.windowOuterWidth = Width();
+  in.separatorLeft = side_separator_left_;
+  in.separatorWidth = kSeparatorThin;
+  in.statusBarHeight = StatusBar.Height();
+  in.stripsShown = mnuShowButtons->Checked();
+  if (const auto* panel2 = StatusBar.Panels(2)) {
+    in.panel2Left = panel2->Left;
+    in.panel2Width = panel2->Width;
+  }
+  if (const auto* panel4 = StatusBar.Panels(4)) {
+    in.panel4Left = panel4->Left;
+    in.panel4Width = panel4->Width;
+  }
+  in.topBoxWidth = client.Rect(*Controls(Pane::Top).picNavigateBox).value_or(TwipsRect{}).width;
+  in.bottomBoxWidth = client.Rect(*Controls(Pane::Bottom).picNavigateBox).value_or(TwipsRect{}).width;
+  in.whole = !whole_ ? WholeWindow::Neither : *whole_ == Pane::Top ? WholeWindow::Top : WholeWindow::Bottom;
+  return in;
+}
+
+// The layout side by side, one isolated step per control as the designed one does.
+void frmMain::ApplySideBySideLayout() {
+  PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
+  Step([&] { if (auto w = ComputeSideBySideLayout(MeasureSideBySide()).outerWidth) SetOuterWidth(*this, *w); });
+  Step([&] { if (auto h = ComputeSideBySideLayout(MeasureSideBySide()).outerHeight) SetOuterHeight(*this, *h); });
+  const SideBySideResult r = ComputeSideBySideLayout(MeasureSideBySide());
+  if (!r.acts) return;
+  Step([&] { client.SetRect(picSideSeparator, r.separator); });
+  Step([&] { client.SetRect(top.WB->widget(), r.topPane); });
+  Step([&] { client.SetRect(bottom.WB->widget(), r.bottomPane); });
+  Step([&] { client.SetRect(*top.strip, {r.topStrip.left, r.topStrip.top, r.topStrip.width, kSideStripHeight}); });
+  Step([&] {
+    client.SetRect(*bottom.strip, {r.bottomStrip.left, r.bottomStrip.top, r.bottomStrip.width, kSideStripHeight});
+  });
+  // Moved whether shown or not, as a drag moves them: a box opened later is in place.
+  Step([&] { client.SetTop(*top.picNavigateBox, r.topBoxTop); });
+  Step([&] { client.SetLeft(*top.picNavigateBox, r.topBoxLeft); });
+  Step([&] { client.SetTop(*bottom.picNavigateBox, r.bottomBoxTop); });
+  Step([&] { client.SetLeft(*bottom.picNavigateBox, r.bottomBoxLeft); });
+  Step([&] { SetParent(*top.PB, StatusBar.widget()); });
+  Step([&] { SetParent(*bottom.PB, StatusBar.widget()); });
+  Step([&] { top.PB->Move(r.topProgress.left, r.topProgress.top, r.topProgress.width, r.topProgress.height); });
+  Step([&] {
+    bottom.PB->Move(r.bottomProgress.left, r.bottomProgress.top, r.bottomProgress.width, r.bottomProgress.height);
+  });
+  Step([&] {
+    if (r.fullPage) client.SetRect(View(*page_full_screen_).Browser().widget(), *r.fullPage);
+  });
+  Step([&] { PlaceFullScreenHint(); });
+}
+
+TwipsRect frmMain::NavigateBoxPlace(Pane pane, float width, float height) {
+  if (side_by_side_) {
+    const SideBySideResult r = ComputeSideBySideLayout(MeasureSideBySide());
+    return pane == Pane::Top ? TwipsRect{r.topBoxLeft, r.topBoxTop, width, height}
+                             : TwipsRect{r.bottomBoxLeft, r.bottomBoxTop, width, height};
+  }
+  const float left = Width() / 2 - width / 2;
+  if (whole_) {
+    // At the far edge of the pane that has the window, where the separator would be.
+    const float area = ClientHeight() - ShownStatusBarHeight();
+    return pane == Pane::Top ? TwipsRect{left, area - height, width, height} : TwipsRect{left, 0, width, height};
+  }
+  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+  return pane == Pane::Top ? TwipsRect{left, sep.top - height, width, height}
+                           : TwipsRect{left, sep.top + sep.height, width, height};
+}
+
+void frmMain::LoadArrangement() {
+  const EngineOptions& o = InternetOptions::Get().Values();
+  side_separator_left_ = static_cast<float>(o.sideSeparatorLeft);
+  SetSideBySide(o.sideBySide);
+}
+
+void frmMain::KeepArrangement() {
+  // Only a separator the user has placed is kept; until then it stays halfway.
+  if (side_separator_left_ <= 0) return;
+  EngineOptions next = InternetOptions::Get().Values();
+  next.sideSeparatorLeft = static_cast<int>(std::lround(side_separator_left_));
+  InternetOptions::Get().Change(next);
+}
+
+}  // namespace zlv
