@@ -1,5 +1,6 @@
 // Reading the two panes together: Link Scrolling, and a pane whose links open in the
-// other, through real keys, clicks and the real wheel in the real main window.
+// other, through real keys, clicks, the real wheel and scrollbar in the real main window,
+// under a window manager.
 #include <webkit/webkit.h>
 
 #include <cmath>
@@ -53,22 +54,41 @@ TEST(LinkScrolling, PageDownAndTheWheelInEitherPaneTakeTheOtherToTheSameShareAnd
   EXPECT_TRUE(mark->get_visible());
   Pump(0.5);  // the pages take their reporters
 
+  // The page's scrollbar thumb, pressed in its middle and dragged down by 40 pixels.
+  auto dragScrollbar = [&](Pane p) {
+    Gtk::Widget& page = w.WB(p).widget();
+    auto number = [&](const char* script) { return std::stod("0" + RunScript(w.WB(p).view(), script)); };
+    const double height = number("String(document.documentElement.scrollHeight)"),
+                 view = number("String(window.innerHeight)");
+    if (height <= view) return false;
+    const double x = page.get_width() - 4, y = (w.Top(p) + view / 2) / height * view;
+    if (!zlv_test::PointerTo(w.f, page, x, y)) return false;
+    Pump(0.3);  // the scrollbar shows under the pointer
+    Xdo({"mousedown", "1"});
+    Pump(0.1);
+    for (int d = 10; d <= 40; d += 10) {
+      zlv_test::PointerTo(w.f, page, x, y + d);
+      Pump(0.05);
+    }
+    return Xdo({"mouseup", "1"});
+  };
   struct Step {
     const char* what;
-    std::vector<std::string> input;
+    std::vector<std::string> input;  // none: the scrollbar drag
   };
   const Step steps[] = {
       {"Page Down", {"key", "--clearmodifiers", "Next"}},
       {"Page Down again", {"key", "--clearmodifiers", "Next"}},
       {"the wheel", {"click", "--repeat", "4", "--delay", "40", "5"}},
       {"the wheel back up", {"click", "--repeat", "2", "--delay", "40", "4"}},
+      {"a drag of the scrollbar", {}},
   };
   for (Pane leader : kPanes) {
     ASSERT_TRUE(w.FocusByClick(leader));
     for (const Step& s : steps) {
       SCOPED_TRACE(std::string(zlv_test::Name(leader)) + " " + s.what);
       const double before = w.Top(leader);
-      ASSERT_TRUE(Xdo(s.input));
+      ASSERT_TRUE(s.input.empty() ? dragScrollbar(leader) : Xdo(s.input));
       ASSERT_TRUE(WaitUntil([&] { return w.Top(leader) != before; }, 5));
       w.Settle();
       const double leaderTop = w.Top(leader);
