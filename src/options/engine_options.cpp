@@ -126,6 +126,20 @@ std::string GetString(GKeyFile* file, const char* group, const char* key, bool* 
   return out;
 }
 
+// A key that is absent leaves `value` as it is; one that is neither true nor false spoils it.
+bool ReadBoolean(GKeyFile* file, const char* group, const char* key, bool* value, std::string* why) {
+  if (!g_key_file_has_key(file, group, key, nullptr)) return true;
+  GError* error = nullptr;
+  const bool read = g_key_file_get_boolean(file, group, key, &error);
+  if (error) {
+    g_clear_error(&error);
+    *why = std::string(key) + " is neither true nor false";
+    return false;
+  }
+  *value = read;
+  return true;
+}
+
 template <typename Enum, size_t N>
 bool ReadChoice(GKeyFile* file, const char* group, const char* key, const std::array<Named<Enum>, N>& names,
                 Enum* out, std::string* why) {
@@ -368,20 +382,8 @@ std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::st
   }
   if (o.home == HomePage::Address && o.homeAddress.empty()) return fail("HomePage=address without an address");
 
-  if (g_key_file_has_key(f, "Privacy", "JavaScript", nullptr)) {
-    o.javaScript = g_key_file_get_boolean(f, "Privacy", "JavaScript", &error);
-    if (error) {
-      g_clear_error(&error);
-      return fail("JavaScript is neither true nor false");
-    }
-  }
-  if (g_key_file_has_key(f, "General", "SpellChecking", nullptr)) {
-    o.spellChecking = g_key_file_get_boolean(f, "General", "SpellChecking", &error);
-    if (error) {
-      g_clear_error(&error);
-      return fail("SpellChecking is neither true nor false");
-    }
-  }
+  if (!ReadBoolean(f, "Privacy", "JavaScript", &o.javaScript, &reason)) return fail(reason);
+  if (!ReadBoolean(f, "General", "SpellChecking", &o.spellChecking, &reason)) return fail(reason);
   o.downloadFolder = GetString(f, "Privacy", "DownloadFolder", &found);
   if (!o.downloadFolder.empty() &&
       (!g_path_is_absolute(o.downloadFolder.c_str()) || HasControlCharacter(o.downloadFolder)))
@@ -426,13 +428,7 @@ std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::st
     o.historyDays = std::stoi(days);
     if (o.historyDays < 1 || o.historyDays > kHistoryDaysMax) return fail("History Days is out of range");
   }
-  if (g_key_file_has_key(f, "Layout", "SideBySide", nullptr)) {
-    o.sideBySide = g_key_file_get_boolean(f, "Layout", "SideBySide", &error);
-    if (error) {
-      g_clear_error(&error);
-      return fail("SideBySide is neither true nor false");
-    }
-  }
+  if (!ReadBoolean(f, "Layout", "SideBySide", &o.sideBySide, &reason)) return fail(reason);
   if (g_key_file_has_key(f, "Layout", "SeparatorLeft", nullptr)) {
     const std::string left = GetString(f, "Layout", "SeparatorLeft", &found);
     if (left.empty() || left.size() > 6 || left.find_first_not_of("0123456789") != std::string::npos)
