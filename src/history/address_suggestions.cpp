@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kShownSuggestions = 8;
 // Pages the store gives for the ranking to choose from.
-constexpr size_t kCandidates = 300;
+constexpr size_t kCandidates = 100;
 
 std::string Lower(const std::string& s) {
   gchar* l = g_utf8_strdown(s.c_str(), static_cast<gssize>(s.size()));

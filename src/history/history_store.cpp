@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
+#include <unordered_set>
+
+#include "history/ranking.h"
 
 namespace zlv {
 namespace {
@@ -26,6 +30,20 @@ constexpr const char* kSchema1 =
     " page_id INTEGER NOT NULL REFERENCES pages(id) ON DELETE CASCADE, time INTEGER NOT NULL);"
     "CREATE INDEX visits_time ON visits(time);"
     "CREATE INDEX visits_page ON visits(page_id);";
+
+// The words pages are found by, for the suggestions: the store looks up the parts of the
+// typed words rather than reading every page.
+constexpr const char* kSchema3 =
+    "CREATE TABLE page_words(word TEXT NOT NULL, page_id INTEGER NOT NULL, PRIMARY KEY(word, page_id))"
+    " WITHOUT ROWID;"
+    "CREATE INDEX pages_rank ON pages(visit_count DESC, last_visit DESC);";
+
+// The suggestions' candidates: the pages with every part of the typed words, read from
+// the words for each part that has at most kWordPages; when all parts are commoner, the
+// kWalked most visited pages. Up to kFewPages candidates are read and sorted at once,
+// more are met in order walking the pages; at most kMatched are read whole and matched
+// against the typed words.
+constexpr size_t kWordPages = 20000, kFewPages = 2000, kWalked = 5000, kMatched = 1500;
 
 // One prepared statement with its parameters bound by position.
 class Statement {
@@ -46,6 +64,11 @@ class Statement {
   // SQLITE_ROW, SQLITE_DONE or an error.
   int Step() { return stmt_ ? sqlite3_step(stmt_) : sqlite3_errcode(db_); }
   bool Run() { return Step() == SQLITE_DONE; }
+  // Ready to run again, with new parameters.
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
   std::string Text(int col) const {
     const unsigned char* t = sqlite3_column_text(stmt_, col);
@@ -182,6 +205,9 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Access
   }
   if (found > kSchemaVersion) return fail("the history file was written by a newer Zelvane");
   if (found == 0 ? anything != 0 : ours != 2) return fail("the history file belongs to another program");
+  // The suggestions read pages all over the file at each key: straight from the file's
+  // mapping, rather than copied in page by page.
+  store->Exec("PRAGMA mmap_size = 268435456");
   if (access == Access::ReadOnly) {
     if (found != kSchemaVersion) return fail("the history file is of another version");
     return store;
@@ -213,6 +239,13 @@ bool HistoryStore::Migrate(int from) {
       if (!one.Bind(1, HostOf(url)).Bind(2, id).Run()) return false;
     }
     if (!Exec("CREATE INDEX pages_host ON pages(host)")) return false;
+  }
+  if (from < 3) {
+    if (!Exec(kSchema3)) return false;
+    Statement pages(db_, "SELECT id, url, title FROM pages");
+    if (!pages) return false;
+    while (pages.Step() == SQLITE_ROW)
+      if (!IndexWords(pages.Int(0), {}, IndexWordsOf(pages.Text(1), pages.Text(2)))) return false;
   }
   return Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
 }
@@ -248,36 +281,94 @@ bool HistoryStore::Commit() {
   return false;
 }
 
-bool HistoryStore::AddVisit(const std::string& url, const std::string& title, int64_t time) {
-  Statement page(db_,
-                 "INSERT INTO pages(url, title, host, visit_count, last_visit) VALUES(?1, ?2, ?3, 1, ?4)"
-                 " ON CONFLICT(url) DO UPDATE SET visit_count = visit_count + 1,"
-                 " last_visit = max(last_visit, excluded.last_visit),"
-                 " title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END"
-                 " RETURNING id");
-  if (page.Bind(1, url).Bind(2, title).Bind(3, HostOf(url)).Bind(4, time).Step() != SQLITE_ROW) {
-    error_ = Why(db_);
-    return false;
+bool HistoryStore::IndexWords(int64_t page, const std::vector<std::string>& old, const std::vector<std::string>& now) {
+  const std::set<std::string> before(old.begin(), old.end()), after(now.begin(), now.end());
+  for (const std::string& w : before) {
+    if (after.count(w)) continue;
+    Statement del(db_, "DELETE FROM page_words WHERE word = ?1 AND page_id = ?2");
+    if (!del.Bind(1, w).Bind(2, page).Run()) return false;
   }
-  const int64_t id = page.Int(0);
-  if (page.Step() != SQLITE_DONE) {
+  for (const std::string& w : after) {
+    if (before.count(w)) continue;
+    Statement add(db_, "INSERT OR IGNORE INTO page_words(word, page_id) VALUES(?1, ?2)");
+    if (!add.Bind(1, w).Bind(2, page).Run()) return false;
+  }
+  return true;
+}
+
+bool HistoryStore::Retitle(int64_t page, const std::string& url, const std::string& old, const std::string& title) {
+  if (title.empty() || title == old) return true;
+  Statement set(db_, "UPDATE pages SET title = ?1 WHERE id = ?2");
+  return set.Bind(1, title).Bind(2, page).Run() && IndexWords(page, IndexWordsOf(url, old), IndexWordsOf(url, title));
+}
+
+bool HistoryStore::AddVisit(const std::string& url, const std::string& title, int64_t time) {
+  auto failed = [this] {
     error_ = Why(db_);
     return false;
+  };
+  int64_t id = 0;
+  std::string old;
+  {
+    Statement find(db_, "SELECT id, title FROM pages WHERE url = ?1");
+    const int rc = find.Bind(1, url).Step();
+    if (rc == SQLITE_ROW) {
+      id = find.Int(0);
+      old = find.Text(1);
+    } else if (rc != SQLITE_DONE) {
+      return failed();
+    }
+  }
+  if (id == 0) {
+    Statement page(db_, "INSERT INTO pages(url, title, host, visit_count, last_visit) VALUES(?1, ?2, ?3, 1, ?4)");
+    if (!page.Bind(1, url).Bind(2, title).Bind(3, HostOf(url)).Bind(4, time).Run()) return failed();
+    id = sqlite3_last_insert_rowid(db_);
+    if (!IndexWords(id, {}, IndexWordsOf(url, title))) return failed();
+  } else {
+    Statement page(db_,
+                   "UPDATE pages SET visit_count = visit_count + 1, last_visit = max(last_visit, ?1) WHERE id = ?2");
+    if (!page.Bind(1, time).Bind(2, id).Run() || !Retitle(id, url, old, title)) return failed();
   }
   Statement visit(db_, "INSERT INTO visits(page_id, time) VALUES(?1, ?2)");
   if (visit.Bind(1, id).Bind(2, time).Run()) return true;
-  error_ = Why(db_);
-  return false;
+  return failed();
 }
 
 bool HistoryStore::SetTitle(const std::string& url, const std::string& title) {
-  Statement set(db_, "UPDATE pages SET title = ?1 WHERE url = ?2");
-  if (set.Bind(1, title).Bind(2, url).Run()) return true;
+  int64_t id = 0;
+  std::string old;
+  {
+    Statement find(db_, "SELECT id, title FROM pages WHERE url = ?1");
+    const int rc = find.Bind(1, url).Step();
+    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_ROW) {
+      id = find.Int(0);
+      old = find.Text(1);
+    }
+  }
+  if (id != 0 && Retitle(id, url, old, title)) return true;
   error_ = Why(db_);
   return false;
 }
 
 bool HistoryStore::Tidy() {
+  // The words of the pages that go, found by their own address and title.
+  {
+    Statement gone(db_,
+                   "SELECT id, url, title FROM pages"
+                   " WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)");
+    if (!gone) {
+      error_ = Why(db_);
+      return false;
+    }
+    std::vector<std::pair<int64_t, std::vector<std::string>>> pages;
+    while (gone.Step() == SQLITE_ROW) pages.emplace_back(gone.Int(0), IndexWordsOf(gone.Text(1), gone.Text(2)));
+    for (const auto& [id, words] : pages)
+      if (!IndexWords(id, words, {})) {
+        error_ = Why(db_);
+        return false;
+      }
+  }
   return Exec("DELETE FROM pages WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)") &&
          Exec("UPDATE pages SET visit_count = (SELECT count(*) FROM visits WHERE page_id = pages.id),"
               " last_visit = (SELECT max(time) FROM visits WHERE page_id = pages.id)");
@@ -315,7 +406,9 @@ bool HistoryStore::DeleteBetween(int64_t from, int64_t to) {
 
 bool HistoryStore::DeleteBefore(int64_t time) { return DeleteBetween(INT64_MIN, time); }
 
-bool HistoryStore::DeleteAll() { return Exec("DELETE FROM visits") && Exec("DELETE FROM pages"); }
+bool HistoryStore::DeleteAll() {
+  return Exec("DELETE FROM visits") && Exec("DELETE FROM page_words") && Exec("DELETE FROM pages");
+}
 
 std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, size_t limit) {
   Statement q(db_,
@@ -328,20 +421,90 @@ std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, si
   return out;
 }
 
-std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>& words, size_t limit) {
-  // At most a few words narrow the pages; the ranking looks at them all.
-  std::string sql = "SELECT url, title, visit_count, last_visit FROM pages WHERE 1";
-  const size_t n = std::min<size_t>(words.size(), 4);
-  for (size_t i = 0; i < n; ++i) {
-    const std::string p = "?" + std::to_string(i + 2);
-    sql += " AND (url LIKE " + p + " ESCAPE '\\' OR title LIKE " + p + " ESCAPE '\\')";
+std::optional<std::unordered_set<int64_t>> HistoryStore::PagesOfWord(const std::string& key) {
+  // No word holds the byte 0xff: key + it lies above every word the key begins.
+  Statement q(db_, "SELECT page_id FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT ?3");
+  q.Bind(1, key).Bind(2, key + "\xff").Bind(3, static_cast<int64_t>(kWordPages) + 1);
+  std::unordered_set<int64_t> ids;
+  size_t rows = 0;
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    ids.insert(q.Int(0));
+    ++rows;
   }
-  sql += " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1";
-  Statement q(db_, sql.c_str());
-  q.Bind(1, static_cast<int64_t>(limit));
-  for (size_t i = 0; i < n; ++i) q.Bind(static_cast<int>(i + 2), LikeAnywhere(words[i]));
+  if (rc != SQLITE_DONE || rows > kWordPages) return std::nullopt;
+  return ids;
+}
+
+std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>& words, size_t limit) {
+  // One read for all the statements below, rather than a lock taken and given back by each.
+  struct Reading {
+    HistoryStore& store;
+    const bool begun = store.Exec("BEGIN");
+    ~Reading() {
+      if (begun) store.Exec("COMMIT");
+    }
+  } reading{*this};
+  // The pages with every typed word's parts; not known when all of them are common.
+  std::optional<std::unordered_set<int64_t>> ids;
+  for (const std::string& w : words) {
+    for (const std::string& key : IndexKeysOf(w)) {
+      std::optional<std::unordered_set<int64_t>> these = PagesOfWord(key);
+      if (!these) continue;
+      if (ids)
+        std::erase_if(*ids, [&](int64_t id) { return !these->count(id); });
+      else
+        ids = std::move(these);
+    }
+  }
+  Statement page(db_, "SELECT url, title, visit_count, last_visit FROM pages WHERE id = ?1");
+  auto read = [&](int64_t id, HistoryPage* out) {
+    page.Reset();
+    if (page.Bind(1, id).Step() != SQLITE_ROW) return false;
+    *out = {page.Text(0), page.Text(1), page.Int(2), page.Int(3)};
+    return true;
+  };
   std::vector<HistoryPage> out;
-  while (q.Step() == SQLITE_ROW) out.push_back({q.Text(0), q.Text(1), q.Int(2), q.Int(3)});
+  if (ids && ids->size() <= kFewPages) {
+    // Put in order by their counts first: only the best are read whole and matched.
+    struct Ranked {
+      int64_t id, visits, last;
+    };
+    std::vector<Ranked> ranked;
+    Statement rank(db_, "SELECT visit_count, last_visit FROM pages WHERE id = ?1");
+    for (int64_t id : *ids) {
+      rank.Reset();
+      if (rank.Bind(1, id).Step() == SQLITE_ROW) ranked.push_back({id, rank.Int(0), rank.Int(1)});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+      return a.visits != b.visits ? a.visits > b.visits : a.last != b.last ? a.last > b.last : a.id < b.id;
+    });
+    for (size_t i = 0; i < ranked.size() && i < kMatched && out.size() < limit; ++i)
+      if (HistoryPage p; read(ranked[i].id, &p) && SuitsWords(p.url, p.title, words)) out.push_back(std::move(p));
+    return out;
+  }
+  // Met in order: with the pages known, only their place in it is read.
+  Statement walk(db_, ids ? "SELECT id FROM pages ORDER BY visit_count DESC, last_visit DESC"
+                          : "SELECT id, url, title, visit_count, last_visit FROM pages"
+                            " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1");
+  if (!ids) walk.Bind(1, static_cast<int64_t>(kWalked));
+  int rc = SQLITE_ROW;
+  size_t matched = 0;
+  while (out.size() < limit && matched++ < kMatched && (rc = walk.Step()) == SQLITE_ROW) {
+    HistoryPage p;
+    if (ids) {
+      if (!ids->count(walk.Int(0))) {
+        --matched;
+        continue;
+      }
+      if (!read(walk.Int(0), &p)) continue;
+    } else {
+      p = {walk.Text(1), walk.Text(2), walk.Int(3), walk.Int(4)};
+    }
+    if (SuitsWords(p.url, p.title, words)) out.push_back(std::move(p));
+  }
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    g_warning("history_store: the suggestions' query failed: %s", sqlite3_errmsg(db_));
   return out;
 }
 

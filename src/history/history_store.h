@@ -4,7 +4,9 @@
 // thread. Knows nothing of the toolkit.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct sqlite3;
@@ -28,7 +30,7 @@ class HistoryStore {
   enum class Access { ReadWrite, ReadOnly };
   // The schema this program writes; older files are brought up to it when opened for
   // writing, newer ones are left alone.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   // nullptr, with the reason in words, when the file cannot be used: it is not SQLite,
   // damaged, another program's, from a newer copy, read-only, or locked by another
@@ -54,7 +56,8 @@ class HistoryStore {
   // Reading. Visits newest first, those whose address or title holds the text (any
   // text when it is empty).
   std::vector<HistoryVisit> Visits(const std::string& containing, size_t limit);
-  // Pages whose address or title holds each of the words, most visited first.
+  // Pages that suit the typed words (lower case; see SuitsWords), most visited first.
+  // A common word is looked for among the most visited pages only.
   std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);
 
   const std::string& LastError() const { return error_; }
@@ -67,6 +70,11 @@ class HistoryStore {
   bool Exec(const char* sql);
   bool Tidy();
   bool Migrate(int from);
+  // Replaces the page's words `old` with `now`, each a list of IndexWordsOf.
+  bool IndexWords(int64_t page, const std::vector<std::string>& old, const std::vector<std::string>& now);
+  bool Retitle(int64_t page, const std::string& url, const std::string& old, const std::string& title);
+  // The pages with a word the key begins; none when they are too many to list.
+  std::optional<std::unordered_set<int64_t>> PagesOfWord(const std::string& key);
   sqlite3* db_;
   std::string error_;
 };

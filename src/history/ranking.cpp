@@ -26,6 +26,22 @@ bool BeginsAWord(const std::string& text, const std::string& word) {
   return false;
 }
 
+bool IsWordByte(char c) { return !IsWordBreak(c); }
+
+// Cut at a character's start, at most `bytes` long.
+std::string Clipped(const std::string& word, size_t bytes) {
+  if (word.size() <= bytes) return word;
+  size_t n = bytes;
+  while (n > 0 && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) --n;
+  return word.substr(0, n);
+}
+
+bool SuitsLower(const std::string& address, const std::string& title, const std::vector<std::string>& words) {
+  for (const std::string& w : words)
+    if (!(address.rfind(w, 0) == 0 || BeginsAWord(address, w) || BeginsAWord(title, w))) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string AddressForMatching(const std::string& url) {
@@ -57,6 +73,34 @@ std::vector<std::string> TypedWordsOf(const std::string& typed) {
   return words;
 }
 
+bool SuitsWords(const std::string& url, const std::string& title, const std::vector<std::string>& words) {
+  return SuitsLower(Lower(AddressForMatching(url)), Lower(title), words);
+}
+
+std::vector<std::string> IndexWordsOf(const std::string& url, const std::string& title) {
+  std::vector<std::string> out;
+  for (const std::string& text : {Lower(AddressForMatching(url)), Lower(title)}) {
+    size_t i = 0;
+    while (i < text.size() && out.size() < kIndexWordsPerPage) {
+      while (i < text.size() && !IsWordByte(text[i])) ++i;
+      size_t j = i;
+      while (j < text.size() && IsWordByte(text[j])) ++j;
+      if (j > i) {
+        std::string w = Clipped(text.substr(i, j - i), kIndexWordBytes);
+        if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(std::move(w));
+      }
+      i = j;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> IndexKeysOf(const std::string& typedWord) {
+  // A run begins a word of the text wherever the typed word is found at a word's start:
+  // the first where the typed word does, each other after the same break as in it.
+  return IndexWordsOf("", typedWord);
+}
+
 std::vector<Suggestion> RankSuggestions(const std::vector<HistoryPage>& pages, const std::string& typed, int64_t now,
                                         size_t limit) {
   const std::vector<std::string> words = TypedWordsOf(typed);
@@ -65,11 +109,7 @@ std::vector<Suggestion> RankSuggestions(const std::vector<HistoryPage>& pages, c
   if (words.empty()) return {};
   for (const HistoryPage& p : pages) {
     const std::string address = Lower(AddressForMatching(p.url));
-    const std::string title = Lower(p.title);
-    bool all = true;
-    for (const std::string& w : words)
-      all = all && (address.rfind(w, 0) == 0 || BeginsAWord(address, w) || BeginsAWord(title, w));
-    if (!all) continue;
+    if (!SuitsLower(address, Lower(p.title), words)) continue;
     Suggestion s{p.url, p.title, Frecency(p.visits, p.lastVisit, now), address.rfind(whole, 0) == 0};
     // The page whose address the text begins is what the user most likely means.
     if (s.beginsAddress) s.score *= 4;

@@ -32,4 +32,16 @@ std::vector<Suggestion> RankSuggestions(const std::vector<HistoryPage>& pages, c
 // The typed words, lower case, for matching and for the store's narrowing.
 std::vector<std::string> TypedWordsOf(const std::string& typed);
 
+// A page suits the typed words (lower case): each begins the address as matched, or a
+// word of it or of the title.
+bool SuitsWords(const std::string& url, const std::string& title, const std::vector<std::string>& words);
+
+// The words a page is found by, lower case, each at most kIndexWordBytes long: those of
+// its address as matched and of its title, each once, at most kIndexWordsPerPage.
+constexpr size_t kIndexWordBytes = 24, kIndexWordsPerPage = 48;
+std::vector<std::string> IndexWordsOf(const std::string& url, const std::string& title);
+// What index words of a suiting page begin with, for a typed word: its runs of letters
+// and digits ("python.o" gives "python" and "o"; "?" gives none).
+std::vector<std::string> IndexKeysOf(const std::string& typedWord);
+
 }  // namespace zlv

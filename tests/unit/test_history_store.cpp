@@ -2,6 +2,8 @@
 // files that cannot be used left exactly as they were.
 #include "history/history_store.h"
 
+#include "history/ranking.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -131,6 +133,7 @@ TEST(HistoryStore, AFileOfTheFirstSchemaIsBroughtUpToDate) {
   auto store = OpenWritable(path);
   ASSERT_TRUE(store);
   ASSERT_EQ(store->Visits("", 10).size(), 1u);
+  EXPECT_EQ(store->PagesWith({"old"}, 10).size(), 1u) << "the page's words, found from its address and title";
   ASSERT_TRUE(store->DeleteHost("old.example"));  // the new column, filled from the address
   EXPECT_TRUE(store->Visits("", 10).empty());
   store.reset();
@@ -142,6 +145,94 @@ TEST(HistoryStore, AFileOfTheFirstSchemaIsBroughtUpToDate) {
   EXPECT_EQ(sqlite3_column_int(q, 0), HistoryStore::kSchemaVersion);
   sqlite3_finalize(q);
   sqlite3_close(db);
+}
+
+// The suggestions' candidates come from the pages' words rather than from reading every
+// page: whatever is typed, they rank as all the pages would.
+TEST(HistoryStore, ThePagesWordsGiveWhatReadingEveryPageWould) {
+  const std::string path = Fresh("words.db");
+  auto store = OpenWritable(path);
+  ASSERT_TRUE(store);
+  const std::vector<HistoryPage> pages = {
+      {"https://www.python.org/", "Welcome to Python.org", 4, 9 * kDay},
+      {"https://docs.python.org/3/library/string.html", "string \xe2\x80\x94 Common string operations", 3, 8 * kDay},
+      {"https://realpython.com/python-f-strings/", "Python's F-String for String Interpolation", 2, 7 * kDay},
+      {"https://www.example.org/M\xc3\xbcnchen?q=stadt&x=1", "M\xc3\xbcnchen", 1, 6 * kDay},
+      {"http://[::1]:8080/local", "", 1, 5 * kDay},
+      {"file:///home/me/notes.txt", "notes.txt", 2, 4 * kDay},
+      {"https://long.example/" + std::string(300, 'w'), std::string(100, 'x') + " end", 1, 3 * kDay},
+  };
+  ASSERT_TRUE(store->Begin());
+  for (const HistoryPage& p : pages)
+    for (int64_t v = 0; v < p.visits; ++v) ASSERT_TRUE(store->AddVisit(p.url, "", p.lastVisit - v));
+  for (const HistoryPage& p : pages) ASSERT_TRUE(store->SetTitle(p.url, p.title));
+  ASSERT_TRUE(store->Commit());
+  const char* typed[] = {"py", "python.o", "f-str", "string com", "m\xc3\x9cnch", "stadt", "[::1", "1]:80",
+                         "notes.t", "/home", "?", "3/lib", "www.", "x", std::string(30, 'w').c_str(), "end xx", "zzz"};
+  for (const char* t : typed) {
+    SCOPED_TRACE(t);
+    const auto found = store->PagesWith(TypedWordsOf(t), 100);
+    std::vector<std::string> want, got;
+    for (const Suggestion& s : RankSuggestions(pages, t, 10 * kDay, 10)) want.push_back(s.url);
+    for (const Suggestion& s : RankSuggestions(found, t, 10 * kDay, 10)) got.push_back(s.url);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(found.size(), want.size()) << "only pages that suit";
+  }
+  // A new title's words find the page, the old one's no longer do; a page that goes
+  // takes its words along.
+  ASSERT_TRUE(store->SetTitle("https://www.python.org/", "Snakes"));
+  EXPECT_EQ(store->PagesWith({"snak"}, 10).size(), 1u);
+  EXPECT_TRUE(store->PagesWith({"welcome"}, 10).empty());
+  ASSERT_TRUE(store->DeleteHost("docs.python.org"));
+  EXPECT_TRUE(store->PagesWith({"operations"}, 10).empty());
+  ASSERT_TRUE(store->DeleteAll());
+  store.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM page_words", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(q, 0), 0);
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+}
+
+// Words of few pages, of thousands, and of nearly all: each way of finding the
+// candidates gives the most visited pages that suit first.
+TEST(HistoryStore, RareAndCommonWordsGiveTheMostVisitedPagesFirst) {
+  const std::string path = Fresh("common.db");
+  auto store = OpenWritable(path);
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Begin());
+  for (int i = 0; i < 21000; ++i) {
+    const std::string n = std::to_string(i);
+    std::string title = "Common page " + n + (i % 4 == 0 ? " quarter" : "") + (i % 500 == 0 ? " rare" : "");
+    ASSERT_TRUE(store->AddVisit("https://site.example/" + n, title, i));
+  }
+  // The best of each: a few pages visited more.
+  for (auto [i, more] : {std::pair{20500, 5}, {20004, 4}, {20000, 3}, {7, 2}, {8, 1}})
+    for (int v = 0; v < more; ++v) ASSERT_TRUE(store->AddVisit("https://site.example/" + std::to_string(i), "", 30000));
+  ASSERT_TRUE(store->Commit());
+  struct Case {
+    std::vector<std::string> words;
+    size_t count;
+    std::vector<std::string> first;
+  } cases[] = {
+      {{"rare"}, 42, {"https://site.example/20500", "https://site.example/20000"}},
+      {{"quar"},
+       50,
+       {"https://site.example/20500", "https://site.example/20004", "https://site.example/20000",
+        "https://site.example/8"}},
+      {{"common"}, 50, {"https://site.example/20500", "https://site.example/20004", "https://site.example/20000"}},
+      {{"common", "rare"}, 42, {"https://site.example/20500", "https://site.example/20000"}},
+      {{"site.example/7"}, 50, {"https://site.example/7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
+    const auto found = store->PagesWith(c.words, 50);
+    EXPECT_EQ(found.size(), c.count);
+    for (size_t i = 0; i < c.first.size() && i < found.size(); ++i) EXPECT_EQ(found[i].url, c.first[i]) << i;
+  }
 }
 
 TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
