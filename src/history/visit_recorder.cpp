@@ -36,6 +36,15 @@ void RecordVisits(WebBrowser& browser) {
       history.SetTitle(url, title);
     *last = {url, title};
   };
+  // A page taken from the other pane (Swap Panes) changes hands with nothing loaded: it
+  // is the one this pane shows now, no new visit.
+  browser.signal_page_taken().connect([&browser, last](const std::string&) {
+    const std::string url = browser.LocationURL();
+    if (Recordable(url) && !browser.ShowsErrorPage() && url == browser.CommittedURL())
+      *last = {url, browser.LocationName()};
+    else
+      *last = {};
+  });
   browser.signal_navigate_complete2().connect(seen);
   // A title may come in without a report of its own (before the commit, from a new page
   // process): the load's progress brings it along.

@@ -141,6 +141,43 @@ TEST(History, CtrlHListsBothPanesVisitsOpensOneInTheBottomPaneAndDeletesASite) {
   EXPECT_TRUE(History::Get().Visits("", 10).empty()) << "the pages reloaded in place are no new visits";
 }
 
+// Swap Panes hands the pages over with nothing loaded: no visits, in either pane, also
+// when a title comes in afterwards; the next page each pane opens is one.
+TEST(History, SwapPanesRecordsNoVisitsAndTheNextPageIsOne) {
+  FreshHistory();
+  zlv_test::LoopbackServer site;
+  // The title comes in a moment after the page has loaded.
+  site.Serve("/late", {"<!DOCTYPE html><p>late<script>setTimeout(() => document.title = 'Late', 1500)</script>"});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("a.html")));
+  ASSERT_TRUE(Load(f.WB2, site.URI("/late"), false));
+  History::Get().Flush();
+  const std::vector<HistoryVisit> before = History::Get().Visits("", 10);
+  ASSERT_EQ(before.size(), 2u);
+
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}));
+  for (int i = 0; i < 2; ++i) {
+    const std::string top = f.WB1.LocationURL();
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+s"}));
+    ASSERT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == top; })) << "swapped";
+  }
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+s"}));
+  ASSERT_TRUE(WaitUntil([&] { return f.WB1.LocationName() == "Late"; })) << f.WB1.LocationName();
+  zlv_test::Pump(0.5);
+  History::Get().Flush();
+  const std::vector<HistoryVisit> after = History::Get().Visits("", 10);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].id, before[0].id);
+  EXPECT_EQ(after[1].id, before[1].id);
+  EXPECT_EQ(after[0].title, "Late") << "the title that came after the swap is the page's";
+
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("b.html")));
+  ASSERT_TRUE(Load(f.WB2, FixtureURI("links.html")));
+  History::Get().Flush();
+  EXPECT_EQ(History::Get().Visits("", 10).size(), 4u);
+}
+
 TEST(History, ADamagedFileIsSaidOnceLeftAloneAndReplacedOnlyWhenCleared) {
   FreshHistory();
   const std::string path = History::FilePath();
