@@ -2,6 +2,9 @@
 // by bench/system/soak_driver.h, through the same commands its menus and buttons run.
 #include <gtk/gtk.h>
 
+#include <string>
+
+#include "history/history.h"
 #include "mainwindow/application.h"
 #include "mainwindow/frm_main.h"
 #include "reading/frm_source.h"
@@ -54,6 +57,8 @@ zlv_bench::DriveSide SideOf(zlv::frmMain& w) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The same program keeping no history, for what keeping it costs.
+  if (const char* h = g_getenv("ZLV_SOAK_HISTORY"); h && std::string(h) == "off") zlv::History::KeepNone();
   return zlv::RunZelvane(argc, argv, [](zlv::frmMain& window) {
     if (zlv_bench::DriveRequested()) zlv_bench::StartDrive(SideOf(window));
   });

@@ -55,25 +55,12 @@ std::string Marked(const std::string& text, const std::vector<std::string>& word
   return out;
 }
 
-Gtk::Label& RowLabel(const std::string& markup) {
+Gtk::Label& RowLabel() {
   auto* l = Gtk::make_managed<Gtk::Label>();
-  l->set_markup(markup);
   l->set_xalign(0);
   l->set_ellipsize(Pango::EllipsizeMode::END);
   l->set_max_width_chars(60);
   return *l;
-}
-
-Gtk::Widget& RowText(const std::string& first, const std::string& second) {
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-  box->set_margin(3);
-  box->append(RowLabel(first));
-  if (!second.empty()) {
-    Gtk::Label& address = RowLabel("<small>" + second + "</small>");
-    address.add_css_class("dim-label");
-    box->append(address);
-  }
-  return *box;
 }
 
 }  // namespace
@@ -90,6 +77,19 @@ AddressSuggestions::AddressSuggestions(Gtk::Entry& entry, Gtk::Widget& keys, boo
   list_.set_selection_mode(Gtk::SelectionMode::SINGLE);
   list_.set_activate_on_single_click(true);
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { Open(row->get_index()); });
+  // The rows are made once and written anew at each key: new widgets for each would
+  // cost the key's frame their styling and layout.
+  for (size_t i = 0; i <= kShownSuggestions; ++i) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
+    box->set_margin(3);
+    Row row{Gtk::make_managed<Gtk::ListBoxRow>(), &RowLabel(), &RowLabel()};
+    row.address->add_css_class("dim-label");
+    box->append(*row.title);
+    box->append(*row.address);
+    row.row->set_child(*box);
+    list_.append(*row.row);
+    rows_.push_back(row);
+  }
   popover_.set_child(list_);
 
   entry_.signal_changed().connect([this] {
@@ -163,13 +163,25 @@ void AddressSuggestions::Update() {
   }
   listed_ = RankSuggestions(pages, text, g_get_real_time(), kShownSuggestions);
 
-  while (Gtk::ListBoxRow* row = list_.get_row_at_index(0)) list_.remove(*row);
-  list_.append(RowText(Glib::Markup::escape_text(hooks_.describeTyped ? hooks_.describeTyped(text) : text), ""));
-  for (const Suggestion& s : listed_)
-    list_.append(RowText(Marked(s.title.empty() ? s.url : s.title, words), Marked(s.url, words)));
+  auto write = [](Gtk::Label& label, const std::string& markup) {
+    if (std::string(label.get_label()) != markup) label.set_markup(markup);
+    label.set_visible(!markup.empty());
+  };
+  write(*rows_[0].title, Glib::Markup::escape_text(hooks_.describeTyped ? hooks_.describeTyped(text) : text));
+  write(*rows_[0].address, "");
+  for (size_t i = 1; i < rows_.size(); ++i) {
+    const bool used = i <= listed_.size();
+    rows_[i].row->set_visible(used);
+    if (!used) continue;
+    const Suggestion& s = listed_[i - 1];
+    write(*rows_[i].title, Marked(s.title.empty() ? s.url : s.title, words));
+    write(*rows_[i].address, "<small>" + Marked(s.url, words) + "</small>");
+  }
   list_.unselect_all();
-  const int width = entry_.get_width();
-  popover_.set_size_request(std::max(width, 300), -1);
+  const int width = std::max(entry_.get_width(), 300);
+  int requested = -1, height = -1;
+  popover_.get_size_request(requested, height);
+  if (requested != width) popover_.set_size_request(width, -1);
   popover_.popup();
   // Completed after the change is done with: the box's text cannot change inside it.
   // (and only when the user typed at the end, which is where the cursor then stands).

@@ -5,6 +5,7 @@
 // address is completed in the box, selected, so that typing on replaces it. The pane's
 // own address in the box has its host stressed.
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
 #include <gtkmm/popover.h>
 
@@ -49,6 +50,11 @@ class AddressSuggestions {
   Hooks hooks_;
   Gtk::Popover popover_;
   Gtk::ListBox list_;
+  struct Row {
+    Gtk::ListBoxRow* row;
+    Gtk::Label *title, *address;
+  };
+  std::vector<Row> rows_;  // the typed text's, then one for each suggestion shown
   std::vector<Suggestion> listed_;
   std::string typed_;        // what the user typed, without the completion
   std::string completion_;   // the box's text while the completion stands

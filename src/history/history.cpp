@@ -16,6 +16,7 @@ constexpr int64_t kDay = int64_t{86400} * 1000000;
 constexpr auto kBatchWait = std::chrono::milliseconds(300);
 
 std::unique_ptr<History>* g_history = nullptr;
+bool g_keep_none = false;
 
 // Runs on the user-interface thread, unless the history has gone by then.
 void OnMain(const std::shared_ptr<bool>& alive, std::function<void()> f) {
@@ -43,6 +44,8 @@ void History::Reset() {
   if (g_history) g_history->reset();
 }
 
+void History::KeepNone() { g_keep_none = true; }
+
 std::string History::FilePath() {
   gchar* p = g_build_filename(g_get_user_data_dir(), "zelvane", "history.db", nullptr);
   std::string out = p;
@@ -51,6 +54,10 @@ std::string History::FilePath() {
 }
 
 History::History() {
+  if (g_keep_none) {
+    state_ = State::Closed;
+    return;
+  }
   // The private copy must leave no trace of where it went.
   if (SessionIsEphemeral()) {
     state_ = State::Private;
@@ -154,7 +161,7 @@ void History::DeleteBetween(int64_t from, int64_t to) {
 }
 
 void History::Clear() {
-  if (state_ == State::Private) return;
+  if (state_ == State::Private || g_keep_none) return;
   if (state_ != State::Closed) {
     Post([](HistoryStore& s) { return s.DeleteAll(); });
     return;

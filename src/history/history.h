@@ -51,6 +51,9 @@ class History {
   void Flush();
   // For tests: ends the writer; the next Get() opens the file again.
   static void Reset();
+  // For measuring what the history costs: from the next Get() on, none is kept or read,
+  // and nothing says so.
+  static void KeepNone();
 
  private:
   enum class State { Opening, Open, Closed, Private };

@@ -1,0 +1,183 @@
+// The suggestions on a real, shown main window with 100,000 stored pages: from each key
+// the top navigate box gets (typed through the X server) to the frame that shows the
+// list for it. Prints "history_suggest_ms" (the median over the typed prefixes), its
+// 90th percentile, and "history_db_mb", the size of the file with those pages.
+//
+//   bench_suggest [--pages N] [--name FIGURE]
+//     --pages N      the pages stored (default 100000)
+//     --name FIGURE  the figures' name (default history_suggest)
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtkmm/application.h>
+#include <gtkmm/eventcontrollerkey.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/address_suggestions.h"
+#include "history/history.h"
+#include "history_fill.h"
+#include "mainwindow/frm_main.h"
+// After the toolkit's own headers, which the X library's names would upset.
+#include <gdk/x11/gdkx.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(200);
+  }
+  return true;
+}
+
+// One key through the X server, as a keyboard gives it.
+bool TypeKey(const std::string& character) {
+  const std::string text = character == " " ? "space" : character;
+  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>(character == " " ? "key" : "type"),
+                   const_cast<gchar*>("--delay"), const_cast<gchar*>("0"), const_cast<gchar*>("--"),
+                   const_cast<gchar*>(text.c_str()), nullptr};
+  gint status = 0;
+  GError* error = nullptr;
+  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
+                    &error)) {
+    std::fprintf(stderr, "bench_suggest: xdotool: %s\n", error->message);
+    g_error_free(error);
+    return false;
+  }
+  return g_spawn_check_wait_status(status, nullptr);
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  size_t pages = 100000;
+  std::string name = "history_suggest";
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--pages") pages = std::stoul(argv[i + 1]);
+    if (std::string(argv[i]) == "--name") name = argv[i + 1];
+  }
+
+  gchar* root = g_dir_make_tmp("zlv-bench-suggest-XXXXXX", nullptr);
+  for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+    const std::string dir = std::string(root) + "/" + var;
+    g_mkdir_with_parents(dir.c_str(), 0700);
+    g_setenv(var, dir.c_str(), TRUE);
+  }
+  const std::string rootDir = root;
+  g_free(root);
+
+  const std::string path = zlv::History::FilePath();
+  gchar* folder = g_path_get_dirname(path.c_str());
+  g_mkdir_with_parents(folder, 0700);
+  g_free(folder);
+  if (!zlv_bench::FillHistory(path, pages)) return 1;
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) return 1;
+  const double mb = static_cast<double>(st.st_size) / (1024.0 * 1024.0);
+
+  auto app = Gtk::Application::create("org.example.ZelvaneBenchSuggest", Gio::Application::Flags::NON_UNIQUE);
+  app->register_application();
+  gtk_init();
+  auto none = [](zlv::frmMain&) {};
+  auto window = std::make_unique<zlv::frmMain>(zlv::frmMain::Steps{none, none, none, none});
+  window->set_default_size(1000, 700);
+  window->present();
+  if (!PumpUntil([&] { return window->get_mapped() && window->ClientWidth() > 0; }, 10)) return 1;
+  // The history open for reading, as some seconds after any start.
+  if (!PumpUntil([] { return !zlv::History::Get().Visits("", 1).empty(); }, 60)) {
+    std::fprintf(stderr, "bench_suggest: the history did not open: %s\n", zlv::History::Get().WhyNot().c_str());
+    return 1;
+  }
+  PumpUntil([] { return false; }, 0.5);
+
+  // The instant each key arrives, before anything of the program has seen it.
+  Clock::time_point pressed{};
+  bool waiting = false;
+  auto keys = Gtk::EventControllerKey::create();
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keys->signal_key_pressed().connect(
+      [&](guint, guint, Gdk::ModifierType) {
+        pressed = Clock::now();
+        waiting = true;
+        return false;
+      },
+      false);
+  window->add_controller(keys);
+
+  zlv::AddressSuggestions& suggestions = *window->suggestions[0];
+  Gtk::Entry& entry = *window->Controls(zlv::Pane::Top).txtNavigate;
+  // The frame after the list was made anew for the key.
+  std::vector<double> ms;
+  struct Paint {
+    bool done = false;
+    Clock::time_point at;
+  } painted;
+  gulong handler = 0;
+  GdkFrameClock* clock = nullptr;
+  entry.signal_changed().connect([&] {
+    if (!waiting || !suggestions.Shown()) return;
+    GtkWidget* list = GTK_WIDGET(suggestions.List().gobj());
+    clock = gtk_widget_get_frame_clock(gtk_widget_get_realized(list) ? list : GTK_WIDGET(entry.gobj()));
+    if (!clock || handler) return;
+    auto paint = +[](GdkFrameClock*, gpointer data) { *static_cast<Paint*>(data) = {true, Clock::now()}; };
+    handler = g_signal_connect(clock, "after-paint", G_CALLBACK(paint), &painted);
+  });
+
+  gchar* xid = g_strdup_printf("%lu", static_cast<unsigned long>(gdk_x11_surface_get_xid(
+                                          GDK_SURFACE(window->get_surface()->gobj()))));
+  gchar* focus[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("windowfocus"), const_cast<gchar*>("--sync"),
+                    xid, nullptr};
+  g_spawn_sync(nullptr, focus, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  g_free(xid);
+
+  const std::vector<std::string> typed = zlv_bench::TypedPrefixes();
+  size_t failed = 0;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const std::string& text = typed[i];
+    if (text.size() == 1) {
+      // A new search: the box opened afresh, its address chosen, to be typed over.
+      suggestions.Hide();
+      window->EditAddress_Click(zlv::Pane::Top);
+      PumpUntil([] { return false; }, 0.05);
+    }
+    painted = {};
+    waiting = false;
+    if (!TypeKey(text.substr(text.size() - 1))) return 1;
+    const bool shown = PumpUntil([&] { return painted.done && std::string(entry.get_text()).rfind(text, 0) == 0; }, 5);
+    if (handler) g_signal_handler_disconnect(clock, handler);
+    handler = 0;
+    if (!shown) {
+      ++failed;
+      std::fprintf(stderr, "bench_suggest: no list for \"%s\" (the box holds \"%s\")\n", text.c_str(),
+                   entry.get_text().c_str());
+      continue;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(painted.at - pressed).count());
+  }
+  window->close();
+  PumpUntil([] { return false; }, 0.1);
+  if (ms.empty()) return 1;
+  std::printf("%s_ms %.2f\n", name.c_str(), Percentile(ms, 0.5));
+  std::printf("%s_p90_ms %.2f\n", name.c_str(), Percentile(ms, 0.9));
+  if (pages >= 1000) std::printf("history_db_mb %.1f\n", mb);
+  if (failed) std::printf("%s_failed_keys %zu\n", name.c_str(), failed);
+  zlv::History::Reset();
+  std::string why;
+  zlv::HistoryStore::Remove(path, &why);
+  return 0;
+}
