@@ -5,6 +5,7 @@
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "panes/security_mark.h"
+#include "search/address_width.h"
 #include "search/open_typed.h"
 
 namespace zlv {
@@ -30,12 +31,20 @@ void PaneView::FitNavigateBox() {
                             NaturalPixels(go_, Gtk::Orientation::VERTICAL));
   const float scale = std::max(1.0f, text / kDesignLine);
   auto step = [scale](float twips) { return std::round(twips * scale / 15) * 15; };
-  const float row = std::max(step(kRow), 15.0f * text), entry = step(kEntry);
+  const float row = std::max(step(kRow), 15.0f * text);
   // GO! itself, with a little of the button's face on either side.
   int label = 0;
   if (Gtk::Widget* caption = go_.get_child()) label = NaturalPixels(*caption, Gtk::Orientation::HORIZONTAL);
   const float go = std::max(step(kGo), 15.0f * (label + 8));
   const float close = std::max(step(kClose), row);
+  // A longer address than the designed field holds widens it, as far as the window has
+  // room: the field's padding and the security mark come on top of the text itself.
+  constexpr float kPaddingAndMark = 600;
+  int typed = 0, lineHeight = 0;
+  address_.create_pango_layout(address_.get_text())->get_pixel_size(typed, lineHeight);
+  const float rest = go - 15 + 45 + close + 2 * kBorder;
+  const float entry =
+      AddressFieldWidth({step(kEntry), 15.0f * typed + kPaddingAndMark, rest, host_.OuterWidthTwips()});
   // The Go button overlaps the text box by one pixel; three pixels part it from the close button.
   const float goLeft = entry - 15, closeLeft = goLeft + go + 45;
   navigateBox_.SetRect(address_, {0, 0, entry, row});

@@ -159,4 +159,62 @@ TEST(SearchWords, PagesOfBothPanesAreSuggestedAsYouTypeAndDownAndEnterOpenOne) {
   EXPECT_TRUE(WaitUntil([&] { return !f.picBNavigateBox.get_visible(); }));
 }
 
+// The box shows the pane's address whole: a long one widens the address field as far as
+// the window has room, the box centred; a short one keeps the designed size.
+TEST(AddressBox, ALongAddressWidensTheBoxAsFarAsTheWindowHasRoom) {
+  zlv_test::LoopbackServer site;
+  const std::string longPath = "/long/" + std::string(100, 'x'), longerPath = "/longer/" + std::string(400, 'x');
+  site.Serve(longPath, {"<!DOCTYPE html><title>Long</title><p>l"});
+  site.Serve(longerPath, {"<!DOCTYPE html><title>Longer</title><p>l"});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  // The designed sizes, as large a font as this one makes them: what a short address gets.
+  float designedBox = 0;
+  enum Width { kWhole, kWindowsRoom, kDesigned };
+  struct Case {
+    int windowPixels;
+    std::string uri;
+    Width width;
+  } cases[] = {
+      {1400, "about:blank", kDesigned},
+      {1400, site.URI(longPath), kWhole},
+      {1400, site.URI(longerPath), kWindowsRoom},
+      {704, site.URI(longPath), kWindowsRoom},  // the window at its least
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.windowPixels << " px, " << c.uri);
+    f.set_default_size(c.windowPixels, 600);
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(f.get_width() - c.windowPixels) <= 1; })) << f.get_width();
+    f.WB1.Navigate(c.uri);
+    ASSERT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == c.uri && Idle(f.WB1); })) << f.WB1.LocationURL();
+    f.NavigateBox_Click(Pane::Top);
+    zlv_test::Pump(0.2);
+    const std::string shown = f.txtTNavigate.get_text();
+    ASSERT_EQ(shown, c.uri);
+    const TwipsRect box = f.client.Rect(f.picTNavigateBox).value_or(TwipsRect{});
+    const float outer = f.Width();
+    EXPECT_NEAR(box.left, outer / 2 - box.width / 2, 15) << "centred";
+    const float field = f.picTNavigateBox.Rect(f.txtTNavigate).value_or(TwipsRect{}).width;
+    int text = 0, height = 0;
+    f.txtTNavigate.create_pango_layout(shown)->get_pixel_size(text, height);
+    switch (c.width) {
+      case kWhole:
+        EXPECT_GT(box.width, designedBox);
+        EXPECT_GT(box.left, 15 * 16 + 15);
+        EXPECT_GE(field, 15 * text) << "the whole address";
+        break;
+      case kWindowsRoom:
+        EXPECT_NEAR(box.left, 15 * 16, 15) << "as far as the window has room";
+        EXPECT_LT(field, 15 * text);
+        break;
+      case kDesigned:
+        designedBox = box.width;
+        EXPECT_GE(box.width, 5295);
+        EXPECT_GE(field, 4275);
+        break;
+    }
+    f.cmdCloseNav_Click(0);
+  }
+}
+
 ZLV_GUI_TEST_MAIN()
