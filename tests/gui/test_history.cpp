@@ -159,10 +159,10 @@ TEST(History, SwapPanesRecordsNoVisitsAndTheNextPageIsOne) {
   ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}));
   for (int i = 0; i < 2; ++i) {
     const std::string top = f.WB1.LocationURL();
-    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+s"}));
+    ASSERT_TRUE(zlv_test::Key("ctrl+shift+s"));
     ASSERT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == top; })) << "swapped";
   }
-  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+s"}));
+  ASSERT_TRUE(zlv_test::Key("ctrl+shift+s"));
   ASSERT_TRUE(WaitUntil([&] { return f.WB1.LocationName() == "Late"; })) << f.WB1.LocationName();
   zlv_test::Pump(0.5);
   History::Get().Flush();
