@@ -43,6 +43,19 @@ void Sql(const std::string& path, const char* sql) {
   sqlite3_close(db);
 }
 
+// The one number the query gives, -1 when it gives none.
+int Number(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* q = nullptr;
+  int n = -1;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK &&
+      sqlite3_step(q) == SQLITE_ROW)
+    n = sqlite3_column_int(q, 0);
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  return n;
+}
+
 std::unique_ptr<HistoryStore> OpenWritable(const std::string& path) {
   std::string why;
   auto store = HistoryStore::Open(path, HistoryStore::Access::ReadWrite, &why);
@@ -137,14 +150,7 @@ TEST(HistoryStore, AFileOfTheFirstSchemaIsBroughtUpToDate) {
   ASSERT_TRUE(store->DeleteHost("old.example"));  // the new column, filled from the address
   EXPECT_TRUE(store->Visits("", 10).empty());
   store.reset();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* q = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &q, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(q, 0), HistoryStore::kSchemaVersion);
-  sqlite3_finalize(q);
-  sqlite3_close(db);
+  EXPECT_EQ(Number(path, "PRAGMA user_version"), HistoryStore::kSchemaVersion);
 }
 
 // The suggestions' candidates come from the pages' words rather than from reading every
@@ -187,14 +193,7 @@ TEST(HistoryStore, ThePagesWordsGiveWhatReadingEveryPageWould) {
   EXPECT_TRUE(store->PagesWith({"operations"}, 10).empty());
   ASSERT_TRUE(store->DeleteAll());
   store.reset();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* q = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM page_words", -1, &q, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(q, 0), 0);
-  sqlite3_finalize(q);
-  sqlite3_close(db);
+  EXPECT_EQ(Number(path, "SELECT count(*) FROM page_words"), 0);
 }
 
 // Words of few pages, of thousands, and of nearly all: each way of finding the
