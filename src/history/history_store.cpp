@@ -283,15 +283,35 @@ bool HistoryStore::Commit() {
 
 bool HistoryStore::IndexWords(int64_t page, const std::vector<std::string>& old, const std::vector<std::string>& now) {
   const std::set<std::string> before(old.begin(), old.end()), after(now.begin(), now.end());
-  for (const std::string& w : before) {
-    if (after.count(w)) continue;
-    Statement del(db_, "DELETE FROM page_words WHERE word = ?1 AND page_id = ?2");
-    if (!del.Bind(1, w).Bind(2, page).Run()) return false;
+  std::vector<std::string> gone, added;
+  for (const std::string& w : before)
+    if (!after.count(w)) gone.push_back(w);
+  for (const std::string& w : after)
+    if (!before.count(w)) added.push_back(w);
+  // One statement each way: a page's words come and go together. ?1 is the page, ?2 on
+  // the words.
+  auto places = [](size_t n, bool pairs) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string word = "?" + std::to_string(i + 2);
+      out += (i ? ", " : "") + (pairs ? "(" + word + ", ?1)" : word);
+    }
+    return out;
+  };
+  if (!gone.empty()) {
+    const std::string sql =
+        "DELETE FROM page_words WHERE page_id = ?1 AND word IN (" + places(gone.size(), false) + ")";
+    Statement del(db_, sql.c_str());
+    del.Bind(1, page);
+    for (size_t i = 0; i < gone.size(); ++i) del.Bind(static_cast<int>(i + 2), gone[i]);
+    if (!del.Run()) return false;
   }
-  for (const std::string& w : after) {
-    if (before.count(w)) continue;
-    Statement add(db_, "INSERT OR IGNORE INTO page_words(word, page_id) VALUES(?1, ?2)");
-    if (!add.Bind(1, w).Bind(2, page).Run()) return false;
+  if (!added.empty()) {
+    const std::string sql = "INSERT OR IGNORE INTO page_words(word, page_id) VALUES " + places(added.size(), true);
+    Statement add(db_, sql.c_str());
+    add.Bind(1, page);
+    for (size_t i = 0; i < added.size(); ++i) add.Bind(static_cast<int>(i + 2), added[i]);
+    if (!add.Run()) return false;
   }
   return true;
 }
