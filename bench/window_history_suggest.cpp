@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     if (text.size() == 1) {
       // A new search: the box opened afresh, its address chosen, to be typed over.
       suggestions.Hide();
-      window->EditAddress_Click(zlv::Pane::Top);
+      window->View(zlv::Pane::Top).EditAddress();
       PumpUntil([] { return false; }, 0.05);
     }
     painted = {};

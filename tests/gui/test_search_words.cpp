@@ -187,7 +187,7 @@ TEST(AddressBox, ALongAddressWidensTheBoxAsFarAsTheWindowHasRoom) {
     ASSERT_TRUE(WaitUntil([&] { return std::abs(f.get_width() - c.windowPixels) <= 1; })) << f.get_width();
     f.WB1.Navigate(c.uri);
     ASSERT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == c.uri && Idle(f.WB1); })) << f.WB1.LocationURL();
-    f.NavigateBox_Click(Pane::Top);
+    f.View(Pane::Top).OpenNavigateBox();
     zlv_test::Pump(0.2);
     const std::string shown = f.txtTNavigate.get_text();
     ASSERT_EQ(shown, c.uri);
@@ -213,7 +213,7 @@ TEST(AddressBox, ALongAddressWidensTheBoxAsFarAsTheWindowHasRoom) {
         EXPECT_GE(field, 4275);
         break;
     }
-    f.cmdCloseNav_Click(0);
+    f.View(Pane::Top).CloseNavigateBox();
   }
 }
 
