@@ -108,7 +108,10 @@ TEST(LargeFont, StatusBarAndNavigateBoxesHoldTheirText) {
     if (c.designed) {
       EXPECT_FLOAT_EQ(f.StatusBar.Height(), 330);
       EXPECT_FLOAT_EQ(f.StatusBar.Panels(3)->Left, 3600);
-      EXPECT_FLOAT_EQ(f.client.Rect(f.picTNavigateBox)->width, 5295);
+      // All but the address field, which is wider where the address needs it.
+      const float field = f.picTNavigateBox.Rect(f.txtTNavigate)->width;
+      EXPECT_GE(field, 4275);
+      EXPECT_FLOAT_EQ(f.client.Rect(f.picTNavigateBox)->width - field, 5295 - 4275);
       EXPECT_FLOAT_EQ(f.client.Rect(f.picTNavigateBox)->height, 375);
       EXPECT_FLOAT_EQ(f.picTNavigateBox.Rect(f.cmdGoT)->width, 615);
     } else {

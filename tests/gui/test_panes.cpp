@@ -312,9 +312,10 @@ TEST(NavigateBox, OpensOnTheSeparatorCentredOnTheOuterWidth) {
       EXPECT_FALSE(c.txtNavigate->get_selection_bounds(start, end));
       EXPECT_EQ(std::string(c.txtNavigate->get_text()), c.WB->LocationURL());
       const TwipsRect box = *f.client.Rect(*c.picNavigateBox);
-      EXPECT_EQ(box.width, 5295);
+      // As designed, or wider where the address needs it (a fixture's file address may).
+      EXPECT_GE(box.width, 5295);
       EXPECT_EQ(box.height, 375);
-      EXPECT_FLOAT_EQ(box.left, f.Width() / 2 - 5295.0f / 2);
+      EXPECT_FLOAT_EQ(box.left, f.Width() / 2 - box.width / 2);
       if (p == Pane::Top)
         EXPECT_EQ(box.top + box.height, sep.top);
       else
