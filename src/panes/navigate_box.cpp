@@ -43,8 +43,10 @@ void PaneView::FitNavigateBox() {
   int typed = 0, lineHeight = 0;
   address_.create_pango_layout(address_.get_text())->get_pixel_size(typed, lineHeight);
   const float rest = go - 15 + 45 + close + 2 * kBorder;
-  const float entry =
-      AddressFieldWidth({step(kEntry), 15.0f * typed + kPaddingAndMark, rest, host_.OuterWidthTwips()});
+  // The window's width, or side by side its pane's, in which the box then keeps.
+  const float pane = 15.0f * static_cast<float>(browser_.widget().get_width());
+  const float room = std::min(host_.PaneArea().WidthTwips(), pane);
+  const float entry = AddressFieldWidth({step(kEntry), 15.0f * typed + kPaddingAndMark, rest, room});
   // The Go button overlaps the text box by one pixel; three pixels part it from the close button.
   const float goLeft = entry - 15, closeLeft = goLeft + go + 45;
   navigateBox_.SetRect(address_, {0, 0, entry, row});

@@ -8,7 +8,7 @@ struct AddressWidthInput {
   float designed;  // the field's designed width: the least it ever is
   float text;      // the address's own width, with the field's padding and marks
   float rest;      // the rest of the box beside the field: its buttons and border
-  float window;    // the window's outer width
+  float window;    // the width the box may take: the window's, or its pane's
 };
 
 // Left free on either side of a widened box.
