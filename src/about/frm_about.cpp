@@ -1,5 +1,6 @@
 #include "about/frm_about.h"
 
+#include <glib.h>
 #include <glibmm/main.h>
 #include <gtkmm/settings.h>
 #include <pangomm/fontdescription.h>
@@ -33,7 +34,8 @@ void AutoSize(TwipsContainer& parent, Gtk::Label& label) {
   int min_w, nat_w, min_h, nat_h, b1, b2;
   label.measure(Gtk::Orientation::HORIZONTAL, -1, min_w, nat_w, b1, b2);
   label.measure(Gtk::Orientation::VERTICAL, nat_w, min_h, nat_h, b1, b2);
-  parent.SetRect(label, {r->left, r->top, nat_w * 15.0f, nat_h * 15.0f});
+  if (!parent.SetRect(label, {r->left, r->top, nat_w * 15.0f, nat_h * 15.0f}))
+    g_warning("About: the label \"%s\" refused its size of %d x %d pixels", label.get_text().c_str(), nat_w, nat_h);
 }
 
 // The box is drawn for a 10 pt desktop font; a larger one makes the whole box larger in

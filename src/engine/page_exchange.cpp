@@ -21,7 +21,8 @@ void ExchangePages(WebBrowser& a, WebBrowser& b) {
   const bool aHadKeyboard = HasKeyboard(a.widget()), bHadKeyboard = HasKeyboard(b.widget());
   auto* area = dynamic_cast<TwipsContainer*>(a.widget().get_parent());
   if (area && b.widget().get_parent() == area) {
-    area->Exchange(a.widget(), b.widget());
+    if (!area->Exchange(a.widget(), b.widget()))
+      g_warning("page_exchange: the two pages could not trade places in their container; they keep their places");
   } else if (a.widget().get_parent() || b.widget().get_parent()) {
     g_warning("page_exchange: the two pages lie in different containers; they keep their places");
   }

@@ -405,6 +405,9 @@ void WebPage::ReadSource(std::function<void(std::optional<std::string>)> done) {
           g_free(s);
         }
         if (value) g_object_unref(value);
+        // The read then gives no text, as for a page without markup.
+        if (error && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+          g_warning("View Source: the page's markup could not be read by script: %s", error->message);
         g_clear_error(&error);
         const bool gone = g_cancellable_is_cancelled(read->reads);
         g_object_unref(read->reads);
@@ -428,10 +431,14 @@ void WebPage::ReadDeliveredSource(SourceRead* read) {
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<SourceRead> read(static_cast<SourceRead*>(data));
         gsize length = 0;
-        guchar* bytes = webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), result, &length, nullptr);
+        GError* error = nullptr;
+        guchar* bytes = webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), result, &length, &error);
         std::optional<std::string> text;
         if (bytes) text = std::string(reinterpret_cast<const char*>(bytes), length);
         g_free(bytes);
+        if (error && !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+          g_warning("View Source: the page's markup as it came could not be read: %s", error->message);
+        g_clear_error(&error);
         const bool gone = g_cancellable_is_cancelled(read->reads);
         g_object_unref(read->reads);
         if (!gone) read->done(text);

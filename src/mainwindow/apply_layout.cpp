@@ -2,11 +2,11 @@
 #include <gdkmm/surface.h>
 #include <gdkmm/toplevel.h>
 
+#include <glib.h>
+
 #include <memory>
-#include <stdexcept>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/isolated_step.h"
 #include "mainwindow/layout.h"
 #include "platform/x11_window.h"
 
@@ -22,10 +22,16 @@ void frmMain::ApplyLayout() {
     ApplySideBySideLayout();
     return;
   }
+  const auto* panel2 = StatusBar.Panels(2);
+  const auto* panel4 = StatusBar.Panels(4);
+  if (!panel2 || !panel4) {
+    g_warning("ApplyLayout: the status bar has no panel 2 or 4 to place the progress bars in; nothing is laid out");
+    return;
+  }
   // Each step measures the controls as they stand when it runs, so later steps see
   // what earlier ones wrote. The state matters only to the first step: a maximized
   // window refuses the size corrections by itself.
-  auto measure = [this] {
+  auto measure = [this, panel2, panel4] {
     LayoutInput in;
     in.windowState = WindowState::Normal;
     in.screen = !page_full_screen_ ? (full_screen_ ? ScreenMode::FullScreen : ScreenMode::Windowed)
@@ -39,9 +45,6 @@ void frmMain::ApplyLayout() {
     in.separatorLeft = sep.left;
     in.separatorWidth = sep.width;
     in.statusBarHeight = StatusBar.Height();
-    const auto* panel2 = StatusBar.Panels(2);
-    const auto* panel4 = StatusBar.Panels(4);
-    if (!panel2 || !panel4) throw std::runtime_error("status bar panel missing");
     in.panel2Left = panel2->Left;
     in.panel2Width = panel2->Width;
     in.panel4Left = panel4->Left;
@@ -51,9 +54,7 @@ void frmMain::ApplyLayout() {
     return ComputeLayout(in);
   };
 
-  bool minimized = false;
-  Step([&] { minimized = GetWindowState(*this) == WindowState::Minimized; });
-  if (minimized) {
+  if (GetWindowState(*this) == WindowState::Minimized) {
     // Nothing moves now. The size may change while the window is away, so the layout
     // runs again when it comes back, as it would on any other change of size.
     layout_owed_ = true;
@@ -61,37 +62,35 @@ void frmMain::ApplyLayout() {
   }
 
   PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
-  Step([&] { HoldLoadedSeparator(); });
-  // The corrected size comes back as a new resize, which lays everything out again.
-  Step([&] { if (auto w = measure().outerWidth) SetOuterWidth(*this, *w); });
-  Step([&] { if (auto h = measure().outerHeight) SetOuterHeight(*this, *h); });
-  Step([&] { client.SetTop(top.WB->widget(), measure().topPaneTop); });
-  Step([&] { client.SetLeft(top.WB->widget(), measure().topPaneLeft); });
-  Step([&] { client.SetWidth(top.WB->widget(), measure().topPaneWidth); });
-  Step([&] { client.SetLeft(bottom.WB->widget(), measure().bottomPaneLeft); });
-  Step([&] { client.SetWidth(bottom.WB->widget(), measure().bottomPaneWidth); });
-  Step([&] { client.SetWidth(picSeperator, measure().separatorWidth); });
-  Step([&] { client.SetLeft(picSeperator, measure().separatorLeft); });
-  // A negative height is refused: the pane keeps the height it had.
-  Step([&] { client.SetHeight(bottom.WB->widget(), measure().bottomPaneHeight); });
-  Step([&] { SetParent(*top.PB, StatusBar.widget()); });
-  Step([&] { SetParent(*bottom.PB, StatusBar.widget()); });
-  Step([&] {
-    const TwipsRect p = measure().topProgress;
-    top.PB->Move(p.left, p.top, p.width, p.height);
-  });
-  Step([&] {
-    const TwipsRect p = measure().bottomProgress;
-    bottom.PB->Move(p.left, p.top, p.width, p.height);
-  });
-  Step([&] { picSeperator.SetLeft(*bottom.strip, measure().bottomStripLeft); });
-  Step([&] {
-    if (auto r = measure().wholePane) client.SetRect(View(*whole_).Browser().widget(), *r);
-  });
-  Step([&] {
-    if (auto r = measure().fullPage) client.SetRect(View(*page_full_screen_).Browser().widget(), *r);
-  });
-  Step([&] { PlaceFullScreenHint(); });
+  HoldLoadedSeparator();
+  // The corrected size comes back as a new resize, which lays everything out again. A
+  // maximized or tiled window refuses it by itself.
+  if (auto w = measure().outerWidth) SetOuterWidth(*this, *w);
+  if (auto h = measure().outerHeight) SetOuterHeight(*this, *h);
+  // Each write that is refused leaves its control where it was, and the writes after it
+  // still run.
+  bool placed = client.SetTop(top.WB->widget(), measure().topPaneTop);
+  placed &= client.SetLeft(top.WB->widget(), measure().topPaneLeft);
+  placed &= client.SetWidth(top.WB->widget(), measure().topPaneWidth);
+  placed &= client.SetLeft(bottom.WB->widget(), measure().bottomPaneLeft);
+  placed &= client.SetWidth(bottom.WB->widget(), measure().bottomPaneWidth);
+  placed &= client.SetWidth(picSeperator, measure().separatorWidth);
+  placed &= client.SetLeft(picSeperator, measure().separatorLeft);
+  // Negative on a tiny window: the pane keeps the height it had.
+  if (const float h = measure().bottomPaneHeight; h >= 0) placed &= client.SetHeight(bottom.WB->widget(), h);
+  // Once moved there, they stay: a second move changes nothing.
+  SetParent(*top.PB, StatusBar.widget());
+  SetParent(*bottom.PB, StatusBar.widget());
+  // Where its panel leaves a bar no room (a negative size), the bar keeps its place.
+  for (auto [bar, r] : {std::pair{top.PB, measure().topProgress}, std::pair{bottom.PB, measure().bottomProgress}})
+    if (r.width >= 0 && r.height >= 0) placed &= bar->Move(r.left, r.top, r.width, r.height);
+  placed &= picSeperator.SetLeft(*bottom.strip, measure().bottomStripLeft);
+  if (auto r = measure().wholePane) placed &= client.SetRect(View(*whole_).Browser().widget(), *r);
+  if (auto r = measure().fullPage) placed &= client.SetRect(View(*page_full_screen_).Browser().widget(), *r);
+  if (!placed)
+    g_warning("ApplyLayout: a control refused its place for a client area of %g x %g twips; it stays where it was",
+              static_cast<double>(ClientWidth()), static_cast<double>(ClientHeight()));
+  PlaceFullScreenHint();
 }
 
 void frmMain::LayOutOnRestore() {

@@ -265,7 +265,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   // One save of config.ini: the writes run under the save lock and reach the disk as
   // one replacement of the file. False when the file keeps what it had: that is
   // written to standard error, naming the file, and told in the window.
-  bool RunSave(const std::function<void()>& writes);
+  [[nodiscard]] bool RunSave(const std::function<void()>& writes);
   // The writer of the save steps; the first write that fails is kept for the report.
   IniWriter SaveWriter();
   FavoriteSlots FavoritesToSave();

@@ -1,10 +1,10 @@
 // Full screen: the window's own (F11), with no menus and no status bar and both panes
 // kept, and a page's (a video's button), where that pane alone fills the screen.
+#include <glib.h>
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/isolated_step.h"
 #include "mainwindow/key_table.h"
 
 namespace zlv {
@@ -70,8 +70,8 @@ void frmMain::FullScreen_Click() {
 
 void frmMain::ScreenModeChanged() {
   const bool bare = full_screen_ || page_full_screen_;
-  if (menuBar) Step([&] { menuBar->set_visible(!bare); });
-  Step([&] { StatusBar.widget().set_visible(!bare); });
+  if (menuBar) menuBar->set_visible(!bare);
+  StatusBar.widget().set_visible(!bare);
   if (fullScreenAction_) fullScreenAction_->set_state(Glib::Variant<bool>::create(full_screen_));
   ApplyLayout();
 }
@@ -99,16 +99,21 @@ void frmMain::PageFullScreenChanged(Pane pane, bool full) {
   hidden_for_page_.clear();
   // The panes go back beside the separator.
   const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-  Step([&] { client.SetTop(View(Pane::Top).Browser().widget(), 0); });
-  Step([&] { client.SetHeight(View(Pane::Top).Browser().widget(), sep.top); });
-  Step([&] { client.SetTop(View(Pane::Bottom).Browser().widget(), sep.top + sep.height); });
+  bool placed = client.SetTop(View(Pane::Top).Browser().widget(), 0);
+  placed &= client.SetHeight(View(Pane::Top).Browser().widget(), sep.top);
+  placed &= client.SetTop(View(Pane::Bottom).Browser().widget(), sep.top + sep.height);
+  if (!placed)
+    g_warning("PageFullScreenChanged: a pane refused its place beside the separator at %g twips",
+              static_cast<double>(sep.top));
   restore_full_screen_ = full_screen_;
   ScreenModeChanged();
 }
 
 void frmMain::PlaceFullScreenHint() {
   if (!fullScreenHint_.get_visible()) return;
-  client.SetRect(fullScreenHint_, {(ClientWidth() - kHintWidth) / 2, kHintTop, kHintWidth, kHintHeight});
+  if (!client.SetRect(fullScreenHint_, {(ClientWidth() - kHintWidth) / 2, kHintTop, kHintWidth, kHintHeight}))
+    g_warning("PlaceFullScreenHint: the hint refused its place in a client area %g twips wide",
+              static_cast<double>(ClientWidth()));
 }
 
 }  // namespace zlv

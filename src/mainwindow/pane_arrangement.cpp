@@ -1,11 +1,11 @@
 // How the two panes share the window beyond the designed top and bottom: one pane full
 // height for a while, and the panes side by side with a vertical separator.
+#include <glib.h>
 #include <gtk/gtk.h>
 
 #include <cmath>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/isolated_step.h"
 #include "mainwindow/key_table.h"
 #include "options/internet_options.h"
 #include "platform/accessible.h"
@@ -51,30 +51,28 @@ void frmMain::SetSideBySide(bool on) {
   PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
   // The strips (and the chain mark) leave the horizontal separator for the panes' tops
   // and the vertical separator, and come back in the order they were put.
-  Step([&] {
-    if (on) {
-      for (Pane p : kPanes) {
-        picSeperator.Remove(*Controls(p).strip);
-        client.Put(*Controls(p).strip, {0, 0, 2355, kSideStripHeight});
-        Controls(p).strip->add_css_class("zlv-separator");  // a band of the separator's colour
-      }
-      if (linkMark_) {
-        picSeperator.Remove(*linkMark_);
-        picSideSeparator.Put(*linkMark_, {0, 0, kSeparatorThin, 600});
-      }
-    } else {
-      for (Pane p : kPanes) {
-        client.Remove(*Controls(p).strip);
-        Controls(p).strip->remove_css_class("zlv-separator");
-      }
-      picSeperator.Put(*top.strip, {0, 0, 2355, 435});
-      picSeperator.Put(*bottom.strip, {4080, 0, 2355, 375});
-      if (linkMark_) {
-        picSideSeparator.Remove(*linkMark_);
-        picSeperator.Put(*linkMark_, {0, 0, 600, kSeparatorWithStrips});
-      }
+  if (on) {
+    for (Pane p : kPanes) {
+      picSeperator.Remove(*Controls(p).strip);
+      client.Put(*Controls(p).strip, {0, 0, 2355, kSideStripHeight});
+      Controls(p).strip->add_css_class("zlv-separator");  // a band of the separator's colour
     }
-  });
+    if (linkMark_) {
+      picSeperator.Remove(*linkMark_);
+      picSideSeparator.Put(*linkMark_, {0, 0, kSeparatorThin, 600});
+    }
+  } else {
+    for (Pane p : kPanes) {
+      client.Remove(*Controls(p).strip);
+      Controls(p).strip->remove_css_class("zlv-separator");
+    }
+    picSeperator.Put(*top.strip, {0, 0, 2355, 435});
+    picSeperator.Put(*bottom.strip, {4080, 0, 2355, 375});
+    if (linkMark_) {
+      picSideSeparator.Remove(*linkMark_);
+      picSeperator.Put(*linkMark_, {0, 0, 600, kSeparatorWithStrips});
+    }
+  }
   ApplyArrangement();
 }
 
@@ -89,30 +87,29 @@ void frmMain::ApplyArrangement() {
     designed_places_.emplace();
     for (size_t i = 0; i < placed.size(); ++i) (*designed_places_)[i] = client.Rect(*placed[i]).value_or(TwipsRect{});
   } else if (designed && designed_places_) {
-    for (size_t i = 0; i < placed.size(); ++i) Step([&] { client.SetRect(*placed[i], (*designed_places_)[i]); });
+    bool back = true;
+    for (size_t i = 0; i < placed.size(); ++i) back &= client.SetRect(*placed[i], (*designed_places_)[i]);
+    if (!back) g_warning("ApplyArrangement: a pane or a navigate box refused the place it had before");
     designed_places_.reset();
   }
   const bool strips = mnuShowButtons->Checked();
   for (Pane p : kPanes) {
     PaneControls& c = Controls(p);
     const bool hidden = whole_ && *whole_ != p;
-    Step([&] { c.WB->widget().set_visible(!hidden); });
-    Step([&] {
-      if (hidden) c.picNavigateBox->set_visible(false);
-    });
+    c.WB->widget().set_visible(!hidden);
+    if (hidden) c.picNavigateBox->set_visible(false);
     // Side by side each pane carries its own strip; top and bottom, the separator does.
-    Step([&] { c.strip->set_visible(strips && !(side_by_side_ && hidden)); });
-    Step([&] {
-      Gtk::Widget& title = StatusBar.Panels(c.titlePanel)->label;
+    c.strip->set_visible(strips && !(side_by_side_ && hidden));
+    if (auto* panel = StatusBar.Panels(c.titlePanel)) {
       if (hidden)
-        title.add_css_class("zlv-dimmed");
+        panel->label.add_css_class("zlv-dimmed");
       else
-        title.remove_css_class("zlv-dimmed");
-    });
+        panel->label.remove_css_class("zlv-dimmed");
+    }
     View(p).Action("full-height")->set_state(Glib::Variant<bool>::create(whole_ == p));
   }
-  Step([&] { picSeperator.set_visible(!side_by_side_ && !whole_); });
-  Step([&] { picSideSeparator.set_visible(side_by_side_ && !whole_); });
+  picSeperator.set_visible(!side_by_side_ && !whole_);
+  picSideSeparator.set_visible(side_by_side_ && !whole_);
   // The keyboard stays in sight.
   if (whole_ && focused_ != *whole_) {
     View(*whole_).Browser().SetFocus();
@@ -128,8 +125,9 @@ void frmMain::ApplyArrangement() {
     if (!box.get_visible()) continue;
     const TwipsRect r = client.Rect(box).value_or(TwipsRect{});
     const TwipsRect place = NavigateBoxPlace(p, r.width, r.height);
-    Step([&] { client.SetTop(box, place.top); });
-    Step([&] { client.SetLeft(box, place.left); });
+    bool moved = client.SetTop(box, place.top);
+    moved &= client.SetLeft(box, place.left);
+    if (!moved) g_warning("ApplyArrangement: an open navigate box refused its place in this arrangement");
   }
 }
 
@@ -159,35 +157,40 @@ SideBySideInput frmMain::MeasureSideBySide() {
   return in;
 }
 
-// The layout side by side, one isolated step per control as the designed one does.
+// The layout side by side, one write per control as the designed one does: one that is
+// refused leaves its control where it was, and the writes after it still run.
 void frmMain::ApplySideBySideLayout() {
   PaneControls &top = Controls(Pane::Top), &bottom = Controls(Pane::Bottom);
-  Step([&] { if (auto w = ComputeSideBySideLayout(MeasureSideBySide()).outerWidth) SetOuterWidth(*this, *w); });
-  Step([&] { if (auto h = ComputeSideBySideLayout(MeasureSideBySide()).outerHeight) SetOuterHeight(*this, *h); });
+  if (auto w = ComputeSideBySideLayout(MeasureSideBySide()).outerWidth) SetOuterWidth(*this, *w);
+  if (auto h = ComputeSideBySideLayout(MeasureSideBySide()).outerHeight) SetOuterHeight(*this, *h);
   const SideBySideResult r = ComputeSideBySideLayout(MeasureSideBySide());
   if (!r.acts) return;
-  Step([&] { client.SetRect(picSideSeparator, r.separator); });
-  Step([&] { client.SetRect(top.WB->widget(), r.topPane); });
-  Step([&] { client.SetRect(bottom.WB->widget(), r.bottomPane); });
-  Step([&] { client.SetRect(*top.strip, {r.topStrip.left, r.topStrip.top, r.topStrip.width, kSideStripHeight}); });
-  Step([&] {
-    client.SetRect(*bottom.strip, {r.bottomStrip.left, r.bottomStrip.top, r.bottomStrip.width, kSideStripHeight});
-  });
+  bool placed = true;
+  // A rectangle with a negative size (a window too small for it) is refused: the control
+  // keeps its place, as it always did.
+  auto put = [&](Gtk::Widget& w, const TwipsRect& rect) {
+    if (rect.width >= 0 && rect.height >= 0) placed &= client.SetRect(w, rect);
+  };
+  put(picSideSeparator, r.separator);
+  put(top.WB->widget(), r.topPane);
+  put(bottom.WB->widget(), r.bottomPane);
+  put(*top.strip, {r.topStrip.left, r.topStrip.top, r.topStrip.width, kSideStripHeight});
+  put(*bottom.strip, {r.bottomStrip.left, r.bottomStrip.top, r.bottomStrip.width, kSideStripHeight});
   // Moved whether shown or not, as a drag moves them: a box opened later is in place.
-  Step([&] { client.SetTop(*top.picNavigateBox, r.topBoxTop); });
-  Step([&] { client.SetLeft(*top.picNavigateBox, r.topBoxLeft); });
-  Step([&] { client.SetTop(*bottom.picNavigateBox, r.bottomBoxTop); });
-  Step([&] { client.SetLeft(*bottom.picNavigateBox, r.bottomBoxLeft); });
-  Step([&] { SetParent(*top.PB, StatusBar.widget()); });
-  Step([&] { SetParent(*bottom.PB, StatusBar.widget()); });
-  Step([&] { top.PB->Move(r.topProgress.left, r.topProgress.top, r.topProgress.width, r.topProgress.height); });
-  Step([&] {
-    bottom.PB->Move(r.bottomProgress.left, r.bottomProgress.top, r.bottomProgress.width, r.bottomProgress.height);
-  });
-  Step([&] {
-    if (r.fullPage) client.SetRect(View(*page_full_screen_).Browser().widget(), *r.fullPage);
-  });
-  Step([&] { PlaceFullScreenHint(); });
+  placed &= client.SetTop(*top.picNavigateBox, r.topBoxTop);
+  placed &= client.SetLeft(*top.picNavigateBox, r.topBoxLeft);
+  placed &= client.SetTop(*bottom.picNavigateBox, r.bottomBoxTop);
+  placed &= client.SetLeft(*bottom.picNavigateBox, r.bottomBoxLeft);
+  // Once moved there, they stay: a second move changes nothing.
+  SetParent(*top.PB, StatusBar.widget());
+  SetParent(*bottom.PB, StatusBar.widget());
+  for (auto [bar, p] : {std::pair{top.PB, r.topProgress}, std::pair{bottom.PB, r.bottomProgress}})
+    if (p.width >= 0 && p.height >= 0) placed &= bar->Move(p.left, p.top, p.width, p.height);
+  if (r.fullPage) put(View(*page_full_screen_).Browser().widget(), *r.fullPage);
+  if (!placed)
+    g_warning("ApplySideBySideLayout: a control refused its place for a client area of %g x %g twips",
+              static_cast<double>(ClientWidth()), static_cast<double>(ClientHeight()));
+  PlaceFullScreenHint();
 }
 
 TwipsRect frmMain::NavigateBoxPlace(Pane pane, float width, float height) {

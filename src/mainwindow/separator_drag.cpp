@@ -1,5 +1,6 @@
 // Dragging the separator, and showing or hiding the navigation-button strips.
 #include <gdkmm/event.h>
+#include <glib.h>
 #include <gtkmm/eventcontrollerlegacy.h>
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/native.h>
@@ -9,7 +10,6 @@
 
 #include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/isolated_step.h"
 #include "platform/twips.h"
 
 namespace zlv {
@@ -130,16 +130,22 @@ void frmMain::MoveSeparator(unsigned buttons, float mouseY, int32_t startY) {
   // out of sight and stays where it is.
   if (!r.acts || whole_ || side_by_side_) return;
   loaded_separator_top_.reset();  // the user's place from now on
-  // Nothing is painted between the moves, so the clamped top is written once.
-  Step([&] { client.SetTop(picSeperator, r.separatorTop); });
-  Step([&] { client.SetHeight(top.WB->widget(), r.topPaneHeight); });
-  Step([&] { client.SetTop(bottom.WB->widget(), r.bottomPaneTop); });
-  Step([&] { client.SetHeight(bottom.WB->widget(), r.bottomPaneHeight); });
-  Step([&] { client.SetLeft(picSeperator, r.separatorLeft); });
-  Step([&] { client.SetTop(*top.picNavigateBox, r.topBoxTop); });
-  Step([&] { client.SetTop(*bottom.picNavigateBox, r.bottomBoxTop); });
-  Step([&] { client.SetLeft(*bottom.picNavigateBox, r.bottomBoxLeft); });
-  Step([&] { client.SetLeft(*top.picNavigateBox, r.topBoxLeft); });
+  // Nothing is painted between the moves, so the clamped top is written once. A write
+  // that is refused leaves its control where it was; the writes after it still run.
+  // A pane's height is negative on a window too short for the separator and its
+  // margins: that pane keeps the height it had.
+  bool placed = client.SetTop(picSeperator, r.separatorTop);
+  if (r.topPaneHeight >= 0) placed &= client.SetHeight(top.WB->widget(), r.topPaneHeight);
+  placed &= client.SetTop(bottom.WB->widget(), r.bottomPaneTop);
+  if (r.bottomPaneHeight >= 0) placed &= client.SetHeight(bottom.WB->widget(), r.bottomPaneHeight);
+  placed &= client.SetLeft(picSeperator, r.separatorLeft);
+  placed &= client.SetTop(*top.picNavigateBox, r.topBoxTop);
+  placed &= client.SetTop(*bottom.picNavigateBox, r.bottomBoxTop);
+  placed &= client.SetLeft(*bottom.picNavigateBox, r.bottomBoxLeft);
+  placed &= client.SetLeft(*top.picNavigateBox, r.topBoxLeft);
+  if (!placed)
+    g_warning("MoveSeparator: a control refused its place for the separator at %g twips; it stays where it was",
+              static_cast<double>(r.separatorTop));
   queue_draw();
 }
 
@@ -163,34 +169,31 @@ void frmMain::HoldLoadedSeparator() {
   const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
   const auto top = static_cast<float>(SeparatorTopWithinLimits(*loaded_separator_top_, Height()));
   if (top == sep.top) return;
-  client.SetTop(picSeperator, top);
-  client.SetHeight(Controls(Pane::Top).WB->widget(), top);
-  client.SetTop(Controls(Pane::Bottom).WB->widget(), top + sep.height);
+  bool placed = client.SetTop(picSeperator, top);
+  if (top >= 0) placed &= client.SetHeight(Controls(Pane::Top).WB->widget(), top);  // else: too short a window
+  placed &= client.SetTop(Controls(Pane::Bottom).WB->widget(), top + sep.height);
+  if (!placed)
+    g_warning("HoldLoadedSeparator: a control refused its place for the separator at %g twips",
+              static_cast<double>(top));
 }
 
 void frmMain::ApplyButtonStrips(bool shown) {
   Gtk::Widget& bottomPage = Controls(Pane::Bottom).WB->widget();
   // A strip button reached by Tab would take the keyboard with it to the top pane.
-  Step([&] {
-    Gtk::Widget* focus = get_focus();
-    if (shown || !focus) return;
+  if (Gtk::Widget* focus = get_focus(); !shown && focus) {
     for (Pane p : kPanes)
       if (focus->is_ancestor(*Controls(p).strip)) Controls(focused_).WB->SetFocus();
-  });
-  Step([&] { client.SetHeight(picSeperator, shown ? kSeparatorWithStrips : kSeparatorThin); });
-  Step([&] {
-    for (Pane p : kPanes) Controls(p).strip->set_visible(shown);
-  });
-  Step([&] {
-    const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetTop(bottomPage, sep.height + sep.top);
-  });
+  }
+  bool placed = client.SetHeight(picSeperator, shown ? kSeparatorWithStrips : kSeparatorThin);
+  for (Pane p : kPanes) Controls(p).strip->set_visible(shown);
+  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+  placed &= client.SetTop(bottomPage, sep.height + sep.top);
   // Recomputed at once, so the bottom pane neither reaches under the status bar nor
-  // leaves a gap above it until the next resize or drag.
-  Step([&] {
-    const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetHeight(bottomPage, ClientHeight() - (ShownStatusBarHeight() + (sep.top + sep.height)));
-  });
+  // leaves a gap above it until the next resize or drag; negative on a tiny window,
+  // where the pane keeps the height it had.
+  const float bottomHeight = ClientHeight() - (ShownStatusBarHeight() + (sep.top + sep.height));
+  if (bottomHeight >= 0) placed &= client.SetHeight(bottomPage, bottomHeight);
+  if (!placed) g_warning("ApplyButtonStrips: the separator or the bottom pane refused its new place");
   // Side by side, or with one pane full height, the strips sit elsewhere.
   if (whole_ || side_by_side_) ApplyArrangement();
 }

@@ -8,7 +8,6 @@
 
 #include "mainwindow/drag.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/isolated_step.h"
 #include "settings/favorites_merge.h"
 #include "settings/favorites_rules.h"
 #include "settings/ini_file.h"
@@ -32,59 +31,53 @@ std::optional<float> Narrowed(double v) {
 }  // namespace
 
 void frmMain::LoadINI() {
-  StoredSettings s;
-  Step([&] { s = ReadStoredSettings(Reader()); });
-  // Each step applies only what converted; a failed step leaves its setting as it was.
+  const StoredSettings s = ReadStoredSettings(Reader());
+  // Each setting applies only what converted; one that did not leaves its setting as it
+  // was, and the ones after it still apply.
   // Within the drag's limits, or a stored value could hide a pane or ask for a page
   // larger than the toolkit can draw; the layout holds it there once the size is known.
-  Step([&] {
-    if (!s.topBar) return;
+  if (s.topBar) {
     loaded_separator_top_ = *s.topBar;
-    client.SetTop(picSeperator, static_cast<float>(SeparatorTopWithinLimits(*s.topBar, Height())));
-  });
-  Step([&] { if (s.top) SetTop(*s.top); });
-  Step([&] { if (s.left) SetLeft(*s.left); });
-  Step([&] { if (s.width) IniWidth = *s.width; });
-  Step([&] { if (s.height) IniHeight = *s.height; });
+    const auto top = static_cast<float>(SeparatorTopWithinLimits(*s.topBar, Height()));
+    if (!client.SetTop(picSeperator, top))
+      g_warning("LoadINI: the separator refused the top %g twips read from %s", static_cast<double>(top),
+                ConfigPath().c_str());
+  }
+  if (s.top) SetTop(*s.top);
+  if (s.left) SetLeft(*s.left);
+  if (s.width) IniWidth = *s.width;
+  if (s.height) IniHeight = *s.height;
   // Width and height apply whatever was read: 0 gives the minimum size at the first layout.
-  Step([&] { if (auto w = Narrowed(IniWidth)) SetWidth(*w); });
-  Step([&] { if (auto h = Narrowed(IniHeight)) SetHeight(*h); });
-  Step([&] {
-    for (int i = 2; i <= kFavoriteCount; ++i) {
-      for (Pane p : kPanes) {
-        PaneControls& c = Controls(p);
-        if (static_cast<int>(c.fav.size()) < i) c.fav.push_back(&c.favMenu->AddArrayEntry(*c.fav[0], i));
-      }
+  if (auto w = Narrowed(IniWidth)) SetWidth(*w);
+  if (auto h = Narrowed(IniHeight)) SetHeight(*h);
+  for (int i = 2; i <= kFavoriteCount; ++i) {
+    for (Pane p : kPanes) {
+      PaneControls& c = Controls(p);
+      if (static_cast<int>(c.fav.size()) < i) c.fav.push_back(&c.favMenu->AddArrayEntry(*c.fav[0], i));
     }
-  });
-  Step([&] {
-    for (int k = 0; k < kFavoriteCount; ++k) {
-      Favorites[k] = LoadedSlot(s.favURL[k], s.favText[k]);
-      loaded_favorites_[k] = Favorites[k];
-      for (Pane p : kPanes) {
-        if (k < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[k]->SetCaption(*Favorites[k].Description);
-      }
+  }
+  for (int k = 0; k < kFavoriteCount; ++k) {
+    Favorites[k] = LoadedSlot(s.favURL[k], s.favText[k]);
+    loaded_favorites_[k] = Favorites[k];
+    for (Pane p : kPanes) {
+      if (k < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[k]->SetCaption(*Favorites[k].Description);
     }
-  });
-  Step([&] {
-    const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
-    client.SetTop(Controls(Pane::Bottom).WB->widget(), sep.top + sep.height);
-  });
-  Step([&] {
-    client.SetHeight(Controls(Pane::Top).WB->widget(), client.Rect(picSeperator).value_or(TwipsRect{}).top);
-  });
+  }
+  const TwipsRect sep = client.Rect(picSeperator).value_or(TwipsRect{});
+  bool placed = client.SetTop(Controls(Pane::Bottom).WB->widget(), sep.top + sep.height);
+  placed &= client.SetHeight(Controls(Pane::Top).WB->widget(), sep.top);
+  if (!placed)
+    g_warning("LoadINI: a pane refused its place beside the separator at %g twips", static_cast<double>(sep.top));
   // An option's check mark is its setting: what follows from it follows from setting it.
-  Step([&] { if (s.disablePopUps) mnuDisablePopUps->SetChecked(*s.disablePopUps); });
-  Step([&] {
-    const PaneControls& top = Controls(Pane::Top);
-    for (int i = 0; i < kFavoriteCount && i < static_cast<int>(top.fav.size()); ++i) {
-      if (!top.fav[i]->Caption().empty()) continue;
-      for (Pane p : kPanes) {
-        if (i < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[i]->SetCaption(kNoneCaption);
-      }
+  if (s.disablePopUps) mnuDisablePopUps->SetChecked(*s.disablePopUps);
+  const PaneControls& top = Controls(Pane::Top);
+  for (int i = 0; i < kFavoriteCount && i < static_cast<int>(top.fav.size()); ++i) {
+    if (!top.fav[i]->Caption().empty()) continue;
+    for (Pane p : kPanes) {
+      if (i < static_cast<int>(Controls(p).fav.size())) Controls(p).fav[i]->SetCaption(kNoneCaption);
     }
-  });
-  Step([&] { if (s.showNavButtons) mnuShowButtons->SetChecked(*s.showNavButtons); });
+  }
+  if (s.showNavButtons) mnuShowButtons->SetChecked(*s.showNavButtons);
 }
 
 // Another copy of the program may have written its favorites since this one last read

@@ -1,4 +1,5 @@
 // Start-up and shut-down of the main window.
+#include <glib.h>
 #include <gtkmm/application.h>
 
 #include "history/history.h"
@@ -10,8 +11,10 @@
 namespace zlv {
 namespace {
 
-void RunIsolated(const std::function<void(frmMain&)>& step, frmMain& window) {
-  if (step) Step([&] { step(window); });
+// A settings step of start-up or shut-down: one that fails is logged and the next
+// still runs.
+void RunIsolated(const char* name, const std::function<void(frmMain&)>& step, frmMain& window) {
+  if (step) Step(name, [&] { step(window); });
 }
 
 // What each pane's last pages are kept under.
@@ -28,22 +31,23 @@ void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
     StartBrowser(view.Browser(), KeptName(p),
                  address.empty() ? std::function<void()>() : [&view, &address] { view.OpenTypedText(address); });
   }
-  RunIsolated(steps_.LoadINI, *this);
+  RunIsolated("LoadINI", steps_.LoadINI, *this);
   // Side by side or not, as the options file keeps it.
-  Step([&] { LoadArrangement(); });
-  Step([&] { CheckSettingsCanBeKept(); });
+  LoadArrangement();
+  CheckSettingsCanBeKept();
 }
 
 void frmMain::Form_Unload() {
   if (unloaded_once_) return;
   unloaded_once_ = true;
-  // A save that fails is told by RunSave; the close goes on all the same.
-  RunSave([&] {
-    RunIsolated(steps_.SaveINI, *this);
-    RunIsolated(steps_.SaveSize, *this);
-    RunIsolated(steps_.SaveOptions, *this);
-  });
-  for (Pane p : kPanes) Step([&] { KeepBrowserSession(View(p).Browser(), KeptName(p)); });
+  // A save that fails is logged and shown by RunSave; the close goes on all the same.
+  if (!RunSave([&] {
+        RunIsolated("SaveINI", steps_.SaveINI, *this);
+        RunIsolated("SaveSize", steps_.SaveSize, *this);
+        RunIsolated("SaveOptions", steps_.SaveOptions, *this);
+      }))
+    g_message("Closing without the settings saved");
+  for (Pane p : kPanes) KeepBrowserSession(View(p).Browser(), KeptName(p));
   // The visits still on their way to the file get there before the process ends.
   History::Get().Flush();
   // Every other window of the program goes with the main window.

@@ -1,4 +1,6 @@
 // Exit, New Window, Internet Options and About.
+#include <glib.h>
+
 #include "about/frm_about.h"
 #include "history/history.h"
 #include "mainwindow/frm_main.h"
@@ -12,9 +14,11 @@ void frmMain::mnuExit_Click() { close(); }
 
 void frmMain::mnuNewWindow_Click() {
   // Always the program file of the folder, whatever the running file is called. A
-  // missing file changes nothing.
+  // missing file changes nothing but the log.
   const std::string folder = ProgramFolder();
-  LaunchProcess({folder + "/ZLV"}, folder);
+  std::string why;
+  if (!LaunchProcess({folder + "/ZLV"}, folder, &why))
+    g_warning("New Window: could not start %s/ZLV: %s", folder.c_str(), why.c_str());
 }
 
 void frmMain::mnuInternetOptions_Click() {

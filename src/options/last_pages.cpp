@@ -4,6 +4,7 @@
 #include <glib/gstdio.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
 
 #include "options/internet_options.h"
@@ -20,6 +21,12 @@ constexpr goffset kMaxKeptSize = 64 << 20;
 constexpr const char kSuffix[] = ".session";
 
 std::string KeptPath(const std::string& pane) { return InternetOptions::Folder() + "/" + kPrefix + pane + kSuffix; }
+
+// Removes a kept state; one that stays (and would open again) is logged.
+void Forget(const std::string& path) {
+  if (g_unlink(path.c_str()) != 0 && errno != ENOENT)
+    g_warning("Cannot remove the last pages kept in %s: %s", path.c_str(), g_strerror(errno));
+}
 
 bool Wanted() { return InternetOptions::Get().Values().atStart == AtStart::LastPages && !SessionIsEphemeral(); }
 
@@ -79,7 +86,7 @@ void KeepBrowserSession(WebBrowser& browser, const std::string& pane) {
   if (SessionIsEphemeral()) return;
   const std::string path = KeptPath(pane);
   if (!Wanted() || browser.LocationURL().empty()) {
-    g_unlink(path.c_str());
+    Forget(path);
     return;
   }
   WebKitWebViewSessionState* state = webkit_web_view_get_session_state(browser.view());
@@ -93,7 +100,7 @@ void KeepBrowserSession(WebBrowser& browser, const std::string& pane) {
   if (!kept) {
     g_warning("Not keeping the last pages in %s: the engine's history is in a form this program cannot clean",
               path.c_str());
-    g_unlink(path.c_str());
+    Forget(path);
     return;
   }
   g_mkdir_with_parents(InternetOptions::Folder().c_str(), 0700);
@@ -111,7 +118,7 @@ void ForgetBrowserSessions() {
   if (!dir) return;
   while (const gchar* name = g_dir_read_name(dir)) {
     if (g_str_has_prefix(name, kPrefix) && g_str_has_suffix(name, kSuffix))
-      g_unlink((InternetOptions::Folder() + "/" + name).c_str());
+      Forget(InternetOptions::Folder() + "/" + name);
   }
   g_dir_close(dir);
 }

@@ -1,4 +1,6 @@
 // The navigate box: a small address bar that floats over a pane beside the separator.
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,12 +51,13 @@ void PaneView::FitNavigateBox() {
   const float entry = AddressFieldWidth({step(kEntry), 15.0f * typed + kPaddingAndMark, rest, room});
   // The Go button overlaps the text box by one pixel; three pixels part it from the close button.
   const float goLeft = entry - 15, closeLeft = goLeft + go + 45;
-  navigateBox_.SetRect(address_, {0, 0, entry, row});
-  navigateBox_.SetRect(go_, {goLeft, 0, go, row});
-  navigateBox_.SetRect(closeNav_, {closeLeft, 0, close, row});
+  bool placed = navigateBox_.SetRect(address_, {0, 0, entry, row});
+  placed &= navigateBox_.SetRect(go_, {goLeft, 0, go, row});
+  placed &= navigateBox_.SetRect(closeNav_, {closeLeft, 0, close, row});
   TwipsContainer& area = host_.PaneArea();
   const TwipsRect box = area.Rect(navigateBox_).value_or(TwipsRect{});
-  area.SetRect(navigateBox_, {box.left, box.top, closeLeft + close + 2 * kBorder, row + 2 * kBorder});
+  placed &= area.SetRect(navigateBox_, {box.left, box.top, closeLeft + close + 2 * kBorder, row + 2 * kBorder});
+  if (!placed) g_warning("FitNavigateBox: the navigate box or one of its controls refused its size");
 }
 
 void PaneView::OpenNavigateBox() {
@@ -65,8 +68,9 @@ void PaneView::OpenNavigateBox() {
   TwipsContainer& area = host_.PaneArea();
   const TwipsRect box = area.Rect(navigateBox_).value_or(TwipsRect{});
   const TwipsRect place = host_.NavigateBoxPlace(id_, box.width, box.height);
-  area.SetTop(navigateBox_, place.top);
-  area.SetLeft(navigateBox_, place.left);
+  bool placed = area.SetTop(navigateBox_, place.top);
+  placed &= area.SetLeft(navigateBox_, place.left);
+  if (!placed) g_warning("OpenNavigateBox: the navigate box refused its place beside the separator");
   navigateBox_.set_visible(true);
 }
 

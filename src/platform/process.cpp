@@ -4,8 +4,11 @@
 
 namespace zlv {
 
-bool LaunchProcess(const std::vector<std::string>& argv, const std::string& working_folder) {
-  if (argv.empty()) return false;
+bool LaunchProcess(const std::vector<std::string>& argv, const std::string& working_folder, std::string* why) {
+  if (argv.empty()) {
+    if (why) *why = "no program named";
+    return false;
+  }
   std::vector<gchar*> args;
   for (auto& a : argv) args.push_back(const_cast<gchar*>(a.c_str()));
   args.push_back(nullptr);
@@ -14,7 +17,8 @@ bool LaunchProcess(const std::vector<std::string>& argv, const std::string& work
   const gboolean ok = g_spawn_async(working_folder.empty() ? nullptr : working_folder.c_str(), args.data(),
                                     nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &error);
   if (!ok) {
-    g_clear_error(&error);
+    if (why) *why = error->message;
+    g_error_free(error);
     return false;
   }
   // Reap the child whenever it ends, so it never lingers as a zombie.

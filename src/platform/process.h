@@ -5,7 +5,8 @@
 namespace zlv {
 
 // Starts a program with its arguments, without a shell and without waiting for it.
-// Returns false when it could not be started.
-bool LaunchProcess(const std::vector<std::string>& argv, const std::string& working_folder = "");
+// Returns false when it could not be started, with `why` in plain words.
+[[nodiscard]] bool LaunchProcess(const std::vector<std::string>& argv, const std::string& working_folder = "",
+                                 std::string* why = nullptr);
 
 }  // namespace zlv

@@ -1,5 +1,6 @@
 #include "platform/status_bar.h"
 
+#include <glib.h>
 #include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/gestureclick.h>
@@ -175,7 +176,9 @@ bool StatusBar::FitToFont() {
     changed = changed || width != p.Width || left != p.Left;
     p.Left = left;
     p.Width = width;
-    box_.SetRect(p.label, {left, 0, width, height_ - kTopLine});
+    if (!box_.SetRect(p.label, {left, 0, width, height_ - kTopLine}))
+      g_warning("StatusBar::FitToFont: panel %d refused %g x %g twips", i + 1, static_cast<double>(width),
+                static_cast<double>(height_ - kTopLine));
     left += width;
   }
   return changed;

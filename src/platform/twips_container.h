@@ -33,13 +33,14 @@ class TwipsContainer : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_GROUP>, pu
   bool Exchange(Gtk::Widget& a, Gtk::Widget& b);
   bool Holds(const Gtk::Widget& child) const;
 
-  // A rectangle with a negative width or height is refused: the child keeps its place.
-  bool SetRect(Gtk::Widget& child, const TwipsRect& rect);
+  // False, the child keeping its place, for a child not in the container or a
+  // rectangle with a negative or non-finite part.
+  [[nodiscard]] bool SetRect(Gtk::Widget& child, const TwipsRect& rect);
   std::optional<TwipsRect> Rect(const Gtk::Widget& child) const;
-  bool SetLeft(Gtk::Widget& child, float v);
-  bool SetTop(Gtk::Widget& child, float v);
-  bool SetWidth(Gtk::Widget& child, float v);
-  bool SetHeight(Gtk::Widget& child, float v);
+  [[nodiscard]] bool SetLeft(Gtk::Widget& child, float v);
+  [[nodiscard]] bool SetTop(Gtk::Widget& child, float v);
+  [[nodiscard]] bool SetWidth(Gtk::Widget& child, float v);
+  [[nodiscard]] bool SetHeight(Gtk::Widget& child, float v);
 
   // In a right-to-left locale, lays its children out mirrored: a rectangle's left edge is
   // then measured from the container's right edge. Off by default: the panes and pages

@@ -21,9 +21,15 @@ void Replace(std::string& text, const std::string& key, const std::string& value
 
 std::string Template() {
   RegisterResources();
+  GError* error = nullptr;
   GBytes* bytes = g_resources_lookup_data((std::string(kResourcePrefix) + "/error.html").c_str(),
-                                          G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (!bytes) return "<!DOCTYPE html><title>@TITLE@</title><h1>@HEADING@</h1><p>@REASON@</p>@ACTIONS@@DANGER@";
+                                          G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+  if (!bytes) {
+    // A program built without its pages still says what failed, plainly.
+    g_warning("error_page: the page template is not in the program's resources: %s", error->message);
+    g_error_free(error);
+    return "<!DOCTYPE html><title>@TITLE@</title><h1>@HEADING@</h1><p>@REASON@</p>@ACTIONS@@DANGER@";
+  }
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
   std::string out(data, size);

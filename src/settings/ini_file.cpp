@@ -489,7 +489,15 @@ bool IniWriteBatch::Commit(std::string* why) {
   bool ok = b->failure.empty();
   if (!ok && why) *why = b->failure;
   // What could be applied is still written: a file that cannot be read took no write.
-  if (b->dirty && !ReplaceWhole(b->target, b->file.decoded, b->existed, ok ? why : nullptr)) ok = false;
+  std::string replaceWhy;
+  if (b->dirty && !ReplaceWhole(b->target, b->file.decoded, b->existed, &replaceWhy)) {
+    // The first failure is the one reported; a replace that fails after it is logged.
+    if (ok && why)
+      *why = replaceWhy;
+    else if (!ok)
+      g_warning("Could not write %s", replaceWhy.c_str());
+    ok = false;
+  }
   delete b;
   return ok;
 }

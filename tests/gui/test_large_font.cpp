@@ -99,7 +99,7 @@ TEST(LargeFont, StatusBarAndNavigateBoxesHoldTheirText) {
     f.WB1.Navigate(zlv_test::FixtureURI("a.html"));
     ASSERT_TRUE(WaitUntil([&] { return f.StatusBar.Panels(1)->Text().rfind("Page A", 0) == 0; }));
     for (Pane p : kPanes) f.View(p).OpenNavigateBox();
-    zlv_test::Pump(0.3);
+    zlv_test::WaitForFrame(f);
     ExpectStatusBarFits(f);
     for (Pane p : kPanes) {
       SCOPED_TRACE(p == Pane::Top ? "top" : "bottom");
@@ -130,11 +130,11 @@ TEST(LargeFont, ChangingTheFontLaysTheWindowOutAgain) {
   {
     DesktopFont font("DejaVu Sans 16");
     ASSERT_TRUE(WaitUntil([&] { return f.StatusBar.Height() > 330; }, 5));
-    zlv_test::Pump(0.3);
+    zlv_test::WaitForFrame(f);
     ExpectStatusBarFits(f);
   }
   ASSERT_TRUE(WaitUntil([&] { return f.StatusBar.Height() == 330; }, 5));
-  zlv_test::Pump(0.3);
+  zlv_test::WaitForFrame(f);
   ExpectStatusBarFits(f);
 }
 
@@ -144,7 +144,7 @@ TEST(LargeFont, AboutBoxGrowsWithTheFont) {
   frmAbout box;
   box.present();
   ASSERT_TRUE(WaitUntil([&] { return box.get_mapped() && box.lblInfo.get_width() > 0; }));
-  zlv_test::Pump(0.2);
+  zlv_test::WaitForFrame(box);
   EXPECT_GT(box.get_width(), 6060 / 15);
   for (Gtk::Label* label : {&box.lblCopyright, &box.lblVersion, &box.lblInfo}) {
     SCOPED_TRACE(label->get_text());

@@ -222,7 +222,7 @@ TEST(Layout, ResizeEnforcesTheMinimumAndStretchesTheControls) {
 TEST(Layout, BottomPaneHeightBelowZeroKeepsThePreviousHeight) {
   Shown w(800, 900);
   // The separator as a stored setting can put it: lower than a small window reaches.
-  w.f.client.SetTop(w.f.picSeperator, 11000);
+  ASSERT_TRUE(w.f.client.SetTop(w.f.picSeperator, 11000));
   ASSERT_TRUE(w.ResizeTo(800, 890, 800, 890));
   const TwipsRect before = w.Rect(w.f.WB2.widget());
   ASSERT_EQ(before.height, w.f.ClientHeight() - (330 + 11045));
@@ -406,7 +406,7 @@ TEST(SeparatorDrag, NoDragStartsOnAStripOrItsButtons) {
   Shown w(704, 594);
   w.f.mnuShowButtons->Activate();
   ASSERT_TRUE(w.f.TopControls.get_visible());
-  Pump(0.3);  // the strips get their place on screen
+  zlv_test::WaitForFrame(w.f);  // the strips get their place on screen
   struct Case {
     const char* name;
     Gtk::Widget* widget;
@@ -449,7 +449,7 @@ TEST(SeparatorDrag, NoDragStartsOnAStripOrItsButtons) {
 TEST(SeparatorDrag, PointerShapes) {
   Shown w(704, 594);
   w.f.mnuShowButtons->Activate();
-  Pump(0.3);
+  zlv_test::WaitForFrame(w.f);
   // The pointer the toolkit shows is the first one set on the way up from the widget
   // under it.
   auto shape = [&](Gtk::Widget& over, double x, double y) -> std::string {
@@ -480,7 +480,7 @@ TEST(SeparatorDrag, PointerShapes) {
 TEST(NavigationButtons, ShowAndHideFromTheMenu) {
   Shown w(704, 594);
   // The separator where a drag or the stored settings would have left it.
-  w.f.client.SetTop(w.f.picSeperator, 3000);
+  ASSERT_TRUE(w.f.client.SetTop(w.f.picSeperator, 3000));
   const TwipsRect wb1 = w.Rect(w.f.WB1.widget());
   const TwipsRect tbox = w.Rect(w.f.picTNavigateBox), bbox = w.Rect(w.f.picBNavigateBox);
   struct Row {
@@ -506,7 +506,7 @@ TEST(NavigationButtons, ShowAndHideFromTheMenu) {
     EXPECT_EQ(w.Rect(w.f.picTNavigateBox).top, tbox.top);
     EXPECT_EQ(w.Rect(w.f.picBNavigateBox).top, bbox.top);
     // On screen the strips sit in the bar: the bottom one at its right end.
-    Pump(0.2);
+    zlv_test::WaitForFrame(w.f);
     if (r.shown) {
       EXPECT_EQ(w.f.BottomControls.get_width(), 157);
       EXPECT_EQ(w.At(w.f.BottomControls, 157, 0).first, 704);

@@ -430,7 +430,7 @@ TEST(Separator, DoubleClickCentresIt) {
     Shown w;
     frmMain& f = w.f;
     if (strips) f.mnuShowButtons->Activate();
-    f.client.SetTop(f.picSeperator, 1800);
+    ASSERT_TRUE(f.client.SetTop(f.picSeperator, 1800));
     f.ApplyLayout();
     zlv_test::WaitForFrame(f);
     const TwipsRect sep = f.client.Rect(f.picSeperator).value_or(TwipsRect{});
@@ -449,7 +449,7 @@ TEST(Separator, DoubleClickCentresIt) {
     EXPECT_EQ(f.client.Rect(f.WB2.widget())->height, f.ClientHeight() - f.StatusBar.Height() - want - now.height);
     EXPECT_EQ(f.client.Rect(f.picTNavigateBox)->top, want - f.client.Rect(f.picTNavigateBox)->height);
     // A single click there moves nothing.
-    f.client.SetTop(f.picSeperator, 1800);
+    ASSERT_TRUE(f.client.SetTop(f.picSeperator, 1800));
     Pump(0.6);  // longer than a double-click's time
     ASSERT_TRUE(Xdo({"click", "1"}));
     Pump(0.4);

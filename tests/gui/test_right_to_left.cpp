@@ -46,7 +46,7 @@ TEST(RightToLeft, StatusBarStripsAndPaneMenusMirrorAndThePanesStay) {
       zlv_test::ShownMainWindow w;
       frmMain& f = w.f;
       f.mnuShowButtons_Click();
-      zlv_test::Pump(0.3);
+      zlv_test::WaitForFrame(f);
       Gtk::Widget& bar = f.StatusBar.widget();
       const float width = float(bar.get_width());
       // Panels 1 to 4 follow one another from the bar's start: its right edge when mirrored.

@@ -11,10 +11,10 @@
 
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
-using zlv_test::FixtureURI;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
@@ -77,18 +77,11 @@ std::string Dump(const std::vector<Node>& tree) {
   return s;
 }
 
-bool Load(frmMain& f, Pane p, const std::string& page, const std::string& title) {
-  WebBrowser& wb = *f.Controls(p).WB;
-  wb.Navigate(FixtureURI(page));
-  return WaitUntil([&] {
-    return wb.LocationURL() == FixtureURI(page) && wb.LocationName() == title && !webkit_web_view_is_loading(wb.view());
-  });
-}
-
 // A page in each pane, both loaded and their titles shown.
 bool LoadBoth(frmMain& f, const std::string& top, const std::string& topTitle, const std::string& bottom,
               const std::string& bottomTitle) {
-  if (!Load(f, Pane::Top, top, topTitle) || !Load(f, Pane::Bottom, bottom, bottomTitle)) return false;
+  if (!zlv_test::Load(f, Pane::Top, top, topTitle) || !zlv_test::Load(f, Pane::Bottom, bottom, bottomTitle))
+    return false;
   zlv_test::Pump(0.3);
   return true;
 }

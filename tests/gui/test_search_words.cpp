@@ -13,10 +13,12 @@
 #include "options/internet_options.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
+using zlv_test::Idle;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
@@ -45,8 +47,6 @@ std::string StressedPart(Gtk::Entry& entry) {
   g_slist_free_full(all, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
   return out;
 }
-
-bool Idle(WebBrowser& wb) { return !webkit_web_view_is_loading(wb.view()); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "engine/web_browser.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
@@ -34,10 +35,7 @@ struct Harness {
   }
   ~Harness() { window.unset_child(); }
 
-  bool Load(const std::string& page, const std::string& title) {
-    wb.Navigate(FixtureURI(page));
-    return WaitUntil([&] { return wb.LocationName() == title && !webkit_web_view_is_loading(wb.view()); });
-  }
+  bool Load(const std::string& page, const std::string& title) { return zlv_test::Load(wb, page, title); }
 };
 
 int VisibleToplevels() {

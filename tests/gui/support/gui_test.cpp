@@ -58,8 +58,9 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds) {
 }
 
 bool WaitForFrame(Gtk::Widget& widget, double seconds) {
-  // A tick callback keeps the frame clock running; the second tick starts after a whole
-  // frame (layout and paint) that began after this call.
+  // A tick callback keeps the frame clock running. The second tick comes after a whole
+  // frame (layout and paint) begun after this call; the third after one more, for what
+  // that frame's layout set going.
   struct Ticks {
     int seen = 0;
   };
@@ -71,7 +72,7 @@ bool WaitForFrame(Gtk::Widget& widget, double seconds) {
         return G_SOURCE_CONTINUE;
       },
       new std::shared_ptr<Ticks>(ticks), [](gpointer data) { delete static_cast<std::shared_ptr<Ticks>*>(data); });
-  const bool drawn = WaitUntil([&] { return ticks->seen >= 2; }, seconds);
+  const bool drawn = WaitUntil([&] { return ticks->seen >= 3; }, seconds);
   gtk_widget_remove_tick_callback(widget.gobj(), id);
   return drawn;
 }
