@@ -25,10 +25,6 @@ namespace {
 
 constexpr float kTwips = 15;  // per pixel
 
-frmMain::Steps NoSettings() {
-  return {[](frmMain&) {}, [](frmMain&) {}, [](frmMain&) {}, [](frmMain&) {}};
-}
-
 // Properties a window manager would set on the window; there is none under the test X
 // server, so the test plays its part.
 void SetWindowProperty(Gtk::Window& w, const char* name, Atom type, const std::vector<long>& values) {
@@ -61,7 +57,7 @@ void SetFrameExtents(Gtk::Window& w, const std::vector<long>& extents) {
 // A shown main window of the given size in pixels (menu bar included), with its X id
 // and ways to drive it through the X server like a user would.
 struct Shown {
-  frmMain f{NoSettings()};
+  frmMain f{frmMain::Steps{}};
   std::string xid;
   std::vector<int> held;  // buttons down, let go at the end whatever happened
 

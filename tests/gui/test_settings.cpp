@@ -14,6 +14,7 @@
 #include "platform/program_folder.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
+#include "support/program_copy.h"
 
 // X last: its macros clash with names in the headers above.
 #include <X11/Xatom.h>
@@ -48,20 +49,10 @@ std::vector<std::string> Captions(frmMain& f, Pane p) {
 
 Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
-// Where the window's frame is on the screen, in twips, from the X server itself: the
-// ancestor just below the root is the frame (the window itself when nothing frames it).
+// Where the window's frame is on the screen, in twips, from the X server itself.
 std::pair<float, float> FramePosition(frmMain& f) {
-  Display* dpy = XDisplay();
-  Window w = zlv_test::XWindowOf(f), root = 0, parent = 0, *children = nullptr;
-  unsigned n = 0;
-  while (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
-    if (children) XFree(children);
-    if (parent == root || parent == 0) break;
-    w = parent;
-  }
-  XWindowAttributes a{};
-  XGetWindowAttributes(dpy, w, &a);
-  return {a.x * 15.0f, a.y * 15.0f};
+  const auto frame = zlv_test::FrameOf(XDisplay(), zlv_test::XWindowOf(f));
+  return {frame[0] * 15.0f, frame[1] * 15.0f};
 }
 
 // Settings are program-wide; every case starts a fresh window from a given file.

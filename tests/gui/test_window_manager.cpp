@@ -81,16 +81,8 @@ std::ostream& operator<<(std::ostream& os, const Rect& r) {
 
 // The frame the window manager put around a client window, on the screen.
 Rect FrameOf(::Window client) {
-  ::Window w = client, root = 0, parent = 0, *children = nullptr;
-  unsigned n = 0;
-  while (XQueryTree(Dpy(), w, &root, &parent, &children, &n)) {
-    if (children) XFree(children);
-    if (parent == root || parent == 0) break;
-    w = parent;
-  }
-  XWindowAttributes a{};
-  XGetWindowAttributes(Dpy(), w, &a);
-  return {a.x, a.y, a.width, a.height};
+  const auto [x, y, width, height] = zlv_test::FrameOf(Dpy(), client);
+  return {x, y, width, height};
 }
 
 // The size the X server gives the client window itself.
@@ -143,10 +135,6 @@ class WindowManagerTest : public ::testing::Test {
   std::string saved_;
 };
 
-frmMain::Steps NoSettings() {
-  return {[](frmMain&) {}, [](frmMain&) {}, [](frmMain&) {}, [](frmMain&) {}};
-}
-
 }  // namespace
 
 // A drag of the frame's edge or corner far below the minimum ends at the minimum outer
@@ -162,7 +150,7 @@ TEST_F(WindowManagerTest, FrameDragBelowTheMinimumStopsThereAndDrawsRight) {
                         {"bottom edge", false, true, 800},
                         {"right edge", true, false, 800},
                         {"right edge at the minimum height", true, false, 100}};
-  frmMain f{NoSettings()};
+  frmMain f{frmMain::Steps{}};
   f.set_default_size(1000, 800);
   const ::Window xid = ShowFramed(f);
   ASSERT_NE(xid, 0u);
@@ -365,7 +353,7 @@ TEST_F(WindowManagerTest, AFileFromALargeScreenOpensWithinASmallOne) {
 // The About box is a modal dialog over the main window with only a close box: the
 // window manager offers no minimize and no maximize for it.
 TEST_F(WindowManagerTest, AboutBoxHasOnlyTheCloseBox) {
-  frmMain f{NoSettings()};
+  frmMain f{frmMain::Steps{}};
   const ::Window main = ShowFramed(f);
   ASSERT_NE(main, 0u);
   bool checked = false;

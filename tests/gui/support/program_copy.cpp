@@ -156,18 +156,21 @@ FramedDisplay::~FramedDisplay() {
   }
 }
 
-std::array<int, 4> FramedDisplay::Frame(const std::string& client) {
-  Window w = std::stoul(client), root = 0, parent = 0, *children = nullptr;
+std::array<int, 4> FrameOf(::Display* dpy, unsigned long client) {
+  // The frame is the client's ancestor just below the root.
+  Window w = client, root = 0, parent = 0, *children = nullptr;
   unsigned n = 0;
-  while (XQueryTree(dpy_, w, &root, &parent, &children, &n)) {
+  while (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
     if (children) XFree(children);
     if (parent == root || parent == 0) break;
     w = parent;
   }
   XWindowAttributes a{};
-  XGetWindowAttributes(dpy_, w, &a);
+  XGetWindowAttributes(dpy, w, &a);
   return {a.x, a.y, a.width, a.height};
 }
+
+std::array<int, 4> FramedDisplay::Frame(const std::string& client) { return FrameOf(dpy_, std::stoul(client)); }
 
 void FramedDisplay::Maximize(const std::string& client) {
   XEvent e{};

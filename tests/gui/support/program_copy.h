@@ -62,6 +62,10 @@ class ProgramCopy {
   bool exited_ = false;
 };
 
+// The frame a window manager put around a client window (the window itself when none
+// frames it), on that display's screen, in pixels: left, top, width, height.
+std::array<int, 4> FrameOf(::Display* dpy, unsigned long client);
+
 // A private X server with openbox on it, for what only a framing window manager shows;
 // its screen is "WIDTHxHEIGHTxDEPTH".
 class FramedDisplay {
