@@ -23,6 +23,7 @@
 #include "history/history.h"
 #include "history_fill.h"
 #include "mainwindow/frm_main.h"
+#include "views/web_views.h"
 // After the toolkit's own headers, which the X library's names would upset.
 #include <gdk/x11/gdkx.h>
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   auto app = Gtk::Application::create("org.example.ZelvaneBenchSuggest", Gio::Application::Flags::NON_UNIQUE);
   app->register_application();
   gtk_init();
+  zlv::InstallWebViews();
   auto none = [](zlv::frmMain&) {};
   auto window = std::make_unique<zlv::frmMain>(zlv::frmMain::Steps{none, none, none, none});
   window->set_default_size(1000, 700);
