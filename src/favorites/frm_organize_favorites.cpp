@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "platform/title_and_address.h"
 #include "platform/twips.h"
 #include "settings/favorites_rules.h"
 
@@ -22,19 +23,7 @@ Gtk::Widget& RowOf(int index, const FavoriteSlot& slot) {
   number->set_width_chars(3);
   number->set_xalign(1);
   box->append(*number);
-  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-  auto* caption = Gtk::make_managed<Gtk::Label>(CaptionOf(slot));
-  auto* address = Gtk::make_managed<Gtk::Label>(slot.URL);
-  for (Gtk::Label* l : {caption, address}) {
-    l->set_xalign(0);
-    l->set_ellipsize(Pango::EllipsizeMode::END);
-    l->set_max_width_chars(60);
-    text->append(*l);
-  }
-  address->add_css_class("dim-label");
-  text->set_hexpand(true);
-  box->append(*text);
-  box->set_tooltip_text(slot.URL);
+  AppendTitleAndAddress(*box, CaptionOf(slot), slot.URL, 60);
   return *box;
 }
 

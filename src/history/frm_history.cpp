@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "history/history.h"
+#include "platform/title_and_address.h"
 
 namespace zlv {
 namespace {
@@ -63,19 +64,7 @@ Gtk::Widget& RowOf(const HistoryVisit& v) {
   auto* time = Gtk::make_managed<Gtk::Label>(LocalTime(v.time).Format("%H:%M"));
   time->add_css_class("dim-label");
   box->append(*time);
-  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
-  auto* title = Gtk::make_managed<Gtk::Label>(v.title.empty() ? v.url : v.title);
-  auto* address = Gtk::make_managed<Gtk::Label>(v.url);
-  for (Gtk::Label* l : {title, address}) {
-    l->set_xalign(0);
-    l->set_ellipsize(Pango::EllipsizeMode::END);
-    l->set_max_width_chars(80);
-    text->append(*l);
-  }
-  address->add_css_class("dim-label");
-  text->set_hexpand(true);
-  box->append(*text);
-  box->set_tooltip_text(v.url);
+  AppendTitleAndAddress(*box, v.title.empty() ? v.url : v.title, v.url, 80);
   return *box;
 }
 
