@@ -1,7 +1,9 @@
 // The suggestions on a real, shown main window with 100,000 stored pages: from each key
 // the top navigate box gets (typed through the X server) to the frame that shows the
 // list for it. Prints "history_suggest_ms" (the median over the typed prefixes), its
-// 90th percentile, and "history_db_mb", the size of the file with those pages.
+// 90th percentile, "history_suggest_list_ms" (the program's share: from the key to the
+// list written, before the toolkit lays out and draws the frame) and "history_db_mb",
+// the size of the file with those pages.
 //
 //   bench_suggest [--pages N] [--name FIGURE]
 //     --pages N      the pages stored (default 100000)
@@ -124,15 +126,18 @@ int main(int argc, char** argv) {
   zlv::AddressSuggestions& suggestions = *window->suggestions[0];
   Gtk::Entry& entry = *window->Controls(zlv::Pane::Top).txtNavigate;
   // The frame after the list was made anew for the key.
-  std::vector<double> ms;
+  std::vector<double> ms, listMs;
+  Clock::time_point written{};
   struct Paint {
     bool done = false;
     Clock::time_point at;
   } painted;
   gulong handler = 0;
   GdkFrameClock* clock = nullptr;
+  // Connected after the suggestions' own handler, so it runs once the list is written.
   entry.signal_changed().connect([&] {
     if (!waiting || !suggestions.Shown()) return;
+    if (written < pressed) written = Clock::now();
     GtkWidget* list = GTK_WIDGET(suggestions.List().gobj());
     clock = gtk_widget_get_frame_clock(gtk_widget_get_realized(list) ? list : GTK_WIDGET(entry.gobj()));
     if (!clock || handler) return;
@@ -170,12 +175,14 @@ int main(int argc, char** argv) {
       continue;
     }
     ms.push_back(std::chrono::duration<double, std::milli>(painted.at - pressed).count());
+    listMs.push_back(std::chrono::duration<double, std::milli>(written - pressed).count());
   }
   window->close();
   PumpUntil([] { return false; }, 0.1);
   if (ms.empty()) return 1;
   std::printf("%s_ms %.2f\n", name.c_str(), Percentile(ms, 0.5));
   std::printf("%s_p90_ms %.2f\n", name.c_str(), Percentile(ms, 0.9));
+  std::printf("%s_list_ms %.2f\n", name.c_str(), Percentile(listMs, 0.5));
   if (pages >= 1000) std::printf("history_db_mb %.1f\n", mb);
   if (failed) std::printf("%s_failed_keys %zu\n", name.c_str(), failed);
   zlv::History::Reset();

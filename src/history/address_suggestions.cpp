@@ -4,6 +4,7 @@
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 #include <gtkmm/box.h>
+#include <gtkmm/eventcontrollerfocus.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/root.h>
 #include <gtkmm/label.h>
@@ -20,16 +21,9 @@ constexpr size_t kShownSuggestions = 8;
 // Pages the store gives for the ranking to choose from.
 constexpr size_t kCandidates = 100;
 
-std::string Lower(const std::string& s) {
-  gchar* l = g_utf8_strdown(s.c_str(), static_cast<gssize>(s.size()));
-  std::string out = l ? l : s;
-  g_free(l);
-  return out;
-}
-
 // The text with each typed word where it begins a word (or the text) in bold.
 std::string Marked(const std::string& text, const std::vector<std::string>& words) {
-  const std::string lower = Lower(text);
+  const std::string lower = LowerCase(text);
   std::vector<bool> bold(text.size(), false);
   if (lower.size() == text.size()) {  // the marks can be placed by byte
     for (const std::string& w : words) {
@@ -107,6 +101,18 @@ AddressSuggestions::AddressSuggestions(Gtk::Entry& entry, Gtk::Widget& keys, boo
     Update();
   });
   entry_.signal_unmap().connect([this] { Hide(); });
+  // The box opened: what the first key needs is read while the user starts typing.
+  auto focus = Gtk::EventControllerFocus::create();
+  focus->signal_enter().connect([this] {
+    prepare_.disconnect();
+    prepare_ = Glib::signal_idle().connect(
+        [] {
+          History::Get().PrepareSuggestions();
+          return false;
+        },
+        Glib::PRIORITY_LOW);
+  });
+  entry_.add_controller(focus);
   auto controller = Gtk::EventControllerKey::create();
   controller->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   controller->signal_key_pressed().connect(
@@ -121,6 +127,7 @@ AddressSuggestions::AddressSuggestions(Gtk::Entry& entry, Gtk::Widget& keys, boo
 
 AddressSuggestions::~AddressSuggestions() {
   idle_.disconnect();
+  prepare_.disconnect();
   popover_.unparent();
 }
 
@@ -199,7 +206,7 @@ void AddressSuggestions::Update() {
 void AddressSuggestions::Complete(const std::string& typed) {
   if (listed_.empty() || !listed_[0].beginsAddress) return;
   const std::string address = AddressForMatching(listed_[0].url);
-  if (address.size() <= typed.size() || Lower(address.substr(0, typed.size())) != Lower(typed)) return;
+  if (address.size() <= typed.size() || LowerCase(address.substr(0, typed.size())) != LowerCase(typed)) return;
   const std::string whole = typed + address.substr(typed.size());
   setting_ = true;
   entry_.set_text(whole);

@@ -217,4 +217,8 @@ std::vector<HistoryPage> History::PagesWith(const std::vector<std::string>& word
   return r ? r->PagesWith(words, limit) : std::vector<HistoryPage>{};
 }
 
+void History::PrepareSuggestions() {
+  if (HistoryStore* r = Reader()) r->Prepare();
+}
+
 }  // namespace zlv

@@ -46,6 +46,8 @@ class History {
   // What is written so far, for the windows.
   std::vector<HistoryVisit> Visits(const std::string& containing, size_t limit);
   std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);
+  // Reads ahead what the first key's suggestions need, so that it waits for no disk.
+  void PrepareSuggestions();
 
   // Waits until everything handed over is written (for tests and the close).
   void Flush();

@@ -441,7 +441,44 @@ std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, si
   return out;
 }
 
+void HistoryStore::Prepare() {
+  Exec("BEGIN");
+  TopPages();
+  Exec("COMMIT");
+}
+
+const std::vector<HistoryStore::LoweredPage>& HistoryStore::TopPages() {
+  // data_version changes when another connection (this program's writer or another
+  // copy's) wrote, total_changes when this one did.
+  Statement version(db_, "PRAGMA data_version");
+  const std::pair<int64_t, int64_t> now{version.Step() == SQLITE_ROW ? version.Int(0) : -1,
+                                        sqlite3_total_changes64(db_)};
+  if (top_ && now == topVersion_ && now.first != -1) return *top_;
+  topVersion_ = now;
+  top_.emplace();
+  Statement walk(db_,
+                 "SELECT id, url, title, visit_count, last_visit FROM pages"
+                 " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1");
+  walk.Bind(1, static_cast<int64_t>(kWalked));
+  int rc;
+  while ((rc = walk.Step()) == SQLITE_ROW) {
+    HistoryPage p{walk.Text(1), walk.Text(2), walk.Int(3), walk.Int(4)};
+    std::string address = LowerCase(AddressForMatching(p.url)), title = LowerCase(p.title);
+    top_->push_back({walk.Int(0), std::move(p), std::move(address), std::move(title)});
+  }
+  if (rc != SQLITE_DONE) {
+    g_warning("history_store: the most visited pages could not be read: %s", sqlite3_errmsg(db_));
+    top_.reset();  // tried again at the next key
+    static const std::vector<LoweredPage> none;
+    return none;
+  }
+  return *top_;
+}
+
 std::optional<std::unordered_set<int64_t>> HistoryStore::PagesOfWord(const std::string& key) {
+  // A key that begins a common one is commoner still: not worth counting again.
+  for (const std::string& common : commonKeys_)
+    if (common.rfind(key, 0) == 0) return std::nullopt;
   // No word holds the byte 0xff: key + it lies above every word the key begins.
   Statement q(db_, "SELECT page_id FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT ?3");
   q.Bind(1, key).Bind(2, key + "\xff").Bind(3, static_cast<int64_t>(kWordPages) + 1);
@@ -452,7 +489,11 @@ std::optional<std::unordered_set<int64_t>> HistoryStore::PagesOfWord(const std::
     ids.insert(q.Int(0));
     ++rows;
   }
-  if (rc != SQLITE_DONE || rows > kWordPages) return std::nullopt;
+  if (rc != SQLITE_DONE) return std::nullopt;
+  if (rows > kWordPages) {
+    commonKeys_.push_back(key);
+    return std::nullopt;
+  }
   return ids;
 }
 
@@ -485,7 +526,19 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
     return true;
   };
   std::vector<HistoryPage> out;
-  if (ids && ids->size() <= kFewPages) {
+  // The most visited pages first, matched in memory: every other page ranks below them.
+  const std::vector<LoweredPage>& top = TopPages();
+  size_t matched = 0;
+  for (const LoweredPage& p : top) {
+    if (out.size() >= limit || matched >= kMatched) return out;
+    if (ids && !ids->count(p.id)) continue;
+    ++matched;
+    if (SuitsLowerCase(p.address, p.title, words)) out.push_back(p.page);
+  }
+  // With every part common, the most visited are all that is looked at.
+  if (!ids) return out;
+  for (const LoweredPage& p : top) ids->erase(p.id);
+  if (ids->size() <= kFewPages) {
     // Put in order by their counts first: only the best are read whole and matched.
     struct Ranked {
       int64_t id, visits, last;
@@ -499,29 +552,19 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
       return a.visits != b.visits ? a.visits > b.visits : a.last != b.last ? a.last > b.last : a.id < b.id;
     });
-    for (size_t i = 0; i < ranked.size() && i < kMatched && out.size() < limit; ++i)
+    for (size_t i = 0; i < ranked.size() && matched++ < kMatched && out.size() < limit; ++i)
       if (HistoryPage p; read(ranked[i].id, &p) && SuitsWords(p.url, p.title, words)) out.push_back(std::move(p));
     return out;
   }
-  // Met in order: with the pages known, only their place in it is read.
-  Statement walk(db_, ids ? "SELECT id FROM pages ORDER BY visit_count DESC, last_visit DESC"
-                          : "SELECT id, url, title, visit_count, last_visit FROM pages"
-                            " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1");
-  if (!ids) walk.Bind(1, static_cast<int64_t>(kWalked));
+  // Met in order below the most visited: with the pages known, only their place is read.
+  Statement walk(db_, "SELECT id FROM pages ORDER BY visit_count DESC, last_visit DESC LIMIT -1 OFFSET ?1");
+  walk.Bind(1, static_cast<int64_t>(top.size()));
   int rc = SQLITE_ROW;
-  size_t matched = 0;
-  while (out.size() < limit && matched++ < kMatched && (rc = walk.Step()) == SQLITE_ROW) {
+  while (out.size() < limit && matched < kMatched && (rc = walk.Step()) == SQLITE_ROW) {
     HistoryPage p;
-    if (ids) {
-      if (!ids->count(walk.Int(0))) {
-        --matched;
-        continue;
-      }
-      if (!read(walk.Int(0), &p)) continue;
-    } else {
-      p = {walk.Text(1), walk.Text(2), walk.Int(3), walk.Int(4)};
-    }
-    if (SuitsWords(p.url, p.title, words)) out.push_back(std::move(p));
+    if (!ids->count(walk.Int(0))) continue;
+    ++matched;
+    if (read(walk.Int(0), &p) && SuitsWords(p.url, p.title, words)) out.push_back(std::move(p));
   }
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
     g_warning("history_store: the suggestions' query failed: %s", sqlite3_errmsg(db_));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -60,6 +61,9 @@ class HistoryStore {
   // A common word is looked for among the most visited pages only.
   std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);
 
+  // Reads the most visited pages ahead of the first key.
+  void Prepare();
+
   const std::string& LastError() const { return error_; }
 
   // The host a page is filed under ("" for an address without one).
@@ -75,8 +79,22 @@ class HistoryStore {
   bool Retitle(int64_t page, const std::string& url, const std::string& old, const std::string& title);
   // The pages with a word the key begins; none when they are too many to list.
   std::optional<std::unordered_set<int64_t>> PagesOfWord(const std::string& key);
+  // A page with its address as matched and title in lower case, for matching in memory.
+  struct LoweredPage {
+    int64_t id;
+    HistoryPage page;
+    std::string address, title;
+  };
+  // The kWalked most visited pages, most visited first, read again once the file changed.
+  const std::vector<LoweredPage>& TopPages();
   sqlite3* db_;
   std::string error_;
+  std::optional<std::vector<LoweredPage>> top_;
+  std::pair<int64_t, int64_t> topVersion_{-1, -1};  // the file's versions when top_ was read
+  // Keys known to begin too many pages' words: any key they begin does too. A key stays
+  // common as the history grows; the few that pages going makes rarer are still looked
+  // for among the most visited.
+  std::vector<std::string> commonKeys_;
 };
 
 }  // namespace zlv

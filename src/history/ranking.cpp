@@ -10,13 +10,6 @@ namespace {
 
 constexpr int64_t kDay = int64_t{86400} * 1000000;
 
-std::string Lower(const std::string& s) {
-  gchar* l = g_utf8_strdown(s.c_str(), static_cast<gssize>(s.size()));
-  std::string out = l ? l : s;
-  g_free(l);
-  return out;
-}
-
 bool IsWordBreak(char c) { return !g_ascii_isalnum(c) && !(static_cast<unsigned char>(c) & 0x80); }
 
 // The word begins a word of the text (after a blank, a dot, a slash...).
@@ -36,13 +29,20 @@ std::string Clipped(const std::string& word, size_t bytes) {
   return word.substr(0, n);
 }
 
-bool SuitsLower(const std::string& address, const std::string& title, const std::vector<std::string>& words) {
+}  // namespace
+
+std::string LowerCase(const std::string& s) {
+  gchar* l = g_utf8_strdown(s.c_str(), static_cast<gssize>(s.size()));
+  std::string out = l ? l : s;
+  g_free(l);
+  return out;
+}
+
+bool SuitsLowerCase(const std::string& address, const std::string& title, const std::vector<std::string>& words) {
   for (const std::string& w : words)
     if (!(address.rfind(w, 0) == 0 || BeginsAWord(address, w) || BeginsAWord(title, w))) return false;
   return true;
 }
-
-}  // namespace
 
 std::string AddressForMatching(const std::string& url) {
   std::string s = url;
@@ -61,7 +61,7 @@ double Frecency(int64_t visits, int64_t lastVisit, int64_t now) {
 std::vector<std::string> TypedWordsOf(const std::string& typed) {
   std::vector<std::string> words;
   std::string current;
-  for (char c : Lower(typed)) {
+  for (char c : LowerCase(typed)) {
     if (g_ascii_isspace(c)) {
       if (!current.empty()) words.push_back(current);
       current.clear();
@@ -74,12 +74,12 @@ std::vector<std::string> TypedWordsOf(const std::string& typed) {
 }
 
 bool SuitsWords(const std::string& url, const std::string& title, const std::vector<std::string>& words) {
-  return SuitsLower(Lower(AddressForMatching(url)), Lower(title), words);
+  return SuitsLowerCase(LowerCase(AddressForMatching(url)), LowerCase(title), words);
 }
 
 std::vector<std::string> IndexWordsOf(const std::string& url, const std::string& title) {
   std::vector<std::string> out;
-  for (const std::string& text : {Lower(AddressForMatching(url)), Lower(title)}) {
+  for (const std::string& text : {LowerCase(AddressForMatching(url)), LowerCase(title)}) {
     size_t i = 0;
     while (i < text.size() && out.size() < kIndexWordsPerPage) {
       while (i < text.size() && !IsWordByte(text[i])) ++i;
@@ -104,12 +104,12 @@ std::vector<std::string> IndexKeysOf(const std::string& typedWord) {
 std::vector<Suggestion> RankSuggestions(const std::vector<HistoryPage>& pages, const std::string& typed, int64_t now,
                                         size_t limit) {
   const std::vector<std::string> words = TypedWordsOf(typed);
-  const std::string whole = Lower(typed.substr(0, typed.find_last_not_of(" \t") + 1));
+  const std::string whole = LowerCase(typed.substr(0, typed.find_last_not_of(" \t") + 1));
   std::map<std::string, Suggestion> best;  // by address
   if (words.empty()) return {};
   for (const HistoryPage& p : pages) {
-    const std::string address = Lower(AddressForMatching(p.url));
-    if (!SuitsLower(address, Lower(p.title), words)) continue;
+    const std::string address = LowerCase(AddressForMatching(p.url));
+    if (!SuitsLowerCase(address, LowerCase(p.title), words)) continue;
     Suggestion s{p.url, p.title, Frecency(p.visits, p.lastVisit, now), address.rfind(whole, 0) == 0};
     // The page whose address the text begins is what the user most likely means.
     if (s.beginsAddress) s.score *= 4;

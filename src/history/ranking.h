@@ -32,6 +32,11 @@ std::vector<Suggestion> RankSuggestions(const std::vector<HistoryPage>& pages, c
 // The typed words, lower case, for matching and for the store's narrowing.
 std::vector<std::string> TypedWordsOf(const std::string& typed);
 
+// The text in lower case, for matching.
+std::string LowerCase(const std::string& s);
+// The same as SuitsWords, for an address as matched and a title already in lower case.
+bool SuitsLowerCase(const std::string& address, const std::string& title, const std::vector<std::string>& words);
+
 // A page suits the typed words (lower case): each begins the address as matched, or a
 // word of it or of the title.
 bool SuitsWords(const std::string& url, const std::string& title, const std::vector<std::string>& words);

@@ -226,12 +226,41 @@ TEST(HistoryStore, RareAndCommonWordsGiveTheMostVisitedPagesFirst) {
       {{"common", "rare"}, 42, {"https://site.example/20500", "https://site.example/20000"}},
       {{"site.example/7"}, 50, {"https://site.example/7"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
-    const auto found = store->PagesWith(c.words, 50);
-    EXPECT_EQ(found.size(), c.count);
-    for (size_t i = 0; i < c.first.size() && i < found.size(); ++i) EXPECT_EQ(found[i].url, c.first[i]) << i;
+  // Asked again, once the store has learnt which words are common, the same pages.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "") + " round " + std::to_string(round));
+      const auto found = store->PagesWith(c.words, 50);
+      EXPECT_EQ(found.size(), c.count);
+      for (size_t i = 0; i < c.first.size() && i < found.size(); ++i) EXPECT_EQ(found[i].url, c.first[i]) << i;
+    }
   }
+}
+
+// A reader keeps the most visited pages between keys: what a writer (or another copy)
+// changes since must show at the next key, never what it read before.
+TEST(HistoryStore, AReaderSeesWhatTheWriterChangedSince) {
+  const std::string path = Fresh("reader.db");
+  auto writer = OpenWritable(path);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->AddVisit("https://a.example/one", "Alpha one", 1 * kDay));
+  ASSERT_TRUE(writer->AddVisit("https://a.example/two", "Alpha two", 2 * kDay));
+  std::string why;
+  auto reader = HistoryStore::Open(path, HistoryStore::Access::ReadOnly, &why);
+  ASSERT_TRUE(reader) << why;
+  reader->Prepare();
+  auto urls = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (const HistoryPage& p : reader->PagesWith(words, 10)) out.push_back(p.url);
+    return out;
+  };
+  EXPECT_EQ(urls({"alpha"}), (std::vector<std::string>{"https://a.example/two", "https://a.example/one"}));
+  ASSERT_TRUE(writer->SetTitle("https://a.example/one", "Beta one"));
+  for (int v = 0; v < 3; ++v) ASSERT_TRUE(writer->AddVisit("https://a.example/three", "Alpha three", 3 * kDay));
+  EXPECT_EQ(urls({"alpha"}), (std::vector<std::string>{"https://a.example/three", "https://a.example/two"}));
+  EXPECT_EQ(urls({"beta"}), (std::vector<std::string>{"https://a.example/one"}));
+  ASSERT_TRUE(writer->DeleteAll());
+  EXPECT_TRUE(urls({"alpha"}).empty());
 }
 
 TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
