@@ -10,7 +10,6 @@
 #include "history/address_suggestions.h"
 #include "favorites/frm_organize_favorites.h"
 #include "history/frm_history.h"
-#include "history/history_notice.h"
 #include "options/frm_options.h"
 #include "reading/frm_source.h"
 #include "platform/accessible.h"

@@ -38,7 +38,6 @@ class frmSource;
 class frmOptions;
 class frmHistory;
 class frmOrganizeFavorites;
-class HistoryNotice;
 class AddressSuggestions;
 
 class frmMain : public Gtk::Window, private PaneHost {
@@ -196,11 +195,10 @@ class frmMain : public Gtk::Window, private PaneHost {
   std::unique_ptr<frmSource> sourceWindow;
   // The Internet Options window, once opened.
   std::unique_ptr<frmOptions> optionsWindow;
-  // The History window, once opened, and the notice that history is not being kept.
+  // The History window, once opened.
   std::unique_ptr<frmHistory> historyWindow;
   // The Organize Favorites window, once opened.
   std::unique_ptr<frmOrganizeFavorites> organizeFavoritesWindow;
-  std::unique_ptr<HistoryNotice> historyNotice;
   // The suggestions of each pane's navigate box, top first.
   std::array<std::unique_ptr<AddressSuggestions>, 2> suggestions;
 

@@ -5,7 +5,6 @@
 #include "history/address_suggestions.h"
 #include "history/frm_history.h"
 #include "history/history.h"
-#include "history/history_notice.h"
 #include "history/visit_recorder.h"
 #include "mainwindow/frm_main.h"
 #include "search/open_typed.h"
@@ -16,11 +15,7 @@ void frmMain::ConnectHistory() {
   for (Pane p : kPanes) RecordVisits(View(p).Browser());
   History& history = History::Get();
   auto notify = [this](const std::string& why) {
-    if (!historyNotice) {
-      historyNotice = std::make_unique<HistoryNotice>();
-      View(Pane::Top).PutOverPage(*historyNotice, OverPlace::TopEdge);
-    }
-    historyNotice->Show(why);
+    notice.Show("History is not being kept: " + why + ". The program goes on without it.");
   };
   history.signal_not_kept().connect(sigc::track_obj(notify, *this));
   if (!history.Kept() && !history.WhyNot().empty()) notify(history.WhyNot());

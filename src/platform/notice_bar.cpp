@@ -29,8 +29,14 @@ NoticeBar::NoticeBar() : Gtk::Box(Gtk::Orientation::HORIZONTAL, 6) {
 }
 
 void NoticeBar::Show(const std::string& text) {
-  label_.set_text(text);
-  SetAccessibleName(*this, text);
+  // Two things to know at once (settings that cannot be saved, a history not kept) are
+  // both said; the same thing twice, once.
+  const std::string shown = label_.get_text();
+  const bool open = get_visible() && !shown.empty();
+  if (open && ("\n" + shown + "\n").find("\n" + text + "\n") != std::string::npos) return;
+  const std::string all = open ? shown + "\n" + text : text;
+  label_.set_text(all);
+  SetAccessibleName(*this, all);
   set_visible(true);
 }
 

@@ -14,7 +14,8 @@ namespace zlv {
 class NoticeBar : public Gtk::Box {
  public:
   NoticeBar();
-  // Shows the bar with the text; closed by its button.
+  // Shows the bar with the text, under what it already says while open; closed by its
+  // button.
   void Show(const std::string& text);
   std::string Text() const { return label_.get_text(); }
 

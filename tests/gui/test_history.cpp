@@ -11,7 +11,6 @@
 
 #include "history/frm_history.h"
 #include "history/history.h"
-#include "history/history_notice.h"
 #include "mainwindow/frm_main.h"
 #include "options/frm_options.h"
 #include "options/internet_options.h"
@@ -185,9 +184,16 @@ TEST(History, ADamagedFileIsSaidOnceLeftAloneAndReplacedOnlyWhenCleared) {
   zlv_test::WriteFile(path, damaged);
   zlv_test::ShownMainWindow w;
   frmMain& f = w.f;
-  ASSERT_TRUE(WaitUntil([&] { return f.historyNotice && f.historyNotice->get_visible(); }));
-  const std::string says = f.historyNotice->lblText.get_text();
+  ASSERT_TRUE(WaitUntil([&] { return f.notice.get_visible(); }));
+  const std::string says = f.notice.Text();
   EXPECT_EQ(says.rfind("History is not being kept: the history file is not a database", 0), 0u) << says;
+  // A second thing to know while it is open: the one notice says both, each once.
+  f.notice.Show("Your settings cannot be saved: the folder is read-only.");
+  f.notice.Show("Your settings cannot be saved: the folder is read-only.");
+  f.notice.Show(says);
+  const std::string both = f.notice.Text();
+  EXPECT_EQ(both.rfind(says + "\nYour settings cannot be saved: the folder is read-only.", 0), 0u) << both;
+  EXPECT_EQ(both.find("Your settings", both.find("Your settings") + 1), std::string::npos) << both;
   // Browsing goes on; nothing is written.
   ASSERT_TRUE(Load(f.WB1, FixtureURI("a.html")));
   History::Get().Flush();
@@ -195,8 +201,8 @@ TEST(History, ADamagedFileIsSaidOnceLeftAloneAndReplacedOnlyWhenCleared) {
   f.mnuHistory_Click();
   ASSERT_TRUE(WaitUntil([&] { return f.historyWindow && f.historyWindow->get_visible(); }));
   EXPECT_NE(std::string(f.historyWindow->lblEmpty.get_text()).find("History is not being kept"), std::string::npos);
-  f.historyNotice->cmdDismiss.activate();
-  EXPECT_TRUE(WaitUntil([&] { return !f.historyNotice->get_visible(); }));
+  EXPECT_TRUE(zlv_test::PressFirstButton(f.notice));
+  EXPECT_TRUE(WaitUntil([&] { return !f.notice.get_visible(); }));
 
   // Clearing history is the user's word to make it anew.
   History::Get().Clear();
@@ -205,7 +211,7 @@ TEST(History, ADamagedFileIsSaidOnceLeftAloneAndReplacedOnlyWhenCleared) {
   History::Get().Flush();
   EXPECT_TRUE(WaitUntil([&] { return f.historyWindow->Listed().size() == 1; }));
   EXPECT_NE(zlv_test::ReadFile(path), damaged);
-  EXPECT_FALSE(f.historyNotice->get_visible()) << "said once";
+  EXPECT_FALSE(f.notice.get_visible()) << "said once";
 }
 
 TEST(History, ASecondCopyWritesNoHistory) {

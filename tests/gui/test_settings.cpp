@@ -368,8 +368,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeKeptAreSaid) {
     }
     // A favorite added is saved at once; where that fails, it says so, and the notice,
     // once closed, does not come back.
-    if (Gtk::Widget* close = zlv_test::FindInTree(f.notice, [](Gtk::Widget& w) { return GTK_IS_BUTTON(w.gobj()); }))
-      static_cast<Gtk::Button*>(close)->activate();
+    EXPECT_TRUE(zlv_test::PressFirstButton(f.notice));
     EXPECT_TRUE(WaitUntil([&] { return !f.notice.get_visible(); }, 3));
     f.Favorites[1] = AddedSlot("https://www.example.org/new.html", "New");
     f.ShowFavorite(1);

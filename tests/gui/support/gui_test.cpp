@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gdk/x11/gdkx.h>
 #include <gtkmm/application.h>
+#include <gtkmm/button.h>
 
 #include <sys/wait.h>
 
@@ -132,6 +133,12 @@ Gtk::Widget* FindInTree(Gtk::Widget& root, const std::function<bool(Gtk::Widget&
   for (Gtk::Widget* c = root.get_first_child(); c; c = c->get_next_sibling())
     if (Gtk::Widget* found = FindInTree(*c, test)) return found;
   return nullptr;
+}
+
+bool PressFirstButton(Gtk::Widget& root) {
+  Gtk::Widget* button = FindInTree(root, [](Gtk::Widget& w) { return GTK_IS_BUTTON(w.gobj()); });
+  if (button) static_cast<Gtk::Button*>(button)->activate();
+  return button != nullptr;
 }
 
 Gtk::Window* ShownWindowNamed(const std::string& name) {

@@ -49,6 +49,9 @@ int WaitForExit(GPid pid, double seconds);
 // The first widget below and including `root` (shown or not, depth first) that passes
 // the test.
 Gtk::Widget* FindInTree(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& test);
+// Presses the first button below the widget (a notice's close button), as a click does;
+// false when it has none.
+bool PressFirstButton(Gtk::Widget& root);
 // Whether the window's keyboard focus is in the widget or inside it (an entry's text).
 bool FocusWithin(Gtk::Window& window, Gtk::Widget& widget);
 // The shown window of the program with that name, if any.
