@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   std::printf("%s_ms %.2f\n", name.c_str(), Percentile(ms, 0.5));
   std::printf("%s_p90_ms %.2f\n", name.c_str(), Percentile(ms, 0.9));
   std::printf("%s_list_ms %.2f\n", name.c_str(), Percentile(listMs, 0.5));
-  if (pages >= 1000) std::printf("history_db_mb %.1f\n", mb);
+  if (pages >= 1000 && name == "history_suggest") std::printf("history_db_mb %.1f\n", mb);
   if (failed) std::printf("%s_failed_keys %zu\n", name.c_str(), failed);
   zlv::History::Reset();
   std::string why;
