@@ -480,8 +480,18 @@ std::optional<std::unordered_set<int64_t>> HistoryStore::PagesOfWord(const std::
   for (const std::string& common : commonKeys_)
     if (common.rfind(key, 0) == 0) return std::nullopt;
   // No word holds the byte 0xff: key + it lies above every word the key begins.
+  const std::string above = key + "\xff";
+  // Counted inside SQLite first: a common key's rows are never brought out one by one.
+  Statement many(db_, "SELECT 1 FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT 1 OFFSET ?3");
+  many.Bind(1, key).Bind(2, above).Bind(3, static_cast<int64_t>(kWordPages));
+  const int counted = many.Step();
+  if (counted == SQLITE_ROW) {
+    commonKeys_.push_back(key);
+    return std::nullopt;
+  }
+  if (counted != SQLITE_DONE) return std::nullopt;
   Statement q(db_, "SELECT page_id FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT ?3");
-  q.Bind(1, key).Bind(2, key + "\xff").Bind(3, static_cast<int64_t>(kWordPages) + 1);
+  q.Bind(1, key).Bind(2, above).Bind(3, static_cast<int64_t>(kWordPages) + 1);
   std::unordered_set<int64_t> ids;
   size_t rows = 0;
   int rc;
@@ -545,7 +555,10 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
     };
     std::vector<Ranked> ranked;
     Statement rank(db_, "SELECT visit_count, last_visit FROM pages WHERE id = ?1");
-    for (int64_t id : *ids) {
+    // In the file's order: neighbouring pages share the file's pages.
+    std::vector<int64_t> inOrder(ids->begin(), ids->end());
+    std::sort(inOrder.begin(), inOrder.end());
+    for (int64_t id : inOrder) {
       rank.Reset();
       if (rank.Bind(1, id).Step() == SQLITE_ROW) ranked.push_back({id, rank.Int(0), rank.Int(1)});
     }
