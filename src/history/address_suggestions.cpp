@@ -96,8 +96,11 @@ AddressSuggestions::AddressSuggestions(Gtk::Entry& entry, Gtk::Widget& keys, boo
       StressHost();
       return;
     }
-    Pango::AttrList plain;
-    entry_.set_attributes(plain);
+    if (stressed_) {
+      Pango::AttrList plain;
+      entry_.set_attributes(plain);
+      stressed_ = false;
+    }
     Update();
   });
   entry_.signal_unmap().connect([this] { Hide(); });
@@ -142,6 +145,7 @@ void AddressSuggestions::StressHost() {
     attributes.insert(bold);
   }
   entry_.set_attributes(attributes);
+  stressed_ = to > from;
 }
 
 void AddressSuggestions::Hide() {
@@ -189,7 +193,7 @@ void AddressSuggestions::Update() {
   int requested = -1, height = -1;
   popover_.get_size_request(requested, height);
   if (requested != width) popover_.set_size_request(width, -1);
-  popover_.popup();
+  if (!popover_.get_visible()) popover_.popup();
   // Completed after the change is done with: the box's text cannot change inside it.
   // (and only when the user typed at the end, which is where the cursor then stands).
   idle_.disconnect();
