@@ -1,6 +1,5 @@
 #include "mainwindow/frm_main.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/eventcontrollerlegacy.h>
 
 #include <memory>
@@ -68,8 +67,9 @@ frmMain::frmMain(Steps steps)
   LoadProgramStyle();
   FollowTheme(*this);
   set_title(kProgramTitle);
-  // The icon theme is read when an icon is first named: that waits until the window is up.
-  signal_map().connect([this] { Glib::signal_idle().connect_once(sigc::track_obj([this] { set_icon_name("zelvane"); }, *this)); });
+  // The icon theme is read when an icon is first named, which holds the window's first
+  // frame back by some 10 ms: the icon waits until that frame is drawn.
+  AfterNextFrame(*this, [this] { set_icon_name("zelvane"); });
   // Closing hides the window; its owner ends the program, so the controls outlive the close.
   set_hide_on_close(true);
   // The design client area; the menu bar comes on top of it.

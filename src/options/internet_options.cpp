@@ -41,9 +41,15 @@ void ApplyProxy(const EngineOptions& o) {
   webkit_network_proxy_settings_free(settings);
 }
 
+// Whether a page has had the keyboard yet: the dictionaries wait for that.
+bool g_typing_possible = false;
+
 // The engine checks spelling through enchant, with the dictionaries installed (hunspell's).
+// Setting the languages loads them; checking follows the option from the start.
 void ApplySpelling(bool on) {
   WebKitWebContext* context = ProgramWebContext();
+  webkit_web_context_set_spell_checking_enabled(context, on);
+  if (!on || !g_typing_possible) return;
   static const bool languages_set = [context] {
     std::vector<std::string> names;
     for (const gchar* const* n = g_get_language_names(); *n; ++n) names.emplace_back(*n);
@@ -64,7 +70,6 @@ void ApplySpelling(bool on) {
     return true;
   }();
   (void)languages_set;
-  webkit_web_context_set_spell_checking_enabled(context, on);
 }
 
 }  // namespace
@@ -102,21 +107,16 @@ void InternetOptions::Apply(const EngineOptions* before) {
   if (!before || before->cookies != o.cookies)
     webkit_cookie_manager_set_accept_policy(webkit_network_session_get_cookie_manager(SharedNetworkSession()),
                                             ToWebKit(o.cookies));
-  if (before && before->spellChecking != o.spellChecking) ApplySpelling(o.spellChecking);
-  // Loading the dictionaries holds the user-interface thread for some 15 ms: at start-up
-  // they load once nothing more pressing is left, while the pages' processes start,
-  // rather than before the window can show. The option may have changed by then.
-  if (!before)
-    g_idle_add_full(
-        G_PRIORITY_LOW,
-        [](gpointer) -> gboolean {
-          ApplySpelling(InternetOptions::Get().Values().spellChecking);
-          return G_SOURCE_REMOVE;
-        },
-        nullptr, nullptr);
+  if (!before || before->spellChecking != o.spellChecking) ApplySpelling(o.spellChecking);
   const bool proxy_changed = !before || before->proxy != o.proxy || before->proxyHost != o.proxyHost ||
                              before->proxyPort != o.proxyPort || before->proxyBypass != o.proxyBypass;
   if (proxy_changed) ApplyProxy(o);
+}
+
+void PageMayBeTyped() {
+  if (g_typing_possible) return;
+  g_typing_possible = true;
+  ApplySpelling(InternetOptions::Get().Values().spellChecking);
 }
 
 std::string DownloadFolderPath() {

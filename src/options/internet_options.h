@@ -35,6 +35,11 @@ class InternetOptions {
   sigc::signal<void()> changed_;
 };
 
+// A page has taken the keyboard: what is typed into it from now on is checked, so the
+// spelling dictionaries load now if checking is on. Until then they are not loaded:
+// they hold the user-interface thread for some 15 ms and keep 5 MB and more.
+void PageMayBeTyped();
+
 // The folder downloads go to: the one chosen in the Internet Options, else the XDG
 // download folder, else ~/Downloads. The one place that answers it.
 std::string DownloadFolderPath();

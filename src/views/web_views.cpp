@@ -1,5 +1,7 @@
 #include "views/web_views.h"
 
+#include <gtkmm/eventcontrollerfocus.h>
+
 #include "downloads/downloads.h"
 #include "downloads/downloads_window.h"
 #include "downloads/save_page.h"
@@ -50,6 +52,10 @@ class ProgramPages : public PageFactory {
     WebKitWebView* view = page.view();
     GuardPage(view);
     OfferSaveAs(view);
+    // Nothing can be typed into a page before it has the keyboard.
+    auto focus = Gtk::EventControllerFocus::create();
+    focus->signal_enter().connect([] { PageMayBeTyped(); });
+    page.widget().add_controller(focus);
     return std::make_unique<ProgramPage>(page);
   }
 };

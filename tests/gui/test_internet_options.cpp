@@ -221,14 +221,16 @@ TEST(InternetOptions, JavaScriptOffStopsScriptsInBothPanesAtOnce) {
   EXPECT_TRUE(WaitUntil([&] { return ticking(s.f.WB1) && ticking(s.f.WB2); }));
 }
 
-// The engine checks spelling while the box is ticked; the choice is kept at once, and
-// the box follows a change made elsewhere.
+// The engine checks spelling while the box is ticked, with the dictionaries loaded once
+// a page has the keyboard; the choice is kept at once, and the box follows a change made
+// elsewhere.
 TEST(InternetOptions, SpellCheckingFollowsItsBoxAndIsKept) {
   Shown s;
   frmOptions& o = s.Options();
   WebKitWebContext* context = webkit_web_view_get_context(s.f.WB1.view());
   EXPECT_TRUE(o.chkSpellChecking.get_active());
   EXPECT_TRUE(webkit_web_context_get_spell_checking_enabled(context));
+  s.f.WB1.SetFocus();
   const gchar* const* languages = webkit_web_context_get_spell_checking_languages(context);
   ASSERT_TRUE(languages && *languages) << "no dictionary for the locale's language";
 
