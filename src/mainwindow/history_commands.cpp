@@ -7,18 +7,23 @@
 #include "history/history.h"
 #include "history/visit_recorder.h"
 #include "mainwindow/frm_main.h"
+#include "platform/after_frame.h"
 #include "search/open_typed.h"
 
 namespace zlv {
 
 void frmMain::ConnectHistory() {
   for (Pane p : kPanes) RecordVisits(View(p).Browser());
-  History& history = History::Get();
-  auto notify = [this](const std::string& why) {
-    notice.Show("History is not being kept: " + why + ". The program goes on without it.");
-  };
-  history.signal_not_kept().connect(sigc::track_obj(notify, *this));
-  if (!history.Kept() && !history.WhyNot().empty()) notify(history.WhyNot());
+  // The file is opened (and its oldest visits removed) after the window's first frame,
+  // not in the way of it; a visit recorded sooner opens it itself.
+  AfterNextFrame(*this, [this] {
+    History& history = History::Get();
+    auto notify = [this](const std::string& why) {
+      notice.Show("History is not being kept: " + why + ". The program goes on without it.");
+    };
+    history.signal_not_kept().connect(sigc::track_obj(notify, *this));
+    if (!history.Kept() && !history.WhyNot().empty()) notify(history.WhyNot());
+  });
 
   // The suggestions under the top box and over the bottom one, where the page has room.
   for (Pane p : kPanes) {
