@@ -33,14 +33,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Runs the main loop as the program's own does, waiting on its sources rather than
+// sleeping between turns (a sleep would add to every step of a key's way to the frame);
+// a ticker wakes it to look at the clock.
 bool PumpUntil(const std::function<bool()>& done, double seconds) {
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  const guint ticker = g_timeout_add(5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool met = true;
   while (!done()) {
-    if (Clock::now() > end) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(200);
+    if (Clock::now() > end) {
+      met = false;
+      break;
+    }
+    g_main_context_iteration(nullptr, TRUE);
   }
-  return true;
+  g_source_remove(ticker);
+  return met;
 }
 
 // One key through the X server, as a keyboard gives it.
