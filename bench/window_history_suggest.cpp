@@ -25,6 +25,7 @@
 #include "history/history.h"
 #include "history_fill.h"
 #include "mainwindow/frm_main.h"
+#include "platform/renderer_choice.h"
 #include "views/web_views.h"
 // After the toolkit's own headers, which the X library's names would upset.
 #include <gdk/x11/gdkx.h>
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
 
   auto app = Gtk::Application::create("org.example.ZelvaneBenchSuggest", Gio::Application::Flags::NON_UNIQUE);
   app->register_application();
+  zlv::ChooseRenderer();
   gtk_init();
   zlv::InstallWebViews();
   auto none = [](zlv::frmMain&) {};

@@ -14,6 +14,7 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "platform/hang_up.h"
+#include "platform/renderer_choice.h"
 #include "views/web_views.h"
 #include "version.h"
 
@@ -51,6 +52,7 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
       if (!line.message.empty()) std::fprintf(stderr, "ZLV: %s\n", line.message.c_str());
       break;
   }
+  ChooseRenderer();
   std::array<std::string, 2> addresses;
   for (size_t i = 0; i < line.addresses.size() && i < addresses.size(); ++i) addresses[i] = line.addresses[i];
 
