@@ -539,15 +539,19 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
   // The most visited pages first, matched in memory: every other page ranks below them.
   const std::vector<LoweredPage>& top = TopPages();
   size_t matched = 0;
+  std::vector<int64_t> metInTop;
   for (const LoweredPage& p : top) {
     if (out.size() >= limit || matched >= kMatched) return out;
-    if (ids && !ids->count(p.id)) continue;
+    if (ids) {
+      if (!ids->count(p.id)) continue;
+      metInTop.push_back(p.id);
+    }
     ++matched;
     if (SuitsLowerCase(p.address, p.title, words)) out.push_back(p.page);
   }
   // With every part common, the most visited are all that is looked at.
   if (!ids) return out;
-  for (const LoweredPage& p : top) ids->erase(p.id);
+  for (int64_t id : metInTop) ids->erase(id);
   if (ids->size() <= kFewPages) {
     // Put in order by their counts first: only the best are read whole and matched.
     struct Ranked {
