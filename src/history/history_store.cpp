@@ -51,7 +51,16 @@ class Statement {
   Statement(sqlite3* db, const char* sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  // From HistoryStore::Kept: one it keeps is left ready for the next use.
+  Statement(sqlite3* db, std::pair<sqlite3_stmt*, bool> given) : db_(db), stmt_(given.first), kept_(given.second) {}
+  ~Statement() {
+    if (!kept_) {
+      sqlite3_finalize(stmt_);
+      return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   explicit operator bool() const { return stmt_ != nullptr; }
   Statement& Bind(int i, const std::string& text) {
     if (stmt_) sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -79,6 +88,7 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool kept_ = false;
 };
 
 // What a failing call means to the user.
@@ -230,19 +240,19 @@ bool HistoryStore::Migrate(int from) {
   if (from < 1 && !Exec(kSchema1)) return false;
   if (from < 2) {
     if (!Exec("ALTER TABLE pages ADD COLUMN host TEXT NOT NULL DEFAULT ''")) return false;
-    Statement pages(db_, "SELECT id, url FROM pages");
+    Statement pages(db_, Kept("SELECT id, url FROM pages"));
     if (!pages) return false;
     std::vector<std::pair<int64_t, std::string>> rows;
     while (pages.Step() == SQLITE_ROW) rows.emplace_back(pages.Int(0), pages.Text(1));
     for (const auto& [id, url] : rows) {
-      Statement one(db_, "UPDATE pages SET host = ?1 WHERE id = ?2");
+      Statement one(db_, Kept("UPDATE pages SET host = ?1 WHERE id = ?2"));
       if (!one.Bind(1, HostOf(url)).Bind(2, id).Run()) return false;
     }
     if (!Exec("CREATE INDEX pages_host ON pages(host)")) return false;
   }
   if (from < 3) {
     if (!Exec(kSchema3)) return false;
-    Statement pages(db_, "SELECT id, url, title FROM pages");
+    Statement pages(db_, Kept("SELECT id, url, title FROM pages"));
     if (!pages) return false;
     while (pages.Step() == SQLITE_ROW)
       if (!IndexWords(pages.Int(0), {}, IndexWordsOf(pages.Text(1), pages.Text(2)))) return false;
@@ -261,7 +271,24 @@ bool HistoryStore::Remove(const std::string& path, std::string* why) {
   return true;
 }
 
-HistoryStore::~HistoryStore() { sqlite3_close(db_); }
+HistoryStore::~HistoryStore() {
+  for (const auto& [sql, stmt] : kept_) sqlite3_finalize(stmt);
+  sqlite3_close(db_);
+}
+
+std::pair<sqlite3_stmt*, bool> HistoryStore::Kept(const std::string& sql) {
+  auto it = kept_.find(sql);
+  const bool keep = it == kept_.end() || !sqlite3_stmt_busy(it->second);
+  if (it != kept_.end() && keep) return {it->second, true};
+  // The same text still running further up (nothing does so today): a copy of its own.
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return {nullptr, false};
+  }
+  if (keep) kept_.emplace(sql, stmt);
+  return {stmt, keep};
+}
 
 bool HistoryStore::Exec(const char* sql) {
   char* message = nullptr;
@@ -301,14 +328,14 @@ bool HistoryStore::IndexWords(int64_t page, const std::vector<std::string>& old,
   if (!gone.empty()) {
     const std::string sql =
         "DELETE FROM page_words WHERE page_id = ?1 AND word IN (" + places(gone.size(), false) + ")";
-    Statement del(db_, sql.c_str());
+    Statement del(db_, Kept(sql.c_str()));
     del.Bind(1, page);
     for (size_t i = 0; i < gone.size(); ++i) del.Bind(static_cast<int>(i + 2), gone[i]);
     if (!del.Run()) return false;
   }
   if (!added.empty()) {
     const std::string sql = "INSERT OR IGNORE INTO page_words(word, page_id) VALUES " + places(added.size(), true);
-    Statement add(db_, sql.c_str());
+    Statement add(db_, Kept(sql.c_str()));
     add.Bind(1, page);
     for (size_t i = 0; i < added.size(); ++i) add.Bind(static_cast<int>(i + 2), added[i]);
     if (!add.Run()) return false;
@@ -318,7 +345,7 @@ bool HistoryStore::IndexWords(int64_t page, const std::vector<std::string>& old,
 
 bool HistoryStore::Retitle(int64_t page, const std::string& url, const std::string& old, const std::string& title) {
   if (title.empty() || title == old) return true;
-  Statement set(db_, "UPDATE pages SET title = ?1 WHERE id = ?2");
+  Statement set(db_, Kept("UPDATE pages SET title = ?1 WHERE id = ?2"));
   return set.Bind(1, title).Bind(2, page).Run() && IndexWords(page, IndexWordsOf(url, old), IndexWordsOf(url, title));
 }
 
@@ -330,7 +357,7 @@ bool HistoryStore::AddVisit(const std::string& url, const std::string& title, in
   int64_t id = 0;
   std::string old;
   {
-    Statement find(db_, "SELECT id, title FROM pages WHERE url = ?1");
+    Statement find(db_, Kept("SELECT id, title FROM pages WHERE url = ?1"));
     const int rc = find.Bind(1, url).Step();
     if (rc == SQLITE_ROW) {
       id = find.Int(0);
@@ -340,16 +367,15 @@ bool HistoryStore::AddVisit(const std::string& url, const std::string& title, in
     }
   }
   if (id == 0) {
-    Statement page(db_, "INSERT INTO pages(url, title, host, visit_count, last_visit) VALUES(?1, ?2, ?3, 1, ?4)");
+    Statement page(db_, Kept("INSERT INTO pages(url, title, host, visit_count, last_visit) VALUES(?1, ?2, ?3, 1, ?4)"));
     if (!page.Bind(1, url).Bind(2, title).Bind(3, HostOf(url)).Bind(4, time).Run()) return failed();
     id = sqlite3_last_insert_rowid(db_);
     if (!IndexWords(id, {}, IndexWordsOf(url, title))) return failed();
   } else {
-    Statement page(db_,
-                   "UPDATE pages SET visit_count = visit_count + 1, last_visit = max(last_visit, ?1) WHERE id = ?2");
+    Statement page(db_, Kept("UPDATE pages SET visit_count = visit_count + 1, last_visit = max(last_visit, ?1) WHERE id = ?2"));
     if (!page.Bind(1, time).Bind(2, id).Run() || !Retitle(id, url, old, title)) return failed();
   }
-  Statement visit(db_, "INSERT INTO visits(page_id, time) VALUES(?1, ?2)");
+  Statement visit(db_, Kept("INSERT INTO visits(page_id, time) VALUES(?1, ?2)"));
   if (visit.Bind(1, id).Bind(2, time).Run()) return true;
   return failed();
 }
@@ -358,7 +384,7 @@ bool HistoryStore::SetTitle(const std::string& url, const std::string& title) {
   int64_t id = 0;
   std::string old;
   {
-    Statement find(db_, "SELECT id, title FROM pages WHERE url = ?1");
+    Statement find(db_, Kept("SELECT id, title FROM pages WHERE url = ?1"));
     const int rc = find.Bind(1, url).Step();
     if (rc == SQLITE_DONE) return true;
     if (rc == SQLITE_ROW) {
@@ -374,9 +400,8 @@ bool HistoryStore::SetTitle(const std::string& url, const std::string& title) {
 bool HistoryStore::Tidy() {
   // The words of the pages that go, found by their own address and title.
   {
-    Statement gone(db_,
-                   "SELECT id, url, title FROM pages"
-                   " WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)");
+    Statement gone(db_, Kept("SELECT id, url, title FROM pages"
+                   " WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)"));
     if (!gone) {
       error_ = Why(db_);
       return false;
@@ -396,7 +421,7 @@ bool HistoryStore::Tidy() {
 
 bool HistoryStore::DeleteVisits(const std::vector<int64_t>& ids) {
   for (int64_t id : ids) {
-    Statement del(db_, "DELETE FROM visits WHERE id = ?1");
+    Statement del(db_, Kept("DELETE FROM visits WHERE id = ?1"));
     if (!del.Bind(1, id).Run()) {
       error_ = Why(db_);
       return false;
@@ -406,7 +431,7 @@ bool HistoryStore::DeleteVisits(const std::vector<int64_t>& ids) {
 }
 
 bool HistoryStore::DeleteHost(const std::string& host) {
-  Statement del(db_, "DELETE FROM visits WHERE page_id IN (SELECT id FROM pages WHERE host = ?1)");
+  Statement del(db_, Kept("DELETE FROM visits WHERE page_id IN (SELECT id FROM pages WHERE host = ?1)"));
   if (!del.Bind(1, host).Run()) {
     error_ = Why(db_);
     return false;
@@ -415,7 +440,7 @@ bool HistoryStore::DeleteHost(const std::string& host) {
 }
 
 bool HistoryStore::DeleteBetween(int64_t from, int64_t to) {
-  Statement del(db_, "DELETE FROM visits WHERE time >= ?1 AND time < ?2");
+  Statement del(db_, Kept("DELETE FROM visits WHERE time >= ?1 AND time < ?2"));
   if (!del.Bind(1, from).Bind(2, to).Run()) {
     error_ = Why(db_);
     return false;
@@ -431,10 +456,9 @@ bool HistoryStore::DeleteAll() {
 }
 
 std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, size_t limit) {
-  Statement q(db_,
-              "SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"
+  Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"
               " WHERE ?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\'"
-              " ORDER BY v.time DESC, v.id DESC LIMIT ?3");
+              " ORDER BY v.time DESC, v.id DESC LIMIT ?3"));
   q.Bind(1, containing).Bind(2, LikeAnywhere(containing)).Bind(3, static_cast<int64_t>(limit));
   std::vector<HistoryVisit> out;
   while (q.Step() == SQLITE_ROW) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Int(3)});
@@ -450,15 +474,14 @@ void HistoryStore::Prepare() {
 const std::vector<HistoryStore::LoweredPage>& HistoryStore::TopPages() {
   // data_version changes when another connection (this program's writer or another
   // copy's) wrote, total_changes when this one did.
-  Statement version(db_, "PRAGMA data_version");
+  Statement version(db_, Kept("PRAGMA data_version"));
   const std::pair<int64_t, int64_t> now{version.Step() == SQLITE_ROW ? version.Int(0) : -1,
                                         sqlite3_total_changes64(db_)};
   if (top_ && now == topVersion_ && now.first != -1) return *top_;
   topVersion_ = now;
   top_.emplace();
-  Statement walk(db_,
-                 "SELECT id, url, title, visit_count, last_visit FROM pages"
-                 " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1");
+  Statement walk(db_, Kept("SELECT id, url, title, visit_count, last_visit FROM pages"
+                 " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1"));
   walk.Bind(1, static_cast<int64_t>(kWalked));
   int rc;
   while ((rc = walk.Step()) == SQLITE_ROW) {
@@ -482,7 +505,7 @@ std::optional<std::unordered_set<int64_t>> HistoryStore::PagesOfWord(const std::
   // No word holds the byte 0xff: key + it lies above every word the key begins.
   const std::string above = key + "\xff";
   // Counted inside SQLite first: a common key's rows are never brought out one by one.
-  Statement many(db_, "SELECT 1 FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT 1 OFFSET ?3");
+  Statement many(db_, Kept("SELECT 1 FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT 1 OFFSET ?3"));
   many.Bind(1, key).Bind(2, above).Bind(3, static_cast<int64_t>(kWordPages));
   const int counted = many.Step();
   if (counted == SQLITE_ROW) {
@@ -490,7 +513,7 @@ std::optional<std::unordered_set<int64_t>> HistoryStore::PagesOfWord(const std::
     return std::nullopt;
   }
   if (counted != SQLITE_DONE) return std::nullopt;
-  Statement q(db_, "SELECT page_id FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT ?3");
+  Statement q(db_, Kept("SELECT page_id FROM page_words WHERE word >= ?1 AND word < ?2 LIMIT ?3"));
   q.Bind(1, key).Bind(2, above).Bind(3, static_cast<int64_t>(kWordPages) + 1);
   std::unordered_set<int64_t> ids;
   size_t rows = 0;
@@ -528,7 +551,7 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
         ids = std::move(these);
     }
   }
-  Statement page(db_, "SELECT url, title, visit_count, last_visit FROM pages WHERE id = ?1");
+  Statement page(db_, Kept("SELECT url, title, visit_count, last_visit FROM pages WHERE id = ?1"));
   auto read = [&](int64_t id, HistoryPage* out) {
     page.Reset();
     if (page.Bind(1, id).Step() != SQLITE_ROW) return false;
@@ -558,7 +581,7 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
       int64_t id, visits, last;
     };
     std::vector<Ranked> ranked;
-    Statement rank(db_, "SELECT visit_count, last_visit FROM pages WHERE id = ?1");
+    Statement rank(db_, Kept("SELECT visit_count, last_visit FROM pages WHERE id = ?1"));
     // In the file's order: neighbouring pages share the file's pages.
     std::vector<int64_t> inOrder(ids->begin(), ids->end());
     std::sort(inOrder.begin(), inOrder.end());
@@ -574,7 +597,7 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
     return out;
   }
   // Met in order below the most visited: with the pages known, only their place is read.
-  Statement walk(db_, "SELECT id FROM pages ORDER BY visit_count DESC, last_visit DESC LIMIT -1 OFFSET ?1");
+  Statement walk(db_, Kept("SELECT id FROM pages ORDER BY visit_count DESC, last_visit DESC LIMIT -1 OFFSET ?1"));
   walk.Bind(1, static_cast<int64_t>(top.size()));
   int rc = SQLITE_ROW;
   while (out.size() < limit && matched < kMatched && (rc = walk.Step()) == SQLITE_ROW) {

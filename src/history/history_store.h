@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zlv {
 
@@ -87,8 +89,12 @@ class HistoryStore {
   };
   // The kWalked most visited pages, most visited first, read again once the file changed.
   const std::vector<LoweredPage>& TopPages();
+  // The statement for the text, prepared once and kept: preparing costs as much as
+  // running most of them. Not kept (false) while the kept one is still running.
+  std::pair<sqlite3_stmt*, bool> Kept(const std::string& sql);
   sqlite3* db_;
   std::string error_;
+  std::unordered_map<std::string, sqlite3_stmt*> kept_;
   std::optional<std::vector<LoweredPage>> top_;
   std::pair<int64_t, int64_t> topVersion_{-1, -1};  // the file's versions when top_ was read
   // Keys known to begin too many pages' words: any key they begin does too. A key stays
