@@ -107,6 +107,8 @@ struct Drive {
   std::string origin;
   double navCpuMs = 0;  // the process's CPU time spent during the timed navigations
   int navFrames = 0;     // the window's frames drawn during them
+  double lastCpuMs = 0;  // those of the last navigation alone, for the trace
+  int lastFrames = 0;
 
   // Starts the navigation and returns the milliseconds to its load having finished.
   double TimedNavigation(int pane, const std::string& uri, bool byBox) {
@@ -120,8 +122,10 @@ struct Drive {
     (byBox ? side.navigateByBox : side.navigate)(pane, uri);
     WaitFor([&] { return w.finished > before; }, ("the load of " + uri).c_str());
     const double ms = MsSince(t0);
-    navCpuMs += CpuMs() - cpu0;
-    if (clock) navFrames += int(gdk_frame_clock_get_frame_counter(clock) - frames0);
+    lastCpuMs = CpuMs() - cpu0;
+    lastFrames = clock ? int(gdk_frame_clock_get_frame_counter(clock) - frames0) : 0;
+    navCpuMs += lastCpuMs;
+    navFrames += lastFrames;
     const char* now = webkit_web_view_get_uri(side.views[pane]);
     if (w.failed || !now || uri != now)
       Fail("the load of " + uri + (w.failed ? " failed" : " ended at " + std::string(now ? now : "nothing")));
@@ -192,7 +196,9 @@ void Drive::Soak() {
     const double ms = TimedNavigation(pane, uri, viaBox);
     all_ms.push_back(ms);
     (big ? big_ms : small_ms).push_back(ms);
-    if (trace) fprintf(stderr, "nav %d pane %d big %d box %d ms %.3f\n", i, pane, big, viaBox, ms);
+    if (trace)
+      fprintf(stderr, "nav %d pane %d big %d box %d ms %.3f cpu_ms %.3f frames %d\n", i, pane, big, viaBox, ms,
+              lastCpuMs, lastFrames);
 
     // The source of a small page: the pane just loaded, or the other one after a big page.
     if (runs("src"))
