@@ -464,7 +464,7 @@ void WebPage::ReportState() {
   hovered_.clear();
   owner_->signal_link_hover().emit("");
   owner_->signal_navigate_complete2().emit();
-  ReportCommandState();
+  ReportCommandState(true);
   ReportProgress();
   // The question whether to wait goes with the page.
   owner_->signal_not_responding().emit(not_responding_shown_);
@@ -539,9 +539,16 @@ void WebPage::OnHistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem
   static_cast<WebPage*>(self)->ReportCommandState();
 }
 
-void WebPage::ReportCommandState() {
-  owner_->signal_command_state_change().emit(WebBrowser::kCommandForward, webkit_web_view_can_go_forward(view_));
-  owner_->signal_command_state_change().emit(WebBrowser::kCommandBack, webkit_web_view_can_go_back(view_));
+void WebPage::ReportCommandState(bool always) {
+  const bool forward = webkit_web_view_can_go_forward(view_), back = webkit_web_view_can_go_back(view_);
+  if (always || told_forward_ != forward) {
+    told_forward_ = forward;
+    owner_->signal_command_state_change().emit(WebBrowser::kCommandForward, forward);
+  }
+  if (always || told_back_ != back) {
+    told_back_ = back;
+    owner_->signal_command_state_change().emit(WebBrowser::kCommandBack, back);
+  }
 }
 
 void WebPage::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {

@@ -76,7 +76,8 @@ class WebPage {
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
   static gboolean OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer self);
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
-  void ReportCommandState();
+  // Back and forward as they stand, when they changed since the last report or `always`.
+  void ReportCommandState(bool always = false);
   void ReportProgress();
   // Runs a user's command; a page that does not let it through (a script dialog up, a
   // script that never ends) has its web process ended and the command is run again.
@@ -107,6 +108,9 @@ class WebPage {
   bool error_page_next_ = false;      // the next commit is our page about a failure
   bool error_page_shown_ = false;
   std::string committed_uri_;
+  // What the owner was last told of back and forward (each load event and history
+  // change asks again; most change nothing).
+  std::optional<bool> told_back_, told_forward_;
   std::function<void()> pending_command_;  // the last command, until the page answers
   std::function<void()> after_end_;        // what to run once the ended process is gone
   bool ending_ = false, ended_for_command_ = false;

@@ -14,13 +14,14 @@ const std::string kTitleGap(27, ' ');
 
 void PaneView::ConnectBrowser() {
   browser_.signal_navigate_complete2().connect([this] { PageComplete(); });
-  browser_.signal_command_state_change().connect([this](int command, bool enable) {
-    // Set once, on the action: its button and menu item follow it.
-    if (command == WebBrowser::kCommandForward)
-      Action("forward")->set_enabled(enable);
-    else if (command == WebBrowser::kCommandBack)
-      Action("back")->set_enabled(enable);
-  });
+  // Set once, on the action: its button and menu item follow it.
+  browser_.signal_command_state_change().connect(
+      [forward = Action("forward"), back = Action("back")](int command, bool enable) {
+        if (command == WebBrowser::kCommandForward)
+          forward->set_enabled(enable);
+        else if (command == WebBrowser::kCommandBack)
+          back->set_enabled(enable);
+      });
   browser_.signal_progress_change().connect([this](int progress, int max) { ShowProgress(progress, max); });
   // Both panes ask the one answer: a user who turns pop-ups off expects none from either.
   browser_.signal_new_window2().connect([this](bool& cancel) {
