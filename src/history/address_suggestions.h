@@ -62,8 +62,8 @@ class AddressSuggestions {
   bool setting_ = false;     // the box's text being set here, not typed
   size_t lastLength_ = 0;
   sigc::connection idle_;
-  sigc::connection prepare_;
-  bool stressed_ = false;  // the box's host is in bold  // reading ahead for the first key
+  sigc::connection prepare_;  // reading ahead for the first key
+  bool stressed_ = false;     // the box's host is in bold
 };
 
 }  // namespace zlv

@@ -240,19 +240,19 @@ bool HistoryStore::Migrate(int from) {
   if (from < 1 && !Exec(kSchema1)) return false;
   if (from < 2) {
     if (!Exec("ALTER TABLE pages ADD COLUMN host TEXT NOT NULL DEFAULT ''")) return false;
-    Statement pages(db_, Kept("SELECT id, url FROM pages"));
+    Statement pages(db_, "SELECT id, url FROM pages");
     if (!pages) return false;
     std::vector<std::pair<int64_t, std::string>> rows;
     while (pages.Step() == SQLITE_ROW) rows.emplace_back(pages.Int(0), pages.Text(1));
     for (const auto& [id, url] : rows) {
-      Statement one(db_, Kept("UPDATE pages SET host = ?1 WHERE id = ?2"));
+      Statement one(db_, "UPDATE pages SET host = ?1 WHERE id = ?2");
       if (!one.Bind(1, HostOf(url)).Bind(2, id).Run()) return false;
     }
     if (!Exec("CREATE INDEX pages_host ON pages(host)")) return false;
   }
   if (from < 3) {
     if (!Exec(kSchema3)) return false;
-    Statement pages(db_, Kept("SELECT id, url, title FROM pages"));
+    Statement pages(db_, "SELECT id, url, title FROM pages");
     if (!pages) return false;
     while (pages.Step() == SQLITE_ROW)
       if (!IndexWords(pages.Int(0), {}, IndexWordsOf(pages.Text(1), pages.Text(2)))) return false;
@@ -328,14 +328,14 @@ bool HistoryStore::IndexWords(int64_t page, const std::vector<std::string>& old,
   if (!gone.empty()) {
     const std::string sql =
         "DELETE FROM page_words WHERE page_id = ?1 AND word IN (" + places(gone.size(), false) + ")";
-    Statement del(db_, Kept(sql.c_str()));
+    Statement del(db_, Kept(sql));
     del.Bind(1, page);
     for (size_t i = 0; i < gone.size(); ++i) del.Bind(static_cast<int>(i + 2), gone[i]);
     if (!del.Run()) return false;
   }
   if (!added.empty()) {
     const std::string sql = "INSERT OR IGNORE INTO page_words(word, page_id) VALUES " + places(added.size(), true);
-    Statement add(db_, Kept(sql.c_str()));
+    Statement add(db_, Kept(sql));
     add.Bind(1, page);
     for (size_t i = 0; i < added.size(); ++i) add.Bind(static_cast<int>(i + 2), added[i]);
     if (!add.Run()) return false;
@@ -372,7 +372,8 @@ bool HistoryStore::AddVisit(const std::string& url, const std::string& title, in
     id = sqlite3_last_insert_rowid(db_);
     if (!IndexWords(id, {}, IndexWordsOf(url, title))) return failed();
   } else {
-    Statement page(db_, Kept("UPDATE pages SET visit_count = visit_count + 1, last_visit = max(last_visit, ?1) WHERE id = ?2"));
+    Statement page(
+        db_, Kept("UPDATE pages SET visit_count = visit_count + 1, last_visit = max(last_visit, ?1) WHERE id = ?2"));
     if (!page.Bind(1, time).Bind(2, id).Run() || !Retitle(id, url, old, title)) return failed();
   }
   Statement visit(db_, Kept("INSERT INTO visits(page_id, time) VALUES(?1, ?2)"));
@@ -401,7 +402,7 @@ bool HistoryStore::Tidy() {
   // The words of the pages that go, found by their own address and title.
   {
     Statement gone(db_, Kept("SELECT id, url, title FROM pages"
-                   " WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)"));
+                             " WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)"));
     if (!gone) {
       error_ = Why(db_);
       return false;
@@ -457,8 +458,8 @@ bool HistoryStore::DeleteAll() {
 
 std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, size_t limit) {
   Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"
-              " WHERE ?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\'"
-              " ORDER BY v.time DESC, v.id DESC LIMIT ?3"));
+                        " WHERE ?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\'"
+                        " ORDER BY v.time DESC, v.id DESC LIMIT ?3"));
   q.Bind(1, containing).Bind(2, LikeAnywhere(containing)).Bind(3, static_cast<int64_t>(limit));
   std::vector<HistoryVisit> out;
   while (q.Step() == SQLITE_ROW) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Int(3)});
@@ -466,7 +467,8 @@ std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, si
 }
 
 void HistoryStore::Prepare() {
-  Exec("BEGIN");
+  // One read for the version and the pages, as a key's.
+  if (!Exec("BEGIN")) return;
   TopPages();
   Exec("COMMIT");
 }

@@ -25,7 +25,8 @@ std::string RendererFor(const std::string& userSet, bool softwareAsked, bool gpu
 void ChooseRenderer() {
   const char* set = g_getenv("GSK_RENDERER");
   const char* software = g_getenv("LIBGL_ALWAYS_SOFTWARE");
-  const bool softwareAsked = software && *software && g_strcmp0(software, "0") != 0 && g_strcmp0(software, "false") != 0;
+  const bool softwareAsked =
+      software && *software && g_strcmp0(software, "0") != 0 && g_strcmp0(software, "false") != 0;
   const std::string renderer = RendererFor(set ? set : "", softwareAsked, HasGpuDevice());
   if (!renderer.empty()) g_setenv("GSK_RENDERER", renderer.c_str(), TRUE);
 }
