@@ -79,9 +79,11 @@ long RssKb() {
 struct LoadWatch {
   int finished = 0;
   bool failed = false;
+  Clock::time_point at[WEBKIT_LOAD_FINISHED + 1];  // when each load event last came
 };
 
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  static_cast<LoadWatch*>(data)->at[event] = Clock::now();
   if (event == WEBKIT_LOAD_FINISHED) ++static_cast<LoadWatch*>(data)->finished;
 }
 
@@ -273,6 +275,13 @@ void Drive::RealPage() {
   const double ms = MsSince(t0);
   if (watch[0].failed || watch[1].failed) Fail("the documentation page failed to load");
   printf("real_page_ms %.3f\n", ms);
+  // Where each pane's time went: the new page's process starting, the page arriving, its load.
+  if (!Env("ZLV_SOAK_TRACE").empty())
+    for (int p = 0; p < 2; ++p) {
+      auto at = [&](WebKitLoadEvent e) { return std::chrono::duration<double, std::milli>(watch[p].at[e] - t0).count(); };
+      fprintf(stderr, "pane %d started %.1f committed %.1f finished %.1f ms\n", p, at(WEBKIT_LOAD_STARTED),
+              at(WEBKIT_LOAD_COMMITTED), at(WEBKIT_LOAD_FINISHED));
+    }
   fflush(stdout);
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);

@@ -13,7 +13,8 @@
 //   ZLV_BIG_REPEATS      big page loads per launch (default 3)
 //   ZLV_SOAK_OPS         to find a cost: only the program's steps named (box, src, cap,
 //                        strip; "none" for navigations alone)
-//   ZLV_SOAK_TRACE       each navigation's time, CPU time and frames on stderr
+//   ZLV_SOAK_TRACE       each navigation's time, CPU time and frames on stderr (real: each
+//                        pane's load started, committed and finished)
 //   ZLV_SOAK_MAPS        where the resident memory grew, by mapping, on stderr
 // Prints "name value" lines on stdout and ends the program through `finish` (soak, big).
 #include <gtk/gtk.h>
