@@ -3,6 +3,11 @@
 #include <glib.h>
 
 namespace zlv {
+namespace {
+
+bool GlIsSoftware(bool softwareAsked, bool gpuDevice) { return softwareAsked || !gpuDevice; }
+
+}  // namespace
 
 bool HasGpuDevice(const std::string& devices) {
   const std::string nvidia = devices + "/nvidiactl";
@@ -19,7 +24,11 @@ bool HasGpuDevice(const std::string& devices) {
 
 std::string RendererFor(const std::string& userSet, bool softwareAsked, bool gpuDevice) {
   if (!userSet.empty()) return "";
-  return softwareAsked || !gpuDevice ? "cairo" : "";
+  return GlIsSoftware(softwareAsked, gpuDevice) ? "cairo" : "";
+}
+
+bool PagesPaintWithCpu(bool userSet, bool softwareAsked, bool gpuDevice) {
+  return !userSet && GlIsSoftware(softwareAsked, gpuDevice);
 }
 
 void ChooseRenderer() {
@@ -27,8 +36,11 @@ void ChooseRenderer() {
   const char* software = g_getenv("LIBGL_ALWAYS_SOFTWARE");
   const bool softwareAsked =
       software && *software && g_strcmp0(software, "0") != 0 && g_strcmp0(software, "false") != 0;
-  const std::string renderer = RendererFor(set ? set : "", softwareAsked, HasGpuDevice());
+  const bool gpu = HasGpuDevice();
+  const std::string renderer = RendererFor(set ? set : "", softwareAsked, gpu);
   if (!renderer.empty()) g_setenv("GSK_RENDERER", renderer.c_str(), TRUE);
+  if (PagesPaintWithCpu(g_getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING") != nullptr, softwareAsked, gpu))
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
 }
 
 }  // namespace zlv
