@@ -1,26 +1,39 @@
 #include "engine/memory_trim.h"
 
-#include <glib.h>
 #include <malloc.h>
+
+#include <algorithm>
 
 namespace zlv {
 namespace {
 
+constexpr gint64 kQuietUs = G_USEC_PER_SEC;
 constexpr gint64 kMinimumGapUs = 5 * G_USEC_PER_SEC;
+constexpr gint64 kLongestWaitUs = 10 * G_USEC_PER_SEC;
 
 gint64 g_last_trim = 0;
-bool g_pending = false;
+gint64 g_first_asked = 0;  // of the asks the waiting trim answers
+guint g_timer = 0;
 
 }  // namespace
 
+gint64 TrimDelayUs(gint64 now, gint64 lastTrim, gint64 firstAsked) {
+  const gint64 quiet = std::min(now + kQuietUs, firstAsked + kLongestWaitUs);
+  const gint64 at = lastTrim ? std::max(quiet, lastTrim + kMinimumGapUs) : quiet;
+  return std::max<gint64>(0, at - now);
+}
+
 void TrimFreedMemorySoon() {
-  if (g_pending || g_get_monotonic_time() - g_last_trim < kMinimumGapUs) return;
-  g_pending = true;
+  const gint64 now = g_get_monotonic_time();
+  if (g_timer)
+    g_source_remove(g_timer);
+  else
+    g_first_asked = now;
   // Below every redraw and event: the trim waits until nothing else is to be done.
-  g_idle_add_full(
-      G_PRIORITY_LOW,
+  g_timer = g_timeout_add_full(
+      G_PRIORITY_LOW, static_cast<guint>(TrimDelayUs(now, g_last_trim, g_first_asked) / 1000),
       [](gpointer) -> gboolean {
-        g_pending = false;
+        g_timer = 0;
         g_last_trim = g_get_monotonic_time();
         malloc_trim(0);
         return G_SOURCE_REMOVE;
