@@ -32,6 +32,9 @@ void OnActivate(GtkApplication* app, gpointer) {
   // so both draw the same area.
   gtk_window_set_default_size(GTK_WINDOW(window), 704, 572);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  // Two halves always: left to itself the box splits by what each view asks for, which
+  // varies from run to run, and a page loads at a speed that depends on its view's height.
+  gtk_box_set_homogeneous(GTK_BOX(box), TRUE);
   GtkWidget* views[2];
   for (int i = 0; i < 2; ++i) {
     GtkWidget* view = views[i] = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", zlv::ProgramWebContext(), nullptr));

@@ -279,8 +279,9 @@ void Drive::RealPage() {
   if (!Env("ZLV_SOAK_TRACE").empty())
     for (int p = 0; p < 2; ++p) {
       auto at = [&](WebKitLoadEvent e) { return std::chrono::duration<double, std::milli>(watch[p].at[e] - t0).count(); };
-      fprintf(stderr, "pane %d started %.1f committed %.1f finished %.1f ms\n", p, at(WEBKIT_LOAD_STARTED),
-              at(WEBKIT_LOAD_COMMITTED), at(WEBKIT_LOAD_FINISHED));
+      fprintf(stderr, "pane %d (%dx%d px) started %.1f committed %.1f finished %.1f ms\n", p,
+              gtk_widget_get_width(GTK_WIDGET(side.views[p])), gtk_widget_get_height(GTK_WIDGET(side.views[p])),
+              at(WEBKIT_LOAD_STARTED), at(WEBKIT_LOAD_COMMITTED), at(WEBKIT_LOAD_FINISHED));
     }
   fflush(stdout);
   timespec now;
