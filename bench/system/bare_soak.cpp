@@ -9,6 +9,10 @@
 
 extern "C" void zlv_bare_created(GtkWidget* window, WebKitWebView* top, WebKitWebView* bottom) {
   if (!zlv_bench::DriveRequested()) return;
+  // Driven, its two views are as large as the program's two panes (262 and 261 px under
+  // the program's menu and status bars): a page loads at a speed that depends on its
+  // view's height, and the drives compare the same pages on the same views.
+  gtk_window_set_default_size(GTK_WINDOW(window), 704, 523);
   zlv_bench::DriveSide side;
   side.window = window;
   side.views[0] = top;
