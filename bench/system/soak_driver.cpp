@@ -111,6 +111,7 @@ struct Drive {
   int navFrames = 0;     // the window's frames drawn during them
   double lastCpuMs = 0;  // those of the last navigation alone, for the trace
   int lastFrames = 0;
+  Clock::time_point lastStart;  // when the last navigation began
 
   // Starts the navigation and returns the milliseconds to its load having finished.
   double TimedNavigation(int pane, const std::string& uri, bool byBox) {
@@ -120,7 +121,7 @@ struct Drive {
     const double cpu0 = CpuMs();
     GdkFrameClock* clock = gtk_widget_get_frame_clock(side.window);
     const gint64 frames0 = clock ? gdk_frame_clock_get_frame_counter(clock) : 0;
-    const Clock::time_point t0 = Clock::now();
+    const Clock::time_point t0 = lastStart = Clock::now();
     (byBox ? side.navigateByBox : side.navigate)(pane, uri);
     WaitFor([&] { return w.finished > before; }, ("the load of " + uri).c_str());
     const double ms = MsSince(t0);
@@ -139,6 +140,14 @@ struct Drive {
     WaitFrames(side.window, 3);
     const Clock::time_point t0 = Clock::now();
     while (MsSince(t0) < 300) g_main_context_iteration(nullptr, FALSE), g_usleep(1000);
+  }
+
+  // Where the last navigation's time went: the page arriving and its load, and the UI's share.
+  void TraceLoad(int p) {
+    auto at = [&](WebKitLoadEvent e) { return std::chrono::duration<double, std::milli>(watch[p].at[e] - lastStart).count(); };
+    fprintf(stderr, "pane %d (%dx%d px) started %.1f committed %.1f finished %.1f ms cpu_ms %.1f frames %d\n", p,
+            gtk_widget_get_width(GTK_WIDGET(side.views[p])), gtk_widget_get_height(GTK_WIDGET(side.views[p])),
+            at(WEBKIT_LOAD_STARTED), at(WEBKIT_LOAD_COMMITTED), at(WEBKIT_LOAD_FINISHED), lastCpuMs, lastFrames);
   }
 
   void Soak();
@@ -256,6 +265,7 @@ void Drive::BigPage() {
     }
     Settle();
     printf("big_page_ms %.3f\n", TimedNavigation(0, origin + "/big?n=" + std::to_string(r), false));
+    if (!Env("ZLV_SOAK_TRACE").empty()) TraceLoad(0);
   }
   fflush(stdout);
 }
@@ -276,13 +286,9 @@ void Drive::RealPage() {
   if (watch[0].failed || watch[1].failed) Fail("the documentation page failed to load");
   printf("real_page_ms %.3f\n", ms);
   // Where each pane's time went: the new page's process starting, the page arriving, its load.
+  lastStart = t0;
   if (!Env("ZLV_SOAK_TRACE").empty())
-    for (int p = 0; p < 2; ++p) {
-      auto at = [&](WebKitLoadEvent e) { return std::chrono::duration<double, std::milli>(watch[p].at[e] - t0).count(); };
-      fprintf(stderr, "pane %d (%dx%d px) started %.1f committed %.1f finished %.1f ms\n", p,
-              gtk_widget_get_width(GTK_WIDGET(side.views[p])), gtk_widget_get_height(GTK_WIDGET(side.views[p])),
-              at(WEBKIT_LOAD_STARTED), at(WEBKIT_LOAD_COMMITTED), at(WEBKIT_LOAD_FINISHED));
-    }
+    for (int p = 0; p < 2; ++p) TraceLoad(p);
   fflush(stdout);
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
