@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace zlv {
 namespace {
@@ -10,6 +12,8 @@ namespace {
 constexpr gint64 kQuietUs = G_USEC_PER_SEC;
 constexpr gint64 kMinimumGapUs = 5 * G_USEC_PER_SEC;
 constexpr gint64 kLongestWaitUs = 10 * G_USEC_PER_SEC;
+// The allocator's own first threshold, held there.
+constexpr int kLargeBlockBytes = 128 * 1024;
 
 gint64 g_last_trim = 0;
 gint64 g_first_asked = 0;  // of the asks the waiting trim answers
@@ -39,6 +43,15 @@ void TrimFreedMemorySoon() {
         return G_SOURCE_REMOVE;
       },
       nullptr, nullptr);
+}
+
+bool ThresholdSetByUser(const char* tunables, const char* mmapThreshold) {
+  return (mmapThreshold && *mmapThreshold) || (tunables && std::strstr(tunables, "malloc.mmap_threshold"));
+}
+
+void KeepLargeBlocksOutOfTheHeap() {
+  if (ThresholdSetByUser(std::getenv("GLIBC_TUNABLES"), std::getenv("MALLOC_MMAP_THRESHOLD_"))) return;
+  if (!mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes)) g_warning("mallopt(M_MMAP_THRESHOLD) was refused");
 }
 
 }  // namespace zlv

@@ -11,6 +11,19 @@ namespace zlv {
 // of a burst (the second pane's start page, a page's frames) is trimmed after too.
 void TrimFreedMemorySoon();
 
+// Large blocks (a frame's pixels, a pane's picture of its page) are mapped for each use
+// and handed back when freed. Left to itself, the allocator raises its threshold each
+// time such a block is freed: every later one then comes from the heap, whose free top
+// it keeps up to twice that size, and a small block kept above them holds their pages
+// beyond the trim's reach (the window's process held 9 or 13 MB of heap from one
+// launch to the next, 8 MB with the threshold held). The user's own malloc settings
+// (GLIBC_TUNABLES, MALLOC_MMAP_THRESHOLD_) stand. Called before any thread starts.
+void KeepLargeBlocksOutOfTheHeap();
+
+// Whether the environment already sets the threshold, from GLIBC_TUNABLES' text and
+// MALLOC_MMAP_THRESHOLD_'s (null when unset).
+bool ThresholdSetByUser(const char* tunables, const char* mmapThreshold);
+
 // How long from `now` until the trim runs, all in µs of the monotonic clock: a moment
 // after the latest ask, not sooner than a few seconds after the last trim (0: none yet),
 // and not put off past a limit from the first ask that is still waiting, so a page that

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory_trim.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/frm_main.h"
 #include "platform/hang_up.h"
@@ -52,6 +53,7 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
       if (!line.message.empty()) std::fprintf(stderr, "ZLV: %s\n", line.message.c_str());
       break;
   }
+  KeepLargeBlocksOutOfTheHeap();
   ChooseRenderer();
   std::array<std::string, 2> addresses;
   for (size_t i = 0; i < line.addresses.size() && i < addresses.size(); ++i) addresses[i] = line.addresses[i];

@@ -2,6 +2,11 @@
 // than every few seconds, and never put off for good by a page that keeps loading.
 #include "engine/memory_trim.h"
 
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace zlv {
@@ -26,6 +31,46 @@ TEST(MemoryTrim, WaitsForQuietKeepsItsGapAndIsNotPutOffForGood) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(TrimDelayUs(c.now, c.lastTrim, c.firstAsked), c.want);
   }
+}
+
+TEST(MemoryTrim, TheUsersOwnThresholdStands) {
+  struct Case {
+    const char* tunables;
+    const char* mmapThreshold;
+    bool want;
+  } cases[] = {
+      {nullptr, nullptr, false},
+      {"", "", false},
+      {"glibc.malloc.arena_max=2", nullptr, false},
+      {"glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=65536", nullptr, true},
+      {nullptr, "1048576", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tunables ? c.tunables : "(unset)") + " / " + (c.mmapThreshold ? c.mmapThreshold : "(unset)"));
+    EXPECT_EQ(ThresholdSetByUser(c.tunables, c.mmapThreshold), c.want);
+  }
+}
+
+// A block of a frame's size, freed and asked for again: the second comes from a mapping
+// of its own (gone when it is freed), not from the heap whose threshold the first one's
+// free would have raised. Run in a fresh process of its own: the threshold is the
+// process's, and free room that earlier tests left in the heap would take the block in.
+TEST(MemoryTrim, AFreedLargeBlockDoesNotMoveTheNextOneIntoTheHeap) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        KeepLargeBlocksOutOfTheHeap();
+        constexpr size_t kFrame = 704 * 262 * 4;
+        void* volatile first = std::malloc(kFrame);
+        std::memset(first, 1, kFrame);
+        std::free(first);
+        void* volatile second = std::malloc(kFrame);
+        std::memset(second, 2, kFrame);
+        const size_t mapped = mallinfo2().hblkhd;
+        std::free(second);
+        std::exit(mapped >= kFrame ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
