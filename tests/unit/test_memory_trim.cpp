@@ -56,6 +56,7 @@ TEST(MemoryTrim, TheUsersOwnThresholdStands) {
 // free would have raised. Run in a fresh process of its own: the threshold is the
 // process's, and free room that earlier tests left in the heap would take the block in.
 TEST(MemoryTrim, AFreedLargeBlockDoesNotMoveTheNextOneIntoTheHeap) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -71,6 +72,7 @@ TEST(MemoryTrim, AFreedLargeBlockDoesNotMoveTheNextOneIntoTheHeap) {
         std::exit(mapped >= kFrame ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
