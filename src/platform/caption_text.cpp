@@ -47,6 +47,30 @@ std::string PageName(std::string_view title, std::string_view uri, std::string_v
   return name.empty() ? host : name;
 }
 
+std::string Isolated(std::string_view pageText) {
+  static constexpr std::string_view kFirstStrongIsolate = "\u2068", kPopIsolate = "\u2069";
+  std::string out(kFirstStrongIsolate);
+  out.reserve(pageText.size() + 6);
+  size_t open = 0;
+  for (size_t at = 0; at < pageText.size();) {
+    const size_t len = CharLength(pageText, at);
+    const std::string_view ch = pageText.substr(at, len);
+    at += len;
+    // U+2066..U+2068 open an isolate, U+2069 closes one; a close with none open would
+    // close ours, so it is dropped.
+    if (ch == "\u2066" || ch == "\u2067" || ch == kFirstStrongIsolate) {
+      ++open;
+    } else if (ch == kPopIsolate) {
+      if (open == 0) continue;
+      --open;
+    }
+    out += ch;
+  }
+  for (; open > 0; --open) out += kPopIsolate;
+  out += kPopIsolate;
+  return out;
+}
+
 std::string ShownCaption(std::string_view caption, size_t maxChars) {
   if (caption.size() <= maxChars) return std::string(caption);  // cannot hold more characters than bytes
   size_t cut = 0, chars = 0, end = 0;

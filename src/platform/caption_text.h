@@ -19,4 +19,10 @@ std::string ShownCaption(std::string_view caption, size_t maxChars = kMaxShownCa
 // by its host where the address names no file. A web page without a title has no name.
 std::string PageName(std::string_view title, std::string_view uri, std::string_view mimeType);
 
+// Text that came from a page (a title, a file name, an address), made safe to show beside
+// the program's own words: set apart as one bidirectional run (first strong isolate ...
+// pop directional isolate), with its own isolates balanced, so that no override or
+// isolate in it can reorder what stands around it.
+std::string Isolated(std::string_view pageText);
+
 }  // namespace zlv

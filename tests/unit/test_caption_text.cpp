@@ -74,5 +74,25 @@ TEST(PageName, TheTitleOrForADocumentWithoutOneItsFileName) {
   }
 }
 
+TEST(Isolated, PageTextCannotReorderWhatStandsAroundIt) {
+  const std::string fsi = "\u2068", pdi = "\u2069", rlo = "\u202E", rli = "\u2067";
+  const struct {
+    const char* what;
+    std::string text, shown;
+  } cases[] = {
+      {"plain text is set apart", "Example", fsi + "Example" + pdi},
+      {"empty text", "", fsi + pdi},
+      {"an override ends with the isolate", "zeta " + rlo + "gpj.exe", fsi + "zeta " + rlo + "gpj.exe" + pdi},
+      {"a stray close cannot end ours early", "a" + pdi + rlo + "b", fsi + "a" + rlo + "b" + pdi},
+      {"an isolate left open is closed first", rli + "x", fsi + rli + "x" + pdi + pdi},
+      {"balanced isolates stay", rli + "x" + pdi + "y", fsi + rli + "x" + pdi + "y" + pdi},
+      {"a byte that is no character passes through", "a\xFFb", fsi + "a\xFFb" + pdi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Isolated(c.text), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace zlv
