@@ -173,9 +173,10 @@ TEST(HistoryStore, ThePagesWordsGiveWhatReadingEveryPageWould) {
     for (int64_t v = 0; v < p.visits; ++v) ASSERT_TRUE(store->AddVisit(p.url, "", p.lastVisit - v));
   for (const HistoryPage& p : pages) ASSERT_TRUE(store->SetTitle(p.url, p.title));
   ASSERT_TRUE(store->Commit());
-  const char* typed[] = {"py", "python.o", "f-str", "string com", "m\xc3\x9cnch", "stadt", "[::1", "1]:80",
-                         "notes.t", "/home", "?", "3/lib", "www.", "x", std::string(30, 'w').c_str(), "end xx", "zzz"};
-  for (const char* t : typed) {
+  // Strings, not pointers: a long word built here must outlive the loop.
+  const std::string typed[] = {"py", "python.o", "f-str", "string com", "m\xc3\x9cnch", "stadt", "[::1", "1]:80",
+                               "notes.t", "/home", "?", "3/lib", "www.", "x", std::string(30, 'w'), "end xx", "zzz"};
+  for (const std::string& t : typed) {
     SCOPED_TRACE(t);
     const auto found = store->PagesWith(TypedWordsOf(t), 100);
     std::vector<std::string> want, got;

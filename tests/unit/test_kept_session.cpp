@@ -22,14 +22,16 @@ GVariant* Frame(const char* uri, bool posted, GVariant* child) {
   g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
   if (child) g_variant_builder_add(&children, "v", child);
   const char pageState[] = "hunter2 in pushState";
+  // The body's builder is ended only by a posted frame; any other lets it go.
+  GVariant* postedBody =
+      posted ? g_variant_new_maybe(nullptr, g_variant_new("(sa(uaysxmxmds))", "application/x-www-form-urlencoded", &body))
+             : g_variant_new_maybe(G_VARIANT_TYPE("(sa(uaysxmxmds))"), nullptr);
+  if (!posted) g_variant_builder_clear(&body);
   return g_variant_new(
       "(ssss@as@mayxx(ii)d@m(sa(uaysxmxmds))@av)", uri, uri, "", "", g_variant_new_strv(formState, 4),
       g_variant_new_maybe(G_VARIANT_TYPE_BYTESTRING,
                           g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, pageState, sizeof pageState - 1, 1)),
-      gint64(1), gint64(2), 0, 40, 1.0,
-      posted ? g_variant_new_maybe(nullptr, g_variant_new("(sa(uaysxmxmds))", "application/x-www-form-urlencoded", &body))
-             : g_variant_new_maybe(G_VARIANT_TYPE("(sa(uaysxmxmds))"), nullptr),
-      g_variant_builder_end(&children));
+      gint64(1), gint64(2), 0, 40, 1.0, postedBody, g_variant_builder_end(&children));
 }
 
 std::string Serialized(GVariant* v) {

@@ -3,6 +3,8 @@
 #include "engine/memory_trim.h"
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +57,17 @@ TEST(MemoryTrim, TheUsersOwnThresholdStands) {
 // of its own (gone when it is freed), not from the heap whose threshold the first one's
 // free would have raised. Run in a fresh process of its own: the threshold is the
 // process's, and free room that earlier tests left in the heap would take the block in.
+// Whether this process's allocator takes a threshold at all (a sanitizer's does not),
+// asked in a child so that the tests' own process keeps its settings.
+bool AllocatorTakesAThreshold() {
+  const pid_t child = fork();
+  if (child == 0) _exit(mallopt(M_MMAP_THRESHOLD, 128 * 1024) ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(MemoryTrim, AFreedLargeBlockDoesNotMoveTheNextOneIntoTheHeap) {
+  if (!AllocatorTakesAThreshold()) GTEST_SKIP() << "the allocator refuses mallopt(M_MMAP_THRESHOLD)";
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
