@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "options/internet_options.h"
@@ -66,14 +67,26 @@ History::History() {
   Start(InternetOptions::Get().Values().historyDays);
 }
 
-History::~History() {
-  *alive_ = false;
+History::~History() { Close(); }
+
+void History::Close() {
+  // The reader goes first: the writer's connection, closing last, folds the log into
+  // the file and removes it.
+  reader_.reset();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    if (upkeep_) upkeep_->Interrupt();
   }
   wake_.notify_all();
   if (writer_.joinable()) writer_.join();
+  // What the writer still had to tell the window is of a history that is closed.
+  alive_ = std::make_shared<bool>(true);
+  if (state_ == State::Open || state_ == State::Opening) state_ = State::Shut;
+}
+
+void History::Reopen() {
+  if (state_ == State::Shut) Start(InternetOptions::Get().Values().historyDays);
 }
 
 void History::Start(int keepDays) {
@@ -86,26 +99,45 @@ void History::Start(int keepDays) {
 void History::Run(std::string path, int64_t keepFrom) {
   std::string why;
   std::unique_ptr<HistoryStore> store = HistoryStore::Open(path, HistoryStore::Access::ReadWrite, &why);
-  // Visits older than the days kept go at each start.
-  if (store && !(store->Begin() && store->DeleteBefore(keepFrom) && store->Commit())) why = store->LastError();
-  const bool usable = store && why.empty();
+  const bool usable = store != nullptr;
   OnMain(alive_, [this, usable, why] {
     if (!usable) return Failed(why);
     if (state_ == State::Opening) state_ = State::Open;
     changed_.emit();
   });
+  std::deque<Chore> chores;
+  if (store) {
+    if (store->CheckDue(g_get_real_time())) chores.push_back(Chore::Check);
+    // Visits older than the days kept go at each start.
+    chores.push_back(Chore::Trim);
+    chores.push_back(Chore::Reclaim);
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   bool writing = usable;
   while (true) {
-    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty() && stopping_) break;
-    if (writing) wake_.wait_for(lock, kBatchWait, [&] { return stopping_ || flushing_; });
-    std::deque<Job> batch;
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || (writing && !chores.empty()); });
+    if (stopping_ || !writing) chores.clear();
+    // Nothing is written before the file is known whole.
+    if (!chores.empty() && chores.front() == Chore::Check) {
+      writing = DoChore(*store, chores, keepFrom, lock);
+      continue;
+    }
+    if (jobs_.empty()) {
+      if (stopping_) break;
+      if (!chores.empty()) writing = DoChore(*store, chores, keepFrom, lock);
+      continue;
+    }
+    if (writing) wake_.wait_for(lock, kBatchWait, [&] { return stopping_ || waiting_ > 0; });
+    std::deque<Posted> batch;
     batch.swap(jobs_);
     lock.unlock();
+    bool frees = false;
     if (writing) {
       bool ok = store->Begin();
-      for (Job& job : batch) ok = ok && job(*store);
+      for (Posted& job : batch) {
+        ok = ok && job.run(*store);
+        frees = frees || job.frees;
+      }
       ok = ok && store->Commit();
       if (!ok) {
         writing = false;  // the rest of the run goes without history
@@ -116,9 +148,70 @@ void History::Run(std::string path, int64_t keepFrom) {
       }
     }
     lock.lock();
+    if (frees && writing && std::find(chores.begin(), chores.end(), Chore::Reclaim) == chores.end())
+      chores.push_back(Chore::Reclaim);
     done_ += batch.size();
     written_.notify_all();
   }
+  lock.unlock();
+  // The last connection to close folds the log in and removes it.
+  store.reset();
+}
+
+bool History::DoChore(HistoryStore& store, std::deque<Chore>& chores, int64_t keepFrom,
+                      std::unique_lock<std::mutex>& lock) {
+  const Chore chore = chores.front();
+  // Read through another time rather than while someone waits.
+  if (chore == Chore::Check && waiting_ > 0) {
+    chores.pop_front();
+    return true;
+  }
+  // A trim step is short; the others a waiting caller may cut short.
+  if (chore != Chore::Trim) upkeep_ = &store;
+  lock.unlock();
+  bool finished = true, usable = true, changed = false;
+  std::string reason;
+  switch (chore) {
+    case Chore::Check:
+      switch (store.CheckWhole(g_get_real_time())) {
+        case HistoryStore::Check::Whole:
+        case HistoryStore::Check::Interrupted:  // due again at the next start
+          break;
+        case HistoryStore::Check::Damaged:
+          usable = false;
+          reason = store.LastError();
+          break;
+        case HistoryStore::Check::Failed:
+          g_warning("The history file could not be checked: %s (%s)", store.LastError().c_str(), FilePath().c_str());
+          break;
+      }
+      break;
+    case Chore::Trim: {
+      const HistoryStore::Step step = store.TrimStep(keepFrom);
+      finished = step != HistoryStore::Step::More;
+      changed = finished;
+      if (step == HistoryStore::Step::Failed) {
+        usable = false;
+        reason = store.LastError();
+      }
+      break;
+    }
+    case Chore::Reclaim: {
+      const HistoryStore::Step step = store.ReclaimStep();
+      // Cut short by a caller who waits: begun again once the jobs are written.
+      finished = step == HistoryStore::Step::Done || (step == HistoryStore::Step::Failed && !store.Interrupted());
+      if (step == HistoryStore::Step::Failed && finished)
+        g_warning("The history file's free space could not be given back: %s (%s)", store.LastError().c_str(),
+                  FilePath().c_str());
+      break;
+    }
+  }
+  lock.lock();
+  upkeep_ = nullptr;
+  if (finished && !chores.empty()) chores.pop_front();
+  if (!usable) OnMain(alive_, [this, reason] { Failed(reason); });
+  if (changed && usable) OnMain(alive_, [this] { changed_.emit(); });
+  return usable;
 }
 
 void History::Failed(const std::string& why) {
@@ -129,14 +222,32 @@ void History::Failed(const std::string& why) {
   not_kept_.emit(why);
 }
 
-void History::Post(Job job) {
+void History::Post(Job job, bool frees) {
+  Reopen();
   if (!Kept()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), frees});
     ++posted_;
   }
   wake_.notify_one();
+}
+
+void History::PostAndWait(Job job) {
+  Reopen();
+  if (!Kept()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  jobs_.push_back({std::move(job), true});
+  WaitWritten(lock, ++posted_);
+}
+
+void History::WaitWritten(std::unique_lock<std::mutex>& lock, uint64_t upTo) {
+  if (!writer_.joinable()) return;
+  ++waiting_;
+  if (upkeep_) upkeep_->Interrupt();
+  wake_.notify_all();
+  written_.wait(lock, [&] { return done_ >= upTo; });
+  --waiting_;
 }
 
 void History::AddVisit(const std::string& url, const std::string& title) {
@@ -149,21 +260,21 @@ void History::SetTitle(const std::string& url, const std::string& title) {
 }
 
 void History::DeleteVisits(const std::vector<int64_t>& ids) {
-  Post([ids](HistoryStore& s) { return s.DeleteVisits(ids); });
+  PostAndWait([ids](HistoryStore& s) { return s.DeleteVisits(ids); });
 }
 
 void History::DeleteHost(const std::string& host) {
-  Post([host](HistoryStore& s) { return s.DeleteHost(host); });
+  PostAndWait([host](HistoryStore& s) { return s.DeleteHost(host); });
 }
 
 void History::DeleteBetween(int64_t from, int64_t to) {
-  Post([from, to](HistoryStore& s) { return s.DeleteBetween(from, to); });
+  PostAndWait([from, to](HistoryStore& s) { return s.DeleteBetween(from, to); });
 }
 
 void History::Clear() {
   if (state_ == State::Private || g_keep_none) return;
   if (state_ != State::Closed) {
-    Post([](HistoryStore& s) { return s.DeleteAll(); });
+    PostAndWait([](HistoryStore& s) { return s.DeleteAll(); });
     return;
   }
   // The user asked for it: a file that could not be used is replaced.
@@ -187,16 +298,13 @@ void History::Clear() {
 
 void History::Flush() {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (!writer_.joinable()) return;
-  flushing_ = true;
-  wake_.notify_one();
-  written_.wait(lock, [&] { return done_ >= posted_; });
-  flushing_ = false;
+  WaitWritten(lock, posted_);
 }
 
 HistoryStore* History::Reader() {
   // A private copy reads the history the first copy keeps, for the suggestions: reading
   // takes no lock that would hold up its writer.
+  Reopen();
   if (state_ != State::Open && state_ != State::Private) return nullptr;
   if (!reader_) {
     std::string why;

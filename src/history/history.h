@@ -1,8 +1,10 @@
 #pragma once
 // The history of the pages both panes have shown, while the program runs: visits are
 // handed to a writer thread that writes them in batches, so a navigation never waits for
-// the disk; what the windows read comes from a connection of their own. A file that
-// cannot be used stops only the history, which then says why once.
+// the disk; what the windows read comes from a connection of their own. Between the
+// batches the writer keeps the file in shape in small steps: the old visits removed,
+// their space given back, and, once a week, the whole file read through for damage.
+// A file that cannot be used stops only the history, which then says why once.
 #include <sigc++/signal.h>
 
 #include <condition_variable>
@@ -28,7 +30,7 @@ class History {
   static std::string FilePath();
 
   // False while the history is not being kept; WhyNot() says why ("" for a private copy).
-  bool Kept() const { return state_ == State::Open || state_ == State::Opening; }
+  bool Kept() const { return state_ == State::Open || state_ == State::Opening || state_ == State::Shut; }
   const std::string& WhyNot() const { return why_not_; }
   // Once, when the history stops being kept for a reason the user should know.
   sigc::signal<void(const std::string&)>& signal_not_kept() { return not_kept_; }
@@ -37,6 +39,7 @@ class History {
 
   void AddVisit(const std::string& url, const std::string& title);
   void SetTitle(const std::string& url, const std::string& title);
+  // Deletions are written when these return: what the windows read next lacks them.
   void DeleteVisits(const std::vector<int64_t>& ids);
   void DeleteHost(const std::string& host);
   void DeleteBetween(int64_t from, int64_t to);
@@ -49,25 +52,44 @@ class History {
   // Reads ahead what the first key's suggestions need, so that it waits for no disk.
   void PrepareSuggestions();
 
-  // Waits until everything handed over is written (for tests and the close).
+  // Waits until everything handed over is written; a long step of upkeep under way is
+  // cut short (and done another time) rather than waited for.
   void Flush();
-  // For tests: ends the writer; the next Get() opens the file again.
+  // At the program's end: everything handed over is written and the file closed whole,
+  // its log folded in and removed. A later use (a test's next window) opens it again.
+  void Close();
+  // For tests: closes the file; the next Get() opens it again.
   static void Reset();
   // For measuring what the history costs: from the next Get() on, none is kept or read,
   // and nothing says so.
   static void KeepNone();
 
  private:
-  enum class State { Opening, Open, Closed, Private };
+  // Shut: closed by Close, opened again at the next use. Closed: not kept.
+  enum class State { Opening, Open, Shut, Closed, Private };
   using Job = std::function<bool(HistoryStore&)>;
+  struct Posted {
+    Job run;
+    bool frees;  // deletes rows: their space is to be given back after
+  };
   History();
  public:
   ~History();
 
  private:
+  // The upkeep still to do, in this order, each in steps between the batches.
+  enum class Chore { Check, Trim, Reclaim };
   void Start(int keepDays);
+  // Opens the file again after Close.
+  void Reopen();
   void Run(std::string path, int64_t keepFrom);
-  void Post(Job job);
+  // One step of the first chore; false when the history can no longer be written.
+  bool DoChore(HistoryStore& store, std::deque<Chore>& chores, int64_t keepFrom, std::unique_lock<std::mutex>& lock);
+  void Post(Job job, bool frees = false);
+  // Posts and waits until it is written.
+  void PostAndWait(Job job);
+  // With the lock held: waits until the job numbered `upTo` is written.
+  void WaitWritten(std::unique_lock<std::mutex>& lock, uint64_t upTo);
   void Failed(const std::string& why);  // on the user-interface thread
   HistoryStore* Reader();
 
@@ -79,8 +101,11 @@ class History {
 
   std::mutex mutex_;
   std::condition_variable wake_, written_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false, flushing_ = false;
+  std::deque<Posted> jobs_;
+  bool stopping_ = false;
+  int waiting_ = 0;  // callers waiting for their jobs to be written
+  // The store while a step of upkeep runs on it, for a waiting caller to cut it short.
+  HistoryStore* upkeep_ = nullptr;
   uint64_t posted_ = 0, done_ = 0;
   std::thread writer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

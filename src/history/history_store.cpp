@@ -21,6 +21,14 @@ namespace {
 
 // Another writer holds the file this long at most before it counts as locked.
 constexpr int kBusyMs = 250;
+// Old visits go this many at a time: a batch takes some tens of milliseconds, and the
+// visits and deletions of the moment are written between batches.
+constexpr int64_t kTrimBatch = 1000;
+// Pages of the file (4 kB each) given back to the file system by one step.
+constexpr int64_t kReclaimPages = 256;
+// The log beside the file is folded in every 1000 pages or so, and cut back to this
+// size once folded in: it stays small however long the program runs.
+constexpr const char* kLogLimit = "PRAGMA journal_size_limit = 4194304";
 
 // The first schema, kept so that a file made with it is brought up to date.
 constexpr const char* kSchema1 =
@@ -37,6 +45,10 @@ constexpr const char* kSchema3 =
     "CREATE TABLE page_words(word TEXT NOT NULL, page_id INTEGER NOT NULL, PRIMARY KEY(word, page_id))"
     " WITHOUT ROWID;"
     "CREATE INDEX pages_rank ON pages(visit_count DESC, last_visit DESC);";
+
+// What the store notes about the file itself: when it was last read through for damage.
+constexpr const char* kSchema4 =
+    "CREATE TABLE store_notes(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;";
 
 // The suggestions' candidates: the pages with every part of the typed words, read from
 // the words for each part that has at most kWordPages; when all parts are commoner, the
@@ -122,6 +134,26 @@ std::string LikeAnywhere(const std::string& text) {
   return out + "%";
 }
 
+uint32_t BigEndian(const unsigned char* b, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = v << 8 | b[i];
+  return v;
+}
+
+// The file is shorter than the size its header gives: a copy or a write cut short. Only
+// known when no log lies beside it, as the log may hold the pages the file lacks.
+bool CutShort(const std::string& path, const unsigned char* header, off_t size) {
+  GStatBuf log{};
+  if (g_stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0) return false;
+  uint32_t pageSize = BigEndian(header + 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+  // The size given is good only while it was written with the file's change counter.
+  const uint32_t pages = BigEndian(header + 28, 4);
+  if (pages == 0 || BigEndian(header + 92, 4) != BigEndian(header + 24, 4)) return false;
+  return static_cast<uint64_t>(size) < static_cast<uint64_t>(pages) * pageSize;
+}
+
 bool LooksLikeSQLite(const std::string& path, bool* empty, std::string* why) {
   *empty = false;
   const int fd = g_open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
@@ -134,15 +166,16 @@ bool LooksLikeSQLite(const std::string& path, bool* empty, std::string* why) {
     return false;
   }
   struct stat st{};
-  char header[16] = {};
+  unsigned char header[100] = {};
   bool ok = false;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     *why = "the history file is not a regular file";
   } else if (st.st_size == 0) {
     *empty = ok = true;
-  } else if (read(fd, header, sizeof header) != static_cast<ssize_t>(sizeof header) ||
-             std::memcmp(header, "SQLite format 3", 16) != 0) {
+  } else if (read(fd, header, 16) != 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
     *why = "the history file is not a database";
+  } else if (read(fd, header + 16, 84) == 84 && CutShort(path, header, st.st_size)) {
+    *why = "the history file is damaged: it is shorter than it says";
   } else {
     ok = true;
   }
@@ -194,13 +227,6 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Access
     *why = std::move(reason);
     return nullptr;
   };
-  // The writer checks the whole file once; a reader trusts that check.
-  if (access == Access::ReadWrite) {
-    Statement check(db, "PRAGMA quick_check");
-    const int rc = check.Step();
-    if (rc != SQLITE_ROW) return fail(Why(db));
-    if (check.Text(0) != "ok") return fail("the history file is damaged");
-  }
   // Each statement is done before the next step: an unfinished one holds a read open.
   int found = 0;
   int64_t ours = 0, anything = 0;
@@ -222,8 +248,13 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Access
     if (found != kSchemaVersion) return fail("the history file is of another version");
     return store;
   }
-  if (!store->Exec("PRAGMA foreign_keys = ON") || !store->Exec("PRAGMA journal_mode = WAL") ||
-      !store->Exec("PRAGMA synchronous = NORMAL"))
+  // A new file gives back the space deletions free a step at a time; only an empty one
+  // can be told so.
+  if (found == 0 && anything == 0 && !store->Exec("PRAGMA auto_vacuum = INCREMENTAL")) return fail(Why(db));
+  // The store keeps pages and visits together itself: with foreign keys enforced, every
+  // deletion would go row by row, and emptying a million pages take seconds.
+  if (!store->Exec("PRAGMA journal_mode = WAL") || !store->Exec("PRAGMA synchronous = NORMAL") ||
+      !store->Exec(kLogLimit))
     return fail(Why(db));
   // A writer elsewhere, or a file that cannot be written, shows here rather than later.
   if (!store->Exec("BEGIN IMMEDIATE")) return fail(Why(db));
@@ -256,6 +287,12 @@ bool HistoryStore::Migrate(int from) {
     if (!pages) return false;
     while (pages.Step() == SQLITE_ROW)
       if (!IndexWords(pages.Int(0), {}, IndexWordsOf(pages.Text(1), pages.Text(2)))) return false;
+  }
+  if (from < 4) {
+    if (!Exec(kSchema4)) return false;
+    // A file made now is whole; an older one is read through at its first use.
+    Statement checked(db_, "INSERT INTO store_notes(name, value) VALUES('checked', ?1)");
+    if (from == 0 && !checked.Bind(1, g_get_real_time()).Run()) return false;
   }
   return Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
 }
@@ -292,7 +329,9 @@ std::pair<sqlite3_stmt*, bool> HistoryStore::Kept(const std::string& sql) {
 
 bool HistoryStore::Exec(const char* sql) {
   char* message = nullptr;
+  interrupted_ = false;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  interrupted_ = sqlite3_errcode(db_) == SQLITE_INTERRUPT;
   error_ = Why(db_);
   sqlite3_free(message);
   return false;
@@ -398,63 +437,192 @@ bool HistoryStore::SetTitle(const std::string& url, const std::string& title) {
   return false;
 }
 
-bool HistoryStore::Tidy() {
-  // The words of the pages that go, found by their own address and title.
-  {
-    Statement gone(db_, Kept("SELECT id, url, title FROM pages"
-                             " WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)"));
-    if (!gone) {
-      error_ = Why(db_);
-      return false;
+int64_t HistoryStore::Number(const char* sql) {
+  Statement q(db_, Kept(sql));
+  if (q.Step() == SQLITE_ROW) return q.Int(0);
+  error_ = Why(db_);
+  return -1;
+}
+
+bool HistoryStore::TidyPages(const std::vector<int64_t>& pages) {
+  auto failed = [this] {
+    error_ = Why(db_);
+    return false;
+  };
+  Statement count(db_, Kept("SELECT count(*), max(time) FROM visits WHERE page_id = ?1"));
+  for (int64_t page : pages) {
+    count.Reset();
+    if (count.Bind(1, page).Step() != SQLITE_ROW) return failed();
+    const int64_t visits = count.Int(0), last = count.Int(1);
+    count.Reset();
+    if (visits > 0) {
+      Statement set(db_, Kept("UPDATE pages SET visit_count = ?1, last_visit = ?2 WHERE id = ?3"));
+      if (!set.Bind(1, visits).Bind(2, last).Bind(3, page).Run()) return failed();
+      continue;
     }
-    std::vector<std::pair<int64_t, std::vector<std::string>>> pages;
-    while (gone.Step() == SQLITE_ROW) pages.emplace_back(gone.Int(0), IndexWordsOf(gone.Text(1), gone.Text(2)));
-    for (const auto& [id, words] : pages)
-      if (!IndexWords(id, words, {})) {
-        error_ = Why(db_);
-        return false;
-      }
+    // The page goes with its words, found by its own address and title.
+    std::vector<std::string> words;
+    {
+      Statement find(db_, Kept("SELECT url, title FROM pages WHERE id = ?1"));
+      const int rc = find.Bind(1, page).Step();
+      if (rc == SQLITE_DONE) continue;
+      if (rc != SQLITE_ROW) return failed();
+      words = IndexWordsOf(find.Text(0), find.Text(1));
+    }
+    Statement del(db_, Kept("DELETE FROM pages WHERE id = ?1"));
+    if (!IndexWords(page, words, {}) || !del.Bind(1, page).Run()) return failed();
   }
-  return Exec("DELETE FROM pages WHERE NOT EXISTS (SELECT 1 FROM visits WHERE page_id = pages.id)") &&
-         Exec("UPDATE pages SET visit_count = (SELECT count(*) FROM visits WHERE page_id = pages.id),"
-              " last_visit = (SELECT max(time) FROM visits WHERE page_id = pages.id)");
+  return true;
+}
+
+bool HistoryStore::PagesOfVisits(const std::string& sql, int64_t a, int64_t b, std::vector<int64_t>* pages) {
+  Statement q(db_, Kept(sql));
+  q.Bind(1, a).Bind(2, b);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) pages->push_back(q.Int(0));
+  std::sort(pages->begin(), pages->end());
+  pages->erase(std::unique(pages->begin(), pages->end()), pages->end());
+  if (rc == SQLITE_DONE) return true;
+  error_ = Why(db_);
+  return false;
 }
 
 bool HistoryStore::DeleteVisits(const std::vector<int64_t>& ids) {
+  std::vector<int64_t> pages;
   for (int64_t id : ids) {
+    if (!PagesOfVisits("SELECT page_id FROM visits WHERE id = ?1", id, 0, &pages)) return false;
     Statement del(db_, Kept("DELETE FROM visits WHERE id = ?1"));
     if (!del.Bind(1, id).Run()) {
       error_ = Why(db_);
       return false;
     }
   }
-  return Tidy();
+  return TidyPages(pages);
 }
 
 bool HistoryStore::DeleteHost(const std::string& host) {
+  std::vector<int64_t> pages;
+  {
+    Statement find(db_, Kept("SELECT id FROM pages WHERE host = ?1"));
+    find.Bind(1, host);
+    while (find.Step() == SQLITE_ROW) pages.push_back(find.Int(0));
+  }
   Statement del(db_, Kept("DELETE FROM visits WHERE page_id IN (SELECT id FROM pages WHERE host = ?1)"));
   if (!del.Bind(1, host).Run()) {
     error_ = Why(db_);
     return false;
   }
-  return Tidy();
+  return TidyPages(pages);
 }
 
 bool HistoryStore::DeleteBetween(int64_t from, int64_t to) {
+  std::vector<int64_t> pages;
+  if (!PagesOfVisits("SELECT DISTINCT page_id FROM visits WHERE time >= ?1 AND time < ?2", from, to, &pages))
+    return false;
   Statement del(db_, Kept("DELETE FROM visits WHERE time >= ?1 AND time < ?2"));
   if (!del.Bind(1, from).Bind(2, to).Run()) {
     error_ = Why(db_);
     return false;
   }
-  // Trimmed at every start: most starts have nothing to trim.
-  return sqlite3_changes(db_) == 0 || Tidy();
+  return TidyPages(pages);
 }
 
-bool HistoryStore::DeleteBefore(int64_t time) { return DeleteBetween(INT64_MIN, time); }
+int64_t HistoryStore::DeleteOldest(int64_t time, int64_t limit) {
+  // The oldest first, by the index of times, so that the two statements take the same.
+  std::vector<int64_t> pages;
+  if (!PagesOfVisits("SELECT page_id FROM visits WHERE time < ?1 ORDER BY time, id LIMIT ?2", time, limit, &pages))
+    return -1;
+  if (pages.empty()) return 0;
+  Statement del(
+      db_, Kept("DELETE FROM visits WHERE id IN (SELECT id FROM visits WHERE time < ?1 ORDER BY time, id LIMIT ?2)"));
+  if (!del.Bind(1, time).Bind(2, limit).Run()) {
+    error_ = Why(db_);
+    return -1;
+  }
+  const int64_t removed = sqlite3_changes64(db_);
+  return TidyPages(pages) ? removed : -1;
+}
+
+bool HistoryStore::DeleteBefore(int64_t time) {
+  int64_t removed;
+  while ((removed = DeleteOldest(time, kTrimBatch)) == kTrimBatch) {
+  }
+  return removed >= 0;
+}
 
 bool HistoryStore::DeleteAll() {
+  // Without foreign keys, each table is emptied whole rather than row by row.
   return Exec("DELETE FROM visits") && Exec("DELETE FROM page_words") && Exec("DELETE FROM pages");
 }
+
+HistoryStore::Step HistoryStore::TrimStep(int64_t time) {
+  if (!Begin()) return Step::Failed;
+  const int64_t removed = DeleteOldest(time, kTrimBatch);
+  if (removed < 0) {
+    const std::string reason = error_;
+    Exec("ROLLBACK");
+    error_ = reason;
+    return Step::Failed;
+  }
+  if (!Commit()) return Step::Failed;
+  return removed < kTrimBatch ? Step::Done : Step::More;
+}
+
+HistoryStore::Step HistoryStore::ReclaimStep() {
+  const int64_t free = Number("PRAGMA freelist_count"), pages = Number("PRAGMA page_count"),
+                mode = Number("PRAGMA auto_vacuum");
+  if (free < 0 || pages < 0 || mode < 0) return Step::Failed;
+  // The log holds what the steps moved: folded in and cut back at the end.
+  auto done = [this] {
+    Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    return Step::Done;
+  };
+  if (free == 0) return Step::Done;
+  if (mode == 2) {  // incremental
+    if (!Exec(("PRAGMA incremental_vacuum(" + std::to_string(kReclaimPages) + ")").c_str())) return Step::Failed;
+    return free > kReclaimPages ? Step::More : done();
+  }
+  // A little free space is taken again by the visits to come.
+  if (free * 4 < pages) return Step::Done;
+  // Written whole once, the file can give its space back a step at a time from then on.
+  if (!Exec("PRAGMA auto_vacuum = INCREMENTAL") || !Exec("VACUUM")) return Step::Failed;
+  return done();
+}
+
+bool HistoryStore::CheckDue(int64_t now) {
+  Statement q(db_, Kept("SELECT value FROM store_notes WHERE name = 'checked'"));
+  if (q.Step() != SQLITE_ROW) return true;
+  const int64_t checked = q.Int(0);
+  // A clock set back far counts as a week gone.
+  return now - checked >= kCheckEveryUs || checked - now >= kCheckEveryUs;
+}
+
+HistoryStore::Check HistoryStore::CheckWhole(int64_t now) {
+  // Unlike quick_check, this reads every index against its table; the first fault is
+  // enough to know.
+  int rc;
+  std::string first;
+  {
+    Statement check(db_, "PRAGMA integrity_check(1)");
+    rc = check.Step();
+    if (rc == SQLITE_ROW) first = check.Text(0);
+  }
+  if (rc == SQLITE_INTERRUPT) return Check::Interrupted;
+  if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || (rc == SQLITE_ROW && first != "ok")) {
+    error_ = "the history file is damaged";
+    return Check::Damaged;
+  }
+  if (rc != SQLITE_ROW) {
+    error_ = Why(db_);
+    return Check::Failed;
+  }
+  Statement note(db_, Kept("INSERT OR REPLACE INTO store_notes(name, value) VALUES('checked', ?1)"));
+  if (note.Bind(1, now).Run()) return Check::Whole;
+  error_ = Why(db_);
+  return Check::Failed;
+}
+
+void HistoryStore::Interrupt() { sqlite3_interrupt(db_); }
 
 std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, size_t limit) {
   Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"

@@ -1,7 +1,7 @@
 #pragma once
 // The pages the panes have shown, kept in an SQLite file: each page's address, title and
 // visit count, and the time of each visit. One object is one connection, used from one
-// thread. Knows nothing of the toolkit.
+// thread (but for Interrupt). Knows nothing of the toolkit.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,11 +33,14 @@ class HistoryStore {
   enum class Access { ReadWrite, ReadOnly };
   // The schema this program writes; older files are brought up to it when opened for
   // writing, newer ones are left alone.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
+  // The whole file is read through for damage at most this often.
+  static constexpr int64_t kCheckEveryUs = int64_t{7} * 86400 * 1000000;
 
   // nullptr, with the reason in words, when the file cannot be used: it is not SQLite,
-  // damaged, another program's, from a newer copy, read-only, or locked by another
+  // cut short, another program's, from a newer copy, read-only, or locked by another
   // writer. Such a file is never changed. A missing or empty file becomes a new history.
+  // Opening reads only the file's first pages; CheckWhole reads the rest.
   static std::unique_ptr<HistoryStore> Open(const std::string& path, Access access, std::string* why);
   // Removes the file and what SQLite keeps beside it, so that it can be made anew.
   static bool Remove(const std::string& path, std::string* why);
@@ -55,6 +58,25 @@ class HistoryStore {
   bool DeleteBetween(int64_t from, int64_t to);  // visits at from <= time < to
   bool DeleteAll();
   bool DeleteBefore(int64_t time);
+
+  // Upkeep in small steps, each a transaction of its own (none may be open), so that
+  // visits and deletions are written between them. More: call again.
+  enum class Step { More, Done, Failed };
+  // Removes a batch of the visits older than `time`, and the pages they leave empty.
+  Step TrimStep(int64_t time);
+  // Gives the space deletions freed back to the file system: a few hundred kilobytes a
+  // step, or, for a file made before it could do so, once a whole rewrite.
+  Step ReclaimStep();
+  // Reads the whole file through, every index against its table; nothing is written
+  // before that is known. Interrupted: stopped by Interrupt.
+  enum class Check { Whole, Damaged, Interrupted, Failed };
+  bool CheckDue(int64_t now);
+  Check CheckWhole(int64_t now);
+  // From any thread, while the connection is open: the statement running now ends with
+  // an error; one started later is not affected.
+  void Interrupt();
+  // The last call failed for that.
+  bool Interrupted() const { return interrupted_; }
 
   // Reading. Visits newest first, those whose address or title holds the text (any
   // text when it is empty).
@@ -74,7 +96,15 @@ class HistoryStore {
  private:
   explicit HistoryStore(sqlite3* db) : db_(db) {}
   bool Exec(const char* sql);
-  bool Tidy();
+  // Removes up to `limit` visits older than `time`, with what they leave empty; the
+  // number removed, -1 on a failure.
+  int64_t DeleteOldest(int64_t time, int64_t limit);
+  // The pages' counts and last visits made true again; those left with no visit go,
+  // with their words.
+  bool TidyPages(const std::vector<int64_t>& pages);
+  // The pages of the visits the statement lists (with a and b as ?1 and ?2), each once.
+  bool PagesOfVisits(const std::string& sql, int64_t a, int64_t b, std::vector<int64_t>* pages);
+  int64_t Number(const char* sql);
   bool Migrate(int from);
   // Replaces the page's words `old` with `now`, each a list of IndexWordsOf.
   bool IndexWords(int64_t page, const std::vector<std::string>& old, const std::vector<std::string>& now);
@@ -94,6 +124,7 @@ class HistoryStore {
   std::pair<sqlite3_stmt*, bool> Kept(const std::string& sql);
   sqlite3* db_;
   std::string error_;
+  bool interrupted_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> kept_;
   std::optional<std::vector<LoweredPage>> top_;
   std::pair<int64_t, int64_t> topVersion_{-1, -1};  // the file's versions when top_ was read

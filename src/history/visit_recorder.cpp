@@ -3,8 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "history/history.h"
+#include <glib.h>
+
+#include "engine/page_gestures.h"
 #include "engine/web_browser.h"
+#include "history/history.h"
+#include "history/visit_recorder_pace.h"
 
 namespace zlv {
 namespace {
@@ -20,7 +24,8 @@ void RecordVisits(WebBrowser& browser) {
     std::string url, title;
   };
   auto last = std::make_shared<Shown>();
-  auto seen = [&browser, last] {
+  auto pace = std::make_shared<VisitPace>();
+  auto seen = [&browser, last, pace] {
     // The address never holds a password: LocationURL leaves it out.
     const std::string url = browser.LocationURL();
     if (url != browser.CommittedURL()) return;  // a title of a load still on its way
@@ -30,10 +35,13 @@ void RecordVisits(WebBrowser& browser) {
     }
     const std::string title = browser.LocationName();
     History& history = History::Get();
-    if (url != last->url)
-      history.AddVisit(url, title);
-    else if (title != last->title && !title.empty())
+    if (url != last->url) {
+      // What a click or key in the page led to is the user's; what the page did alone is
+      // paced, so that a page cannot fill the history.
+      if (pace->Admit(url, g_get_monotonic_time(), RecentGesture(browser.view()))) history.AddVisit(url, title);
+    } else if (title != last->title && !title.empty()) {
       history.SetTitle(url, title);
+    }
     *last = {url, title};
   };
   // A page taken from the other pane (Swap Panes) changes hands with nothing loaded: it

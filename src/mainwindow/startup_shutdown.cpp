@@ -48,8 +48,9 @@ void frmMain::Form_Unload() {
       }))
     g_message("Closing without the settings saved");
   for (Pane p : kPanes) KeepBrowserSession(View(p).Browser(), KeptName(p));
-  // The visits still on their way to the file get there before the process ends.
-  History::Get().Flush();
+  // The visits still on their way to the file get there, and the file is closed whole,
+  // before the process ends.
+  History::Get().Close();
   // Every other window of the program goes with the main window.
   sourceWindow.reset();
   for (Gtk::Window* w : Gtk::Window::list_toplevels()) {

@@ -1,12 +1,14 @@
 // The history in the real program: both panes' pages kept, the History window driven by
 // real keys and clicks, Delete browsing data, a damaged file, and a second copy that
 // keeps nothing.
+#include <glib/gstdio.h>
 #include <gtkmm/listbox.h>
 #include <gtkmm/messagedialog.h>
 #include <sqlite3.h>
 #include <webkit/webkit.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include "history/frm_history.h"
@@ -142,6 +144,106 @@ TEST(History, CtrlHListsBothPanesVisitsOpensOneInTheBottomPaneAndDeletesASite) {
 
 // Swap Panes hands the pages over with nothing loaded: no visits, in either pane, also
 // when a title comes in afterwards; the next page each pane opens is one.
+// What the History window's Delete, Delete This Site and Delete This Day ask is written
+// when the call returns: the very next read, of the list or of the suggestions, lacks it.
+TEST(History, DeletionsAreGoneWhenTheCallReturns) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::vector<HistoryVisit>&)> remove;  // given the visits, newest first
+    std::vector<std::string> left;
+  } cases[] = {
+      {"a visit", [](const auto& v) { History::Get().DeleteVisits({v[1].id}); },
+       {"https://b.example/late", "https://a.example/one", "https://a.example/two"}},
+      {"a site", [](const auto&) { History::Get().DeleteHost("a.example"); }, {"https://b.example/late"}},
+      {"a day", [](const auto& v) { History::Get().DeleteBetween(v[1].time, v[0].time + 1); },
+       {"https://a.example/one", "https://a.example/two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshHistory();
+    History& h = History::Get();
+    h.AddVisit("https://a.example/two", "Two");
+    h.AddVisit("https://a.example/one", "One");
+    h.Flush();
+    // Later by the clock than those.
+    const int64_t before = g_get_real_time();
+    ASSERT_TRUE(WaitUntil([&] { return g_get_real_time() > before; }));
+    h.AddVisit("https://a.example/three", "Three");
+    h.AddVisit("https://b.example/late", "Late");
+    h.Flush();
+    ASSERT_TRUE(WaitUntil([&] { return h.Visits("", 10).size() == 4; }));
+    const std::vector<HistoryVisit> visits = h.Visits("", 10);
+    ASSERT_EQ(visits[1].url, "https://a.example/three");
+    c.remove(visits);
+    std::vector<std::string> left;
+    for (const HistoryVisit& v : h.Visits("", 10)) left.push_back(v.url);
+    EXPECT_EQ(left, c.left);
+    EXPECT_TRUE(h.PagesWith({"three"}, 10).empty()) << "nor suggested";
+  }
+}
+
+// At the program's end the file is closed whole: no log beside it; the next use opens
+// it again with everything there.
+TEST(History, ClosingFoldsTheLogInAndLeavesNone) {
+  FreshHistory();
+  History& h = History::Get();
+  h.AddVisit("https://a.example/", "A");
+  h.Flush();
+  ASSERT_TRUE(WaitUntil([&] { return h.Visits("", 10).size() == 1; }));
+  const std::string path = History::FilePath();
+  ASSERT_TRUE(zlv_test::FileExists(path + "-wal"));
+  h.AddVisit("https://b.example/", "B");
+  h.Close();
+  EXPECT_FALSE(zlv_test::FileExists(path + "-wal"));
+  EXPECT_FALSE(zlv_test::FileExists(path + "-shm"));
+  EXPECT_TRUE(WaitUntil([&] { return h.Visits("", 10).size() == 2; })) << "what was on its way is there";
+  h.AddVisit("https://c.example/", "C");
+  h.Flush();
+  EXPECT_EQ(h.Visits("", 10).size(), 3u);
+}
+
+// Two pages that send the pane to each other, one by a refresh and the other by a script
+// after 10 ms, for a minute: a few visits, and the file barely larger.
+TEST(History, TwoPagesSendingThePaneToEachOtherWriteAFewVisitsAMinute) {
+  FreshHistory();
+  zlv_test::LoopbackServer site;
+  site.Serve("/a", {"<!DOCTYPE html><title>A</title><meta http-equiv=refresh content='0;url=/b'><p>a"});
+  site.Serve("/b", {"<!DOCTYPE html><title>B</title><p>b<script>setTimeout(() => location.href = '/a', 10)</script>"});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(WaitUntil([&] { return Idle(f.WB1) && Idle(f.WB2) && History::Get().Kept(); }));
+  History::Get().Flush();
+  const std::string path = History::FilePath();
+  // The file as it is closed, before and after.
+  auto closedSize = [&] {
+    History::Get().Close();
+    GStatBuf st{};
+    return g_stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+  };
+  const size_t before = History::Get().Visits("", 100).size();
+  const int64_t sizeBefore = closedSize();
+  ASSERT_GT(sizeBefore, 0);
+
+  f.WB1.Navigate(site.URI("/a"));
+  ASSERT_TRUE(WaitUntil([&] { return site.Requests("/a") > 3 && site.Requests("/b") > 3; }, 30)) << "the loop runs";
+  zlv_test::Pump(60);
+  const int loads = site.Requests("/a") + site.Requests("/b");
+  // The loop ends where it is.
+  site.Serve("/a", {"<!DOCTYPE html><title>End</title><p>a"});
+  site.Serve("/b", {"<!DOCTYPE html><title>End</title><p>b"});
+  ASSERT_TRUE(WaitUntil([&] { return Idle(f.WB1) && f.WB1.LocationName() == "End"; }, 30));
+  History::Get().Flush();
+  const std::vector<HistoryVisit> visits = History::Get().Visits("", 100);
+  ASSERT_GE(visits.size(), before);
+  // Each of the two once at the start and once a minute later at most.
+  EXPECT_LE(visits.size() - before, 4u) << loads << " loads";
+  EXPECT_GE(visits.size() - before, 2u);
+  const int64_t grown = closedSize() - sizeBefore;
+  EXPECT_LE(grown, 16 * 1024) << loads << " loads";
+  std::printf("%d loads in the loop: %zu visits, the file %lld bytes larger\n", loads, visits.size() - before,
+              static_cast<long long>(grown));
+}
+
 TEST(History, SwapPanesRecordsNoVisitsAndTheNextPageIsOne) {
   FreshHistory();
   zlv_test::LoopbackServer site;
@@ -247,6 +349,8 @@ TEST(History, ASecondCopyWritesNoHistory) {
   }
   first.Signal(SIGTERM);
   EXPECT_EQ(first.Wait(), 0);
+  EXPECT_FALSE(zlv_test::FileExists(db + "-wal")) << "the log is folded in at the close";
+  EXPECT_FALSE(zlv_test::FileExists(db + "-shm"));
   EXPECT_EQ(visits(), 2);
 }
 

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "support/file_text.h"
@@ -23,6 +25,14 @@ using zlv_test::ReadText;
 using zlv_test::WriteText;
 
 constexpr int64_t kDay = int64_t{86400} * 1000000;
+
+// The tables as the first copies of the program made them.
+constexpr const char* kFirstSchema =
+    "CREATE TABLE pages(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQUE, title TEXT NOT NULL DEFAULT '',"
+    " visit_count INTEGER NOT NULL DEFAULT 0, last_visit INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE visits(id INTEGER PRIMARY KEY,"
+    " page_id INTEGER NOT NULL REFERENCES pages(id) ON DELETE CASCADE, time INTEGER NOT NULL);"
+    "CREATE INDEX visits_time ON visits(time); CREATE INDEX visits_page ON visits(page_id);";
 
 std::string Folder() {
   static const zlv_test::TempDir dir;
@@ -81,11 +91,7 @@ TEST(HistoryStore, VisitsAreCountedRetitledFoundAndDeleted) {
   EXPECT_EQ(visits[1].title, "One");
   EXPECT_EQ(visits[3].title, "One");
   EXPECT_EQ(visits[2].title, "Two");
-  // A search's % and _ are letters, not patterns; SQL in it is only text.
-  EXPECT_EQ(store->Visits("0%_", 10).size(), 1u);
-  EXPECT_EQ(store->Visits("%", 10).size(), 1u);
   EXPECT_EQ(store->Visits("two", 10).size(), 1u);
-  EXPECT_EQ(store->Visits("'; DROP TABLE visits; --", 10).size(), 0u);
   EXPECT_EQ(store->Visits("", 2).size(), 2u);
 
   auto pages = store->PagesWith({"a.example"}, 10);
@@ -132,17 +138,158 @@ TEST(HistoryStore, VisitsAreCountedRetitledFoundAndDeleted) {
   EXPECT_TRUE(OpenWritable(path)->Visits("", 10).empty());
 }
 
+// A search's % and _ are letters, not patterns, and so is the escape; SQL in it is only
+// text.
+TEST(HistoryStore, ASearchFindsItsTextLiterally) {
+  const std::string path = Fresh("literal.db");
+  auto store = OpenWritable(path);
+  ASSERT_TRUE(store);
+  const char* titles[] = {"a_b", "axb", "a%b", "axxb", "a\\b", "ab", "100% off"};
+  for (int i = 0; i < 7; ++i)
+    ASSERT_TRUE(store->AddVisit("https://site.example/" + std::to_string(i), titles[i], i * kDay));
+  struct Case {
+    const char* search;
+    std::vector<std::string> found;  // titles, newest first
+  } cases[] = {
+      {"a_b", {"a_b"}},
+      {"a%b", {"a%b"}},
+      {"%", {"100% off", "a%b"}},
+      {"_", {"a_b"}},
+      {"a\\b", {"a\\b"}},
+      {"'; DROP TABLE visits; --", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search);
+    std::vector<std::string> got;
+    for (const HistoryVisit& v : store->Visits(c.search, 10)) got.push_back(v.title);
+    EXPECT_EQ(got, c.found);
+  }
+  EXPECT_EQ(store->Visits("", 10).size(), 7u);
+}
+
+// However its visits go (the trim of old ones, a range, a site, chosen ones), a page
+// left with none is gone from the suggestions and from the words they are found by, and
+// a page that keeps some counts only those.
+TEST(HistoryStore, APageLeftWithNoVisitsIsGoneFromTheSuggestionsAndTheWords) {
+  struct Case {
+    const char* name;
+    std::function<bool(HistoryStore&, const std::vector<HistoryVisit>&)> remove;  // of the visits, oldest first
+  } cases[] = {
+      {"trim", [](HistoryStore& s, const auto&) { return s.DeleteBefore(3 * kDay); }},
+      {"trim in steps",
+       [](HistoryStore& s, const auto&) {
+         HistoryStore::Step step;
+         while ((step = s.TrimStep(3 * kDay)) == HistoryStore::Step::More) {
+         }
+         return step == HistoryStore::Step::Done;
+       }},
+      {"range", [](HistoryStore& s, const auto&) { return s.DeleteBetween(1 * kDay, 3 * kDay); }},
+      {"chosen", [](HistoryStore& s, const auto& v) { return s.DeleteVisits({v[0].id, v[1].id}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Fresh(std::string(c.name) + ".db");
+    auto store = OpenWritable(path);
+    ASSERT_TRUE(store);
+    // The old page has one visit, the kept one an old and a new one.
+    ASSERT_TRUE(store->AddVisit("https://old.example/zebra", "Quagga stripes", 1 * kDay));
+    ASSERT_TRUE(store->AddVisit("https://kept.example/", "Kept page", 2 * kDay));
+    ASSERT_TRUE(store->AddVisit("https://kept.example/", "", 4 * kDay));
+    std::vector<HistoryVisit> visits = store->Visits("", 10);
+    std::reverse(visits.begin(), visits.end());
+    ASSERT_EQ(visits.size(), 3u);
+    ASSERT_EQ(store->PagesWith({"quagga"}, 10).size(), 1u);
+    ASSERT_TRUE(c.remove(*store, visits)) << store->LastError();
+    for (const char* word : {"quagga", "zebra", "old.example"})
+      EXPECT_TRUE(store->PagesWith({word}, 10).empty()) << word;
+    const auto kept = store->PagesWith({"kept"}, 10);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].visits, 1);
+    EXPECT_EQ(kept[0].lastVisit, 4 * kDay);
+    store.reset();
+    EXPECT_EQ(Number(path, "SELECT count(*) FROM pages"), 1);
+    EXPECT_EQ(Number(path, "SELECT count(*) FROM page_words WHERE page_id NOT IN (SELECT id FROM pages)"), 0);
+    EXPECT_GT(Number(path, "SELECT count(*) FROM page_words"), 0);
+  }
+}
+
+// A history of a few thousand pages, most of them visited long ago: the trim at the
+// start and Delete browsing data each leave a smaller file, with the space given back
+// to the disk, and no log beside it once closed. Alike for a file made before the
+// store gave space back, which is rewritten once.
+TEST(HistoryStore, TheTrimAndDeletingEverythingShrinkTheFileAndLeaveNoLog) {
+  for (bool madeBefore : {false, true}) {
+    SCOPED_TRACE(madeBefore ? "a file made before" : "a file made now");
+    const std::string path = Fresh(madeBefore ? "shrink-old.db" : "shrink.db");
+    if (madeBefore) {
+      // As the first schema was made: nothing said of giving space back.
+      Sql(path, (std::string(kFirstSchema) + "PRAGMA user_version = 1;").c_str());
+    }
+    auto size = [&] {
+      GStatBuf st{};
+      return g_stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    };
+    auto noLog = [&] {
+      return !g_file_test((path + "-wal").c_str(), G_FILE_TEST_EXISTS) &&
+             !g_file_test((path + "-shm").c_str(), G_FILE_TEST_EXISTS);
+    };
+    {
+      auto store = OpenWritable(path);
+      ASSERT_TRUE(store);
+      ASSERT_TRUE(store->Begin());
+      for (int i = 0; i < 4000; ++i) {
+        const std::string title = "Page " + std::to_string(i) + " about" + std::string(120, 'x') + std::to_string(i);
+        // Three in four visited long ago.
+        ASSERT_TRUE(store->AddVisit("https://site" + std::to_string(i % 50) + ".example/" + std::to_string(i), title,
+                                    (i % 4 ? 1 : 100) * kDay + i));
+      }
+      ASSERT_TRUE(store->Commit());
+    }
+    EXPECT_TRUE(noLog());
+    const int64_t full = size();
+    ASSERT_GT(full, 1000000);
+
+    auto upkeep = [&](int64_t trimBefore) {
+      auto store = OpenWritable(path);
+      ASSERT_TRUE(store);
+      HistoryStore::Step step;
+      while ((step = store->TrimStep(trimBefore)) == HistoryStore::Step::More) {
+      }
+      ASSERT_EQ(step, HistoryStore::Step::Done) << store->LastError();
+      while ((step = store->ReclaimStep()) == HistoryStore::Step::More) {
+      }
+      ASSERT_EQ(step, HistoryStore::Step::Done) << store->LastError();
+    };
+    upkeep(50 * kDay);
+    EXPECT_TRUE(noLog());
+    const int64_t trimmed = size();
+    EXPECT_LT(trimmed, full / 2) << full;
+    EXPECT_EQ(Number(path, "SELECT count(*) FROM visits"), 1000);
+    EXPECT_EQ(Number(path, "PRAGMA auto_vacuum"), 2) << "from now on given back a step at a time";
+
+    {
+      auto store = OpenWritable(path);
+      ASSERT_TRUE(store);
+      ASSERT_TRUE(store->Begin() && store->DeleteAll() && store->Commit()) << store->LastError();
+    }
+    upkeep(0);
+    EXPECT_TRUE(noLog());
+    EXPECT_LT(size(), trimmed / 4) << trimmed;
+    EXPECT_LT(size(), 100000);
+    auto store = OpenWritable(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->Visits("", 10).empty());
+    EXPECT_TRUE(store->AddVisit("https://a.example/", "A", 1));
+  }
+}
+
 TEST(HistoryStore, AFileOfTheFirstSchemaIsBroughtUpToDate) {
   const std::string path = Fresh("schema1.db");
-  Sql(path,
-      "CREATE TABLE pages(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQUE, title TEXT NOT NULL DEFAULT '',"
-      " visit_count INTEGER NOT NULL DEFAULT 0, last_visit INTEGER NOT NULL DEFAULT 0);"
-      "CREATE TABLE visits(id INTEGER PRIMARY KEY,"
-      " page_id INTEGER NOT NULL REFERENCES pages(id) ON DELETE CASCADE, time INTEGER NOT NULL);"
-      "CREATE INDEX visits_time ON visits(time); CREATE INDEX visits_page ON visits(page_id);"
-      "INSERT INTO pages VALUES(1, 'https://Old.Example:8080/x', 'Old', 1, 7);"
-      "INSERT INTO visits VALUES(1, 1, 7);"
-      "PRAGMA user_version = 1;");
+  Sql(path, (std::string(kFirstSchema) +
+             "INSERT INTO pages VALUES(1, 'https://Old.Example:8080/x', 'Old', 1, 7);"
+             "INSERT INTO visits VALUES(1, 1, 7);"
+             "PRAGMA user_version = 1;")
+                .c_str());
   auto store = OpenWritable(path);
   ASSERT_TRUE(store);
   ASSERT_EQ(store->Visits("", 10).size(), 1u);
@@ -310,6 +457,43 @@ TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
     auto fresh = OpenWritable(path);
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->AddVisit("https://a.example/", "A", 1));
+  }
+
+  // An index that disagrees with its table: the header and the schema are good, the
+  // whole file read through is not. Refused, and left as it is, when it is read through:
+  // at its first use, and a week after the last time.
+  for (const char* checked : {"", "8 days ago"}) {
+    SCOPED_TRACE(std::string("read through: ") + (*checked ? checked : "never"));
+    const std::string path = Fresh("index.db");
+    WriteText(path, whole);
+    Sql(path,
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_schema SET sql = 'CREATE INDEX visits_time ON visits(page_id)' WHERE name = 'visits_time';");
+    if (*checked)
+      Sql(path, ("UPDATE store_notes SET value = " + std::to_string(g_get_real_time() - 8 * kDay) +
+                 " WHERE name = 'checked'").c_str());
+    else
+      Sql(path, "DELETE FROM store_notes");
+    const std::string before = ReadText(path);
+    auto store = OpenWritable(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->CheckDue(g_get_real_time()));
+    EXPECT_EQ(store->CheckWhole(g_get_real_time()), HistoryStore::Check::Damaged);
+    EXPECT_NE(store->LastError().find("damaged"), std::string::npos) << store->LastError();
+    store.reset();
+    EXPECT_EQ(ReadText(path), before) << "the file is never changed";
+    EXPECT_FALSE(g_file_test((path + "-wal").c_str(), G_FILE_TEST_EXISTS));
+  }
+  // A whole file read through is not read again for a week.
+  {
+    auto store = OpenWritable(good);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->CheckDue(g_get_real_time())) << "made now, and so whole";
+    Sql(good, "DELETE FROM store_notes");
+    ASSERT_TRUE(store->CheckDue(g_get_real_time()));
+    EXPECT_EQ(store->CheckWhole(g_get_real_time()), HistoryStore::Check::Whole);
+    EXPECT_FALSE(store->CheckDue(g_get_real_time() + 6 * kDay));
+    EXPECT_TRUE(store->CheckDue(g_get_real_time() + 7 * kDay));
   }
 
   // A file of zero bytes holds nothing to lose: it becomes a new history.
