@@ -43,6 +43,9 @@ const WindowCommand kWindowCommands[] = {
     {"downloads", &frmMain::ShowDownloads},
     {"keyboard-shortcuts", &frmMain::ShowKeyboardShortcuts},
     {"link-scrolling", &frmMain::LinkScrolling_Click},
+    {"compare-panes", &frmMain::ComparePanes_Click},
+    {"next-difference", &frmMain::NextDifference},
+    {"previous-difference", &frmMain::PreviousDifference},
     {"top-full-height", &frmMain::TopFullHeight_Click},
     {"bottom-full-height", &frmMain::BottomFullHeight_Click},
     {"side-by-side", &frmMain::SideBySide_Click},
@@ -69,6 +72,8 @@ const Accelerator kAccelerators[] = {
     {"win.link-scrolling", "<Control><Shift>k"}, {"win.pane-following", "<Control><Shift>f"},
     {"win.top-full-height", "<Control><Shift>Up"}, {"win.bottom-full-height", "<Control><Shift>Down"},
     {"win.side-by-side", "<Control><Shift>o"},
+    {"win.compare-panes", "<Control><Shift>d"},
+    {"win.next-difference", "F8"},           {"win.previous-difference", "<Shift>F8"},
 };
 
 // What each command does, for the keyboard shortcuts window.
@@ -97,6 +102,9 @@ const std::pair<const char*, const char*> kTitles[] = {
     {"win.top-full-height", "The top pane full height, and back"},
     {"win.bottom-full-height", "The bottom pane full height, and back"},
     {"win.side-by-side", "The panes side by side, and back"},
+    {"win.compare-panes", "Compare the panes' pages, on and off"},
+    {"win.next-difference", "The next difference"},
+    {"win.previous-difference", "The previous difference"},
 };
 
 // "win.caret-browsing" -> "Caret browsing", for a command that has no title of its own.

@@ -82,6 +82,7 @@ frmMain::frmMain(Steps steps)
   ConnectHistory();
   ConnectArrangement();
   ConnectLinkedReading();
+  ConnectComparing();
   ConnectSeparatorMouse();
 }
 

@@ -22,6 +22,8 @@
 #include "panes/pane_view.h"
 #include "reading/zoom_levels.h"
 #include "reading/linked_scroll.h"
+#include "compare/compare_bar.h"
+#include "compare/compare_panes.h"
 #include "platform/menus.h"
 #include "platform/notice_bar.h"
 #include "platform/progress_bar.h"
@@ -123,6 +125,11 @@ class frmMain : public Gtk::Window, private PaneHost {
   // The hint shown as full screen begins.
   Gtk::Widget& FullScreenHint() { return fullScreenHint_; }
   void LinkScrolling_Click();
+  void ComparePanes_Click();
+  void NextDifference();
+  void PreviousDifference();
+  ComparePanes& Comparing() { return *compare_; }
+  CompareBar* CompareBarShown() { return compareBar_ && compareBar_->get_visible() ? compareBar_.get() : nullptr; }
   // One pane full height: the other pane and the separator step aside; again, and they
   // come back where they were. The other pane's key gives it the window instead.
   void FullHeight_Click(Pane pane);
@@ -181,6 +188,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   MenuItem *mnuTNavigateBox, *mnuViewSourceT, *mnuViewSourceB;
   MenuItem *mnuContents, *mnuAbout;
   MenuItem* mnuLinkScrolling = nullptr;
+  MenuItem* mnuComparePanes = nullptr;
   MenuItem* mnuSideBySide = nullptr;
   std::array<MenuItem*, 2> mnuFullHeight{};  // the top pane's menu's, the bottom's
   // Each pane's Links Open in Other Pane, the top pane's menu's first.
@@ -212,6 +220,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ConnectPaneKeys();
   void ConnectHistory();
   void ConnectLinkedReading();
+  void ConnectComparing();
   void ConnectArrangement();
   void ConnectSideSeparatorMouse();
   // Shows what the arrangement shows (panes, separators, strips, dimmed title panels)
@@ -276,6 +285,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   // which goes before the panes' pages do.
   std::unique_ptr<Gtk::Label> linkMark_;
   std::unique_ptr<LinkedScroll> linked_scroll_;
+  std::unique_ptr<ComparePanes> compare_;
+  std::unique_ptr<CompareBar> compareBar_;
   // The pane that has the whole window, if any; the separator stays where it was meanwhile.
   std::optional<Pane> whole_;
   // Both panes' and navigate boxes' places in the designed arrangement, while another holds.

@@ -1,7 +1,10 @@
 // Reading the two panes together: Link Scrolling in the Options menu, with its chain mark
-// on the separator while it is on. Each pane's Links Open in Other Pane, at the end of its
-// menu, is the pane's own "following" action.
+// on the separator while it is on, and Compare Panes, with its bar over the first pane.
+// Each pane's Links Open in Other Pane, at the end of its menu, is the pane's own
+// "following" action.
 #include "mainwindow/frm_main.h"
+#include "mainwindow/key_table.h"
+#include "platform/theme.h"
 
 namespace zlv {
 
@@ -23,5 +26,27 @@ void frmMain::ConnectLinkedReading() {
 }
 
 void frmMain::LinkScrolling_Click() { mnuLinkScrolling->SetChecked(!mnuLinkScrolling->Checked()); }
+
+void frmMain::ConnectComparing() {
+  compare_ = std::make_unique<ComparePanes>(WB1, WB2, *linked_scroll_);
+  mnuComparePanes = &mnuOptions->AddCheckItem("mnuComparePanes", "&Compare Panes");
+  mnuComparePanes->ShowKeys(MenuKeysOf("win.compare-panes"));
+  mnuComparePanes->signal_click().connect([this] { ComparePanes_Click(); });
+  compareBar_ = std::make_unique<CompareBar>([this] { PreviousDifference(); }, [this] { NextDifference(); },
+                                             [this] { mnuComparePanes->SetChecked(false); });
+  compareBar_->set_visible(false);
+  compare_->signal_state().connect([this](const std::string& state) { compareBar_->Say(state); });
+  // Over the first pane's page, clear of the find bar in its other corner.
+  client.PutOver(*compareBar_, WB1.widget(), OverPlace::TopLeft);
+  mnuComparePanes->signal_checked_changed().connect([this](bool on) {
+    compare_->SetOn(on, DarkTheme(*this));
+    compareBar_->set_visible(on);
+  });
+  OnThemeChange(*this, [this] { compare_->SetDark(DarkTheme(*this)); });
+}
+
+void frmMain::ComparePanes_Click() { mnuComparePanes->SetChecked(!mnuComparePanes->Checked()); }
+void frmMain::NextDifference() { compare_->Next(); }
+void frmMain::PreviousDifference() { compare_->Previous(); }
 
 }  // namespace zlv

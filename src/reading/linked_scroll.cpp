@@ -6,16 +6,15 @@
 #include <cmath>
 #include <string>
 
+#include "engine/own_world.h"
 #include "engine/web_browser.h"
 
 namespace zlv {
 namespace {
 
-// The world the program's own scripts run in, out of the page's reach.
-constexpr char kWorld[] = "zelvane";
 constexpr char kHandler[] = "zelvaneScroll";
 
-// Reports [kind, top, scrollable]: kind 0 for a scroll, 1 for a change of size only.
+// Reports [kind, top, scrollable, view height]: kind 0 for a scroll, 1 for a change of size only.
 // A scroll asked for by the program is remembered and its own scroll event not reported.
 constexpr char kReporter[] = R"JS((() => {
   if (window.__zelvaneLink) return;
@@ -24,7 +23,7 @@ constexpr char kReporter[] = R"JS((() => {
     if (!s) return;
     try {
       window.webkit.messageHandlers.zelvaneScroll.postMessage(
-          [kind, window.scrollY, Math.max(0, s.scrollHeight - window.innerHeight)]);
+          [kind, window.scrollY, Math.max(0, s.scrollHeight - window.innerHeight), window.innerHeight]);
     } catch (e) {}
   };
   let asked = null;
@@ -55,21 +54,6 @@ constexpr char kReporter[] = R"JS((() => {
   };
 })();)JS";
 
-void RunInOwnWorld(WebKitWebView* view, const std::string& script) {
-  webkit_web_view_evaluate_javascript(
-      view, script.c_str(), -1, kWorld, nullptr, nullptr,
-      +[](GObject* source, GAsyncResult* result, gpointer) {
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        if (value) g_object_unref(value);
-        if (error) {
-          // A page still without a document takes the reporter at its next load.
-          g_debug("linked_scroll.cpp: webkit_web_view_evaluate_javascript: %s", error->message);
-          g_error_free(error);
-        }
-      },
-      nullptr);
-}
 
 bool SameAddress(const std::string& a, const std::string& b) {
   if (a.empty()) return false;
@@ -103,12 +87,12 @@ void LinkedScroll::Watch(WebKitWebView* view) {
   for (const Watched& w : watched_)
     if (w.view == view) return;
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
-  if (!webkit_user_content_manager_register_script_message_handler(manager, kHandler, kWorld)) {
+  if (!webkit_user_content_manager_register_script_message_handler(manager, kHandler, kOwnWorld)) {
     g_warning("linked_scroll.cpp: webkit_user_content_manager_register_script_message_handler refused");
     return;
   }
   WebKitUserScript* script = webkit_user_script_new_for_world(kReporter, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, kWorld,
+                                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, kOwnWorld,
                                                               nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   const gulong handler = g_signal_connect(manager, "script-message-received::zelvaneScroll", G_CALLBACK(OnMessage), this);
@@ -124,7 +108,7 @@ void LinkedScroll::UnwatchAll() {
     g_signal_handler_disconnect(manager, w.handler);
     webkit_user_content_manager_remove_script(manager, w.script);
     webkit_user_script_unref(w.script);
-    webkit_user_content_manager_unregister_script_message_handler(manager, kHandler, kWorld);
+    webkit_user_content_manager_unregister_script_message_handler(manager, kHandler, kOwnWorld);
     RunInOwnWorld(w.view, "if (window.__zelvaneLink) window.__zelvaneLink.off();");
     g_object_unref(w.view);
   }
@@ -152,13 +136,19 @@ void LinkedScroll::Reported(WebKitWebView* view, JSCValue* value) {
     g_object_unref(item);
     return n;
   };
-  const double kind = number(0), top = number(1), scrollable = number(2);
+  const double kind = number(0), top = number(1), scrollable = number(2), height = number(3);
   if (!std::isfinite(scrollable)) return;
   scrollable_[from] = std::max(0.0, scrollable);
+  if (std::isfinite(height)) view_[from] = std::max(0.0, height);
   if (kind != 0) return;
   const int to = 1 - from;
+  std::optional<double> target;
+  if (placer_ && std::isfinite(top) && scrollable_[to] > 0) {
+    if (const std::optional<double> placed = placer_(from, top, view_[from], view_[to]))
+      target = std::clamp(*placed, 0.0, scrollable_[to]);
+  }
   const bool same = SameAddress(panes_[from]->CommittedURL(), panes_[to]->CommittedURL());
-  const std::optional<double> target = FollowerTop({top, scrollable_[from]}, scrollable_[to], same);
+  if (!target) target = FollowerTop({top, scrollable_[from]}, scrollable_[to], same);
   if (!target) return;
   RunInOwnWorld(panes_[to]->view(), "if (window.__zelvaneLink) window.__zelvaneLink.go(" + std::to_string(*target) + ");");
 }

@@ -8,6 +8,8 @@
 #include <webkit/webkit.h>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "reading/scroll_share.h"
@@ -26,6 +28,11 @@ class LinkedScroll {
   bool On() const { return on_; }
   // Off leaves both pages where they are.
   void SetOn(bool on);
+  // Where the follower goes instead of the same share of its page: from the leading
+  // pane, its top and both views' heights, the follower's top (held within its page
+  // here), or nullopt for the same share. None by default.
+  using Placer = std::function<std::optional<double>(int from, double top, double view, double otherView)>;
+  void SetPlacer(Placer placer) { placer_ = std::move(placer); }
 
  private:
   struct Watched {
@@ -42,6 +49,8 @@ class LinkedScroll {
 
   std::array<WebBrowser*, 2> panes_;
   std::array<double, 2> scrollable_{0, 0};
+  std::array<double, 2> view_{0, 0};  // each page's view height, as last reported
+  Placer placer_;
   std::vector<Watched> watched_;
   bool on_ = false;
 };

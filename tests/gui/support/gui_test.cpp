@@ -180,14 +180,14 @@ unsigned long XWindowOf(GdkSurface* surface) {
   return gdk_x11_surface_get_xid(surface);
 }
 
-std::string RunScript(WebKitWebView* view, const std::string& script) {
+std::string RunScript(WebKitWebView* view, const std::string& script, const char* world) {
   struct Call {
     std::string out;
     bool done = false;
   };
   auto call = std::make_shared<Call>();
   webkit_web_view_evaluate_javascript(
-      view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      view, script.c_str(), -1, world, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::shared_ptr<Call>> held(static_cast<std::shared_ptr<Call>*>(data));
         Call& c = **held;

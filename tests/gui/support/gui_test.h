@@ -61,8 +61,8 @@ unsigned long XWindowOf(const Gtk::Window& window);
 // The X window id of a surface (a popover's, a menu's).
 unsigned long XWindowOf(GdkSurface* surface);
 // Runs a script in the view's page and waits for its result as text ("" when it gave
-// none or failed).
-std::string RunScript(WebKitWebView* view, const std::string& script);
+// none or failed); in the page's own world, or in the named one.
+std::string RunScript(WebKitWebView* view, const std::string& script, const char* world = nullptr);
 // The pixels of an area of an X window on the test's display, as the server shows them,
 // 0xRRGGBB row by row; empty when they cannot be read.
 std::vector<uint32_t> WindowPixels(unsigned long window, int x, int y, int width, int height);
