@@ -51,6 +51,8 @@ std::string SafeFileName(const std::string& suggested) {
     while (hidden > 0 && (clean[hidden - 1] == ' ' || clean[hidden - 1] == '.')) --hidden;
     if (hidden < dot) clean = clean.substr(0, hidden) + "_" + clean.substr(dot);
   }
+  // A name a command line would take for an option ("-rf") once the user passes it on.
+  if (!clean.empty() && clean[0] == '-') clean[0] = '_';
   if (clean.size() > kMaxNameBytes) {
     const size_t ext = ExtensionStart(clean);
     const std::string extension = clean.size() - ext < kMaxNameBytes / 2 ? clean.substr(ext) : "";

@@ -45,9 +45,17 @@ std::string ReserveName(const std::string& folder, const std::string& name) {
   return "";
 }
 
+std::string BaseName(const std::string& path) {
+  gchar* base = g_path_get_basename(path.c_str());
+  std::string out = base;
+  g_free(base);
+  return out;
+}
+
 void Place(WebKitDownload* download, const std::string& name) {
   const std::string path = ReserveName(DownloadFolder(), name);
-  signal_download_placed().emit(download, name);
+  // Listed by the name the file has on disk ("report (1).txt"), which the user looks for.
+  signal_download_placed().emit(download, path.empty() ? name : BaseName(path));
   if (path.empty()) {
     signal_download_failed().emit(download, "No file could be made in " + DownloadFolder());
     webkit_download_cancel(download);
@@ -70,9 +78,7 @@ void AskWhere(WebKitDownload* download, const std::string& name) {
   ChooseSavePlace(view ? WindowOf(GTK_WIDGET(view)) : nullptr, "Save As", base, {{extension.empty() ? "All Files" : "As it is (*" + extension + ")", extension}},
                   [download](std::optional<SavePlace> place) {
                     if (place) {
-                      gchar* shown = g_path_get_basename(place->path.c_str());
-                      signal_download_placed().emit(download, shown);
-                      g_free(shown);
+                      signal_download_placed().emit(download, BaseName(place->path));
                       webkit_download_set_allow_overwrite(download, TRUE);
                       webkit_download_set_destination(download, place->path.c_str());
                     } else {
@@ -101,7 +107,7 @@ gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
   if (host.empty()) host = "A page";
   g_object_ref(download);
   AskForPageOnce(view, PageQuestion::Download, "Download", host + " wants to download " + name, "Save", "Cancel",
-                 [download, name](bool save) {
+                 [download, name](bool save, bool) {
                    if (save)
                      Place(download, name);
                    else

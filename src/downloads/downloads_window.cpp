@@ -6,11 +6,15 @@
 #include <gtkmm/separator.h>
 
 #include <glib/gstdio.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include "downloads/download_names.h"
 #include "downloads/downloads.h"
+#include "platform/accessible.h"
 #include "platform/window_frame.h"
+#include "platform/x11_window.h"
 
 namespace zlv {
 
@@ -18,7 +22,7 @@ struct DownloadsWindow::Row {
   Gtk::Box box{Gtk::Orientation::VERTICAL, 4};
   Gtk::Label name, status;
   Gtk::ProgressBar progress;
-  Gtk::Box buttons{Gtk::Orientation::HORIZONTAL, 6};  // the status, then the buttons
+  Gtk::Box buttons{Gtk::Orientation::HORIZONTAL, 6};
   Gtk::Button cancel{"Cancel"}, folder{"Open Folder"};
   std::string destination;
   bool done = false;
@@ -26,6 +30,20 @@ struct DownloadsWindow::Row {
 };
 
 namespace {
+
+// Wide enough for a name and its status at any font size; a longer one wraps rather
+// than being cut.
+constexpr int kTextChars = 44, kTextMaxChars = 64;
+// Lines of text the list has room for before it scrolls.
+constexpr int kRowsShown = 14;
+
+void WrapText(Gtk::Label& label) {
+  label.set_xalign(0);
+  label.set_wrap(true);
+  label.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+  label.set_width_chars(kTextChars);
+  label.set_max_width_chars(kTextMaxChars);
+}
 
 std::string Size(guint64 bytes) {
   gchar* s = g_format_size(bytes);
@@ -61,14 +79,53 @@ DownloadsWindow::DownloadsWindow() {
   set_name("Downloads");
   set_title("Downloads");
   set_icon_name("zelvane");
-  set_default_size(520, 300);
   set_hide_on_close(true);
   CentreOverOwner(*this);
   list_.set_margin(10);
   list_.set_spacing(8);
+  SetAccessibleRole(list_, Gtk::Accessible::Role::LIST);
+  SetAccessibleName(list_, "Downloads");
+  empty_.set_name("DownloadsEmpty");
+  WrapText(empty_);
+  empty_.set_justify(Gtk::Justification::CENTER);
+  empty_.set_xalign(0.5);
+  empty_.set_vexpand(true);
+  list_.append(empty_);
+  // As tall as its rows, up to the screen's room; a longer list scrolls.
   scroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+  scroll_.set_propagate_natural_width(true);
+  scroll_.set_propagate_natural_height(true);
+  scroll_.set_vexpand(true);
   scroll_.set_child(list_);
-  set_child(scroll_);
+  SetAccessibleName(scroll_, "Downloads list");
+  close_.set_name("DownloadsClose");
+  close_.set_halign(Gtk::Align::END);
+  close_.set_margin(10);
+  close_.signal_clicked().connect([this] { close(); });
+  outer_.append(scroll_);
+  outer_.append(*Gtk::make_managed<Gtk::Separator>());
+  outer_.append(close_);
+  set_child(outer_);
+  set_default_widget(close_);
+  signal_show().connect([this] { FitWorkArea(); });
+}
+
+void DownloadsWindow::FitWorkArea() {
+  // Room for a few rows at the font in use, opening before the first row is there.
+  const Pango::FontMetrics metrics = get_pango_context()->get_metrics(get_pango_context()->get_font_description());
+  const int line = (metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+  int height = kRowsShown * line;
+  if (const auto area = WorkAreaAt(*this, std::nullopt)) {
+    // Room for the Close button, the frame and the window manager's caption.
+    const int room = static_cast<int>(area->height / 15) - 4 * line - 80;
+    const int across = static_cast<int>(area->width / 15) - 40;
+    if (room > 0) {
+      scroll_.set_max_content_height(room);
+      height = std::min(height, room);
+    }
+    if (across > 0) scroll_.set_max_content_width(across);
+  }
+  scroll_.set_min_content_height(height);
 }
 
 void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
@@ -76,26 +133,27 @@ void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
   auto* row = new Row();
   g_object_ref(download);
   rows_[download] = row;
+  empty_.set_visible(false);
   row->runs = RunsWhenOpened(name);
   // Marked, so the user knows opening it would run it.
   row->name.set_text(row->runs ? "\u26A0 " + name : name);
   if (row->runs) row->name.set_tooltip_text("Opening this file may run it as a program");
-  row->name.set_xalign(0);
-  row->name.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+  WrapText(row->name);
   row->name.add_css_class("heading");
-  row->status.set_xalign(0);
-  row->status.add_css_class("dim-label");
-  row->status.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+  // In the text's own colour: a dimmed status is too faint to read.
+  WrapText(row->status);
   row->status.set_text("Starting\u2026");
-  row->status.set_hexpand(true);
-  row->buttons.append(row->status);
+  SetAccessibleRole(row->box, Gtk::Accessible::Role::LIST_ITEM);
+  SetAccessibleName(row->box, name);
+  row->buttons.set_halign(Gtk::Align::END);
   row->buttons.append(row->cancel);
   row->buttons.append(row->folder);
   row->folder.set_sensitive(false);
   row->box.append(row->name);
   row->box.append(row->progress);
+  row->box.append(row->status);
   row->box.append(row->buttons);
-  if (list_.get_first_child()) list_.append(*Gtk::make_managed<Gtk::Separator>());
+  if (rows_.size() > 1) list_.append(*Gtk::make_managed<Gtk::Separator>());
   list_.append(row->box);
 
   row->cancel.signal_clicked().connect([download] { webkit_download_cancel(download); });
@@ -109,14 +167,15 @@ void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
   g_signal_connect(download, "created-destination", G_CALLBACK(OnCreated), this);
   g_signal_connect(download, "finished", G_CALLBACK(OnFinished), this);
   g_signal_connect(download, "failed", G_CALLBACK(OnFailed), this);
-  // Opened over the window whose page started the download.
+  // Opened over the window whose page started the download, leaving the keyboard where
+  // the user is typing.
   if (!get_visible()) {
     WebKitWebView* view = webkit_download_get_web_view(download);
     GtkRoot* root = view ? gtk_widget_get_root(GTK_WIDGET(view)) : nullptr;
     if (root && GTK_IS_WINDOW(root) && GTK_WINDOW(root) != gobj())
       gtk_window_set_transient_for(gobj(), GTK_WINDOW(root));
+    ShowWithoutFocus(*this);
   }
-  present();
 }
 
 std::string DownloadsWindow::NameOf(WebKitDownload* download) const {

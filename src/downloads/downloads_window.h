@@ -1,7 +1,11 @@
 #pragma once
 // The "Downloads" window: each download with its progress, its result and its place;
-// one can be cancelled, and the folder it went to opened.
+// one can be cancelled, and the folder it went to opened. It shows itself without
+// taking the keyboard, says "No downloads yet" while there are none, and closes with
+// its Close button ("DownloadsClose").
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 #include <webkit/webkit.h>
@@ -17,7 +21,8 @@ class DownloadsWindow : public Gtk::Window {
   // From now on every download the model places is listed here (the window made and
   // shown with the first); once, before the first download.
   static void Listen();
-  // A download with its destination chosen: listed, and the window shown.
+  // A download with its destination chosen: listed under the name of its file, and
+  // the window shown (without the keyboard) if it was not.
   void Add(WebKitDownload* download, const std::string& name);
   void SetFailed(WebKitDownload* download, const std::string& why);
 
@@ -34,9 +39,14 @@ class DownloadsWindow : public Gtk::Window {
   static void OnFinished(WebKitDownload*, gpointer self);
   static void OnFailed(WebKitDownload*, GError*, gpointer self);
   static void OnCreated(WebKitDownload*, gchar*, gpointer self);
+  // Never taller or wider than the work area of the monitor it is on.
+  void FitWorkArea();
 
+  Gtk::Box outer_{Gtk::Orientation::VERTICAL};
   Gtk::ScrolledWindow scroll_;
   Gtk::Box list_{Gtk::Orientation::VERTICAL};
+  Gtk::Label empty_{"No downloads yet"};
+  Gtk::Button close_{"Close"};
   std::map<WebKitDownload*, Row*> rows_;
 };
 

@@ -31,6 +31,10 @@ class PageHooks {
                                  GTlsCertificateFlags errors) = 0;
   // The page's web process is gone, for that reason: the view would stay blank.
   virtual void ShowStopped(const std::string& uri, const std::string& why) = 0;
+  // The address typed or chosen in a view with nothing to show is a file it cannot show,
+  // downloaded instead: the view would stay blank. `suggested`: the server's name for
+  // it, or "".
+  virtual void ShowDownloading(const std::string& suggested, const std::string& uri) = 0;
   // The page had requests refused in the last moments: it keeps asking, and what it
   // starts next may cancel a load the user asked for.
   virtual bool KeepsAsking() = 0;

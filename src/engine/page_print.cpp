@@ -19,9 +19,48 @@ void Keep(GtkPrintSettings* settings, GtkPageSetup* page_setup) {
   }
 }
 
+// The dialog belongs to the page it prints: another page in the view, the page's process
+// ending or the view going cancel it, and nothing of the old page is printed.
+struct Followed {
+  GtkDialog* dialog;
+  WebKitWebView* view;  // null once the view is gone
+};
+
+void CancelDialog(Followed* f) { gtk_dialog_response(f->dialog, GTK_RESPONSE_CANCEL); }
+
+constexpr const char kFollowedKey[] = "zelvane-followed";
+
+void ViewGone(gpointer data, GObject*) {
+  auto* f = static_cast<Followed*>(data);
+  f->view = nullptr;
+  // Not while the view is being finalized, which the print operation still refers to.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer dialog) -> gboolean {
+        if (auto* still = static_cast<Followed*>(g_object_get_data(G_OBJECT(dialog), kFollowedKey)))
+          CancelDialog(still);
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(f->dialog), g_object_unref);
+}
+
+void Unfollow(Followed* f) {
+  if (!f->view) return;
+  g_signal_handlers_disconnect_by_data(f->view, f);
+  g_object_weak_unref(G_OBJECT(f->view), ViewGone, f);
+  f->view = nullptr;
+}
+
 void OnResponse(GtkDialog* d, int response, gpointer data) {
   auto* op = static_cast<WebKitPrintOperation*>(data);
   auto* dialog = GTK_PRINT_UNIX_DIALOG(d);
+  // One answer only: the close below must not answer again.
+  g_signal_handlers_disconnect_by_data(d, op);
+  // Answered once: whatever its page does from now on is nothing to it.
+  if (auto* f = static_cast<Followed*>(g_object_steal_data(G_OBJECT(d), kFollowedKey))) {
+    Unfollow(f);
+    delete f;
+  }
   if (response == GTK_RESPONSE_OK) {
     GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
     if (GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog))
@@ -63,11 +102,19 @@ void RunPrintDialog(WebKitWebView* view, WebKitPrintOperation* operation) {
   gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
   g_object_ref(operation);
   g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), operation);
+  auto* followed = new Followed{GTK_DIALOG(dialog), view};
+  g_object_set_data(G_OBJECT(dialog), kFollowedKey, followed);
+  g_signal_connect_swapped(view, "load-changed", G_CALLBACK(+[](Followed* f, WebKitLoadEvent event) {
+                             if (event == WEBKIT_LOAD_COMMITTED) CancelDialog(f);
+                           }),
+                           followed);
+  g_signal_connect_swapped(view, "web-process-terminated", G_CALLBACK(CancelDialog), followed);
+  g_object_weak_ref(G_OBJECT(view), ViewGone, followed);
   // Hidden with the main window: answered as a cancel.
   g_signal_connect(dialog, "notify::visible", G_CALLBACK(+[](GObject* d, GParamSpec*, gpointer) {
                      if (!gtk_widget_get_visible(GTK_WIDGET(d))) gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
                    }),
-                   nullptr);
+                   operation);
   gtk_window_present(GTK_WINDOW(dialog));
 }
 

@@ -647,9 +647,10 @@ gboolean WebPage::OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate* certi
 // for, a download included, as is what the user typed or chose.
 gboolean WebPage::OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self) {
+  auto* b = static_cast<WebPage*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return b->DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
-  auto* b = static_cast<WebPage*>(self);
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -658,6 +659,33 @@ gboolean WebPage::OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* deci
   if (b->user_load_pending_) NoteUserAsked(view, uri);
   b->user_load_pending_ = false;
   return b->hooks_ && b->hooks_->DecideNavigation(decision, uri);
+}
+
+namespace {
+
+bool MarkedAsAttachment(WebKitURIResponse* response) {
+  SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+  const char* disposition = headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+  return disposition && g_ascii_strncasecmp(disposition, "attachment", 10) == 0;
+}
+
+}  // namespace
+
+// A response the engine cannot show is downloaded as one marked as an attachment is,
+// rather than dropped without a word. A pane that had nothing to show says so.
+bool WebPage::DecideResponse(WebKitResponsePolicyDecision* decision) {
+  WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+  const bool shown = webkit_response_policy_decision_is_mime_type_supported(decision);
+  const bool attachment = MarkedAsAttachment(response);
+  if (shown && !attachment) return false;
+  if (!shown) webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+  if (webkit_response_policy_decision_is_main_frame_main_resource(decision) && hooks_ &&
+      (committed_uri_.empty() || committed_uri_ == "about:blank")) {
+    const char* suggested = webkit_uri_response_get_suggested_filename(response);
+    const char* uri = webkit_uri_response_get_uri(response);
+    hooks_->ShowDownloading(suggested && *suggested ? suggested : "", uri ? uri : "");
+  }
+  return !shown;  // an attachment the engine shows goes its own way to a download
 }
 
 }  // namespace zlv

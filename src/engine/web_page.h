@@ -76,6 +76,7 @@ class WebPage {
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
   static gboolean OnTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer self);
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  bool DecideResponse(WebKitResponsePolicyDecision* decision);
   // Back and forward as they stand, when they changed since the last report or `always`.
   void ReportCommandState(bool always = false);
   void ReportProgress();

@@ -42,14 +42,21 @@ std::string Template() {
 std::string ErrorPageHtml(const ErrorPage& page) {
   std::string html = Template();
   const bool stopped = page.kind == ErrorPageKind::Stopped;
+  const bool downloading = page.kind == ErrorPageKind::Downloading;
   const bool unsafe = page.kind == ErrorPageKind::Untrusted && !page.continueURI.empty();
-  const std::string title = stopped ? "Page stopped" : page.title;
-  const std::string heading = stopped ? "This page stopped" : page.title;
-  const std::string reason = stopped ? "The page stopped because " + page.reason +
-                                           ". Choose Refresh in this pane's menu to load it again."
-                                     : page.reason;
+  std::string title = stopped ? "Page stopped" : page.title;
+  std::string heading = stopped ? "This page stopped" : page.title;
+  std::string reason = stopped ? "The page stopped because " + page.reason +
+                                     ". Choose Refresh in this pane's menu to load it again."
+                               : page.reason;
+  if (downloading) {
+    title = "Downloading " + page.title;
+    heading = page.title;
+    reason = "This address leads to a file that cannot be shown here, so it is downloaded instead. "
+             "The Downloads window (File, Downloads, or Ctrl+Shift+Y) shows where it goes.";
+  }
   std::string actions;
-  if (!stopped) {
+  if (!stopped && !downloading) {
     actions = "<a class=\"button\" id=\"retry\" href=\"" + Escape(page.retryURI) + "\">Try Again</a>";
     if (page.canGoBack)
       actions += "<a class=\"button plain\" id=\"back\" href=\"javascript:history.back()\">Back</a>";

@@ -73,6 +73,16 @@ void LoadGuard::ShowStopped(const std::string& uri, const std::string& why) {
   page_.ShowOwnPage(ErrorPageHtml(e), uri);
 }
 
+void LoadGuard::ShowDownloading(const std::string& name, const std::string& uri) {
+  ErrorPage e;
+  e.kind = ErrorPageKind::Downloading;
+  e.title = name;
+  e.address = WithoutPassword(uri);
+  // Not at the file's address: a Refresh, or the pages kept for the next start, would
+  // download it again.
+  page_.ShowOwnPage(ErrorPageHtml(e), "about:blank");
+}
+
 bool LoadGuard::DecideNavigation(WebKitPolicyDecision* decision, const std::string& uri) {
   Exemption& ex = exemption_;
   if (ex.certificate && uri.find(kContinuePath + ex.token) != std::string::npos) {
@@ -96,7 +106,7 @@ bool LoadGuard::AskBeforeSendingCredentials(WebKitPolicyDecision* decision, cons
                                "? The address carries a user name" + (parts->hasPassword ? " and a password" : "") +
                                " that will be sent to " + parts->host + ".";
   AskForPageOnce(page_.view(), PageQuestion::SignIn, "Sign in", question, "Sign In", "Cancel",
-                 [this, alive = std::weak_ptr<bool>(alive_), uri](bool send) {
+                 [this, alive = std::weak_ptr<bool>(alive_), uri](bool send, bool) {
                    if (!send || alive.expired()) return;
                    approved_credentials_ = uri;
                    page_.LoadUserAddress(uri);

@@ -23,6 +23,8 @@ class LoadGuard {
   bool LoadFailed(const std::string& uri, const GError* error);
   bool CertificateFailed(const std::string& uri, GTlsCertificate* certificate, GTlsCertificateFlags errors);
   void ShowStopped(const std::string& uri, const std::string& why);
+  // The view, which had nothing to show, got a file to download: our page says so.
+  void ShowDownloading(const std::string& name, const std::string& uri);
 
  private:
   bool AskBeforeSendingCredentials(WebKitPolicyDecision* decision, const std::string& uri);

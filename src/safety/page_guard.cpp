@@ -56,15 +56,13 @@ gboolean OnPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpo
     return TRUE;
   }
   g_object_ref(request);
-  // A request refused at once, because another waits, is not the user's answer.
-  auto refusedAtOnce = std::make_shared<bool>(true);
   AskForPageOnce(view, PageQuestion::Permission, "Permission", host + " wants to " + what + ".", "Allow",
-                 "Don't Allow", [request, key, refusedAtOnce](bool allow) {
-                   if (!*refusedAtOnce) Answers()[key] = allow;
+                 "Don't Allow", [request, key](bool allow, bool byUser) {
+                   // Only the user's own answer holds for the host.
+                   if (byUser) Answers()[key] = allow;
                    allow ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
                    g_object_unref(request);
                  });
-  *refusedAtOnce = false;
   return TRUE;
 }
 
@@ -72,6 +70,7 @@ gboolean OnPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpo
 
 void GuardPage(WebKitWebView* view) {
   g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
+  WatchPageQuestions(view);
   g_signal_connect(view, "permission-request", G_CALLBACK(OnPermission), nullptr);
 }
 

@@ -91,10 +91,13 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
   else
     w->present();
   return {[given, note](const std::string& text) {
-    if (*given) return;
-    note->set_text(text);
-    note->set_visible(!text.empty());
-  }};
+            if (*given) return;
+            note->set_text(text);
+            note->set_visible(!text.empty());
+          },
+          [given, finish] {
+            if (!*given) finish(false);
+          }};
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ void AskForPage(Gtk::Widget* near, const std::string& title, const std::string& 
 struct PagePromptNote {
   // Sets the note's text; does nothing once the question is answered.
   std::function<void(const std::string&)> set;
+  // Takes the question away, answered no, as when its page is gone; does nothing once
+  // it is answered.
+  std::function<void()> close;
 };
 PagePromptNote AskForPageQuietly(Gtk::Widget* near, const std::string& title, const std::string& question,
                                  const std::string& yes, const std::string& no,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "safety/page_prompt.h"
 
@@ -13,6 +14,7 @@ constexpr size_t kKinds = 4;
 
 struct Kind {
   bool waiting = false;
+  bool closing = false;  // taken away because its page went
   bool noMore = false;  // until the view's next page
   int refused = 0;      // while this question waits, or since "no more"
   int refusedInAll = 0;
@@ -27,11 +29,93 @@ struct State {
   gint64 lastRefused = 0;
   // Answers can come after the view is gone.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  WebKitScriptDialog* scriptDialog = nullptr;
+  WebKitAuthenticationRequest* signIn = nullptr;
 };
 
-void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void DropSignIn(State& s) {
+  if (!s.signIn) return;
+  g_signal_handlers_disconnect_by_data(s.signIn, &s);
+  g_object_unref(s.signIn);
+  s.signIn = nullptr;
+}
+
+// The engine draws its script dialog inside the view; once the script has its answer,
+// any of the dialog's buttons only takes the drawing away.
+void TakeAwayDrawnDialog(GtkWidget* view) {
+  for (GtkWidget* c = gtk_widget_get_first_child(view); c; c = gtk_widget_get_next_sibling(c)) {
+    if (g_strcmp0(G_OBJECT_TYPE_NAME(c), "WebKitScriptDialogImpl") != 0) continue;
+    std::vector<GtkWidget*> stack = {c};
+    while (!stack.empty()) {
+      GtkWidget* w = stack.back();
+      stack.pop_back();
+      if (GTK_IS_BUTTON(w)) {
+        gtk_widget_activate(w);
+        return;
+      }
+      for (GtkWidget* k = gtk_widget_get_first_child(w); k; k = gtk_widget_get_next_sibling(k)) stack.push_back(k);
+    }
+  }
+}
+
+// Everything the page asked and still waits for is answered no and closed.
+void CloseAll(WebKitWebView* view, State& s) {
+  for (Kind& k : s.kinds)
+    if (k.waiting && k.note.close) {
+      k.closing = true;
+      auto close = k.note.close;
+      close();
+      k.closing = false;
+    }
+  if (s.scriptDialog) {
+    WebKitScriptDialog* dialog = s.scriptDialog;
+    s.scriptDialog = nullptr;
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+    webkit_script_dialog_close(dialog);
+    webkit_script_dialog_unref(dialog);
+    if (view) TakeAwayDrawnDialog(GTK_WIDGET(view));
+  }
+  if (s.signIn) {
+    WebKitAuthenticationRequest* request = s.signIn;
+    s.signIn = nullptr;
+    g_signal_handlers_disconnect_by_data(request, &s);
+    webkit_authentication_request_cancel(request);
+    g_object_unref(request);
+  }
+}
+
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
-  for (Kind& k : static_cast<State*>(data)->kinds) k.noMore = false;
+  auto* state = static_cast<State*>(data);
+  // A new page: the old one's questions go with it.
+  CloseAll(view, *state);
+  for (Kind& k : state->kinds) k.noMore = false;
+}
+
+void OnProcessEnded(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+  CloseAll(view, *static_cast<State*>(data));
+}
+
+gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+  auto* s = static_cast<State*>(data);
+  if (s->scriptDialog) webkit_script_dialog_unref(s->scriptDialog);
+  s->scriptDialog = webkit_script_dialog_ref(dialog);
+  return FALSE;  // the engine shows it
+}
+
+gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
+  auto* s = static_cast<State*>(data);
+  DropSignIn(*s);
+  s->signIn = WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(request));
+  // Answered or given up by the engine: nothing left to close.
+  for (const char* done : {"authenticated", "cancelled"})
+    g_signal_connect(request, done, G_CALLBACK(+[](WebKitAuthenticationRequest*, gpointer data) {
+                       DropSignIn(*static_cast<State*>(data));
+                     }),
+                     s);
+  return FALSE;  // the engine shows its sheet
 }
 
 State& StateOf(WebKitWebView* view) {
@@ -41,9 +125,11 @@ State& StateOf(WebKitWebView* view) {
     g_object_set_data_full(G_OBJECT(view), kStateKey, state, [](gpointer p) {
       auto* s = static_cast<State*>(p);
       *s->alive = false;
+      CloseAll(nullptr, *s);
       delete s;
     });
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), state);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnProcessEnded), state);
   }
   return *state;
 }
@@ -54,8 +140,15 @@ std::string RefusedNote(int n) {
 
 }  // namespace
 
+void WatchPageQuestions(WebKitWebView* view) {
+  State& state = StateOf(view);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), &state);
+  g_signal_connect(view, "authenticate", G_CALLBACK(OnAuthenticate), &state);
+}
+
 void AskForPageOnce(WebKitWebView* view, PageQuestion kind, const std::string& title, const std::string& question,
-                    const std::string& yes, const std::string& no, std::function<void(bool)> answer) {
+                    const std::string& yes, const std::string& no,
+                    std::function<void(bool, bool)> answer) {
   State& state = StateOf(view);
   Kind& k = state.kinds[static_cast<size_t>(kind)];
   if (k.waiting || k.noMore) {
@@ -63,24 +156,28 @@ void AskForPageOnce(WebKitWebView* view, PageQuestion kind, const std::string& t
     ++k.refusedInAll;
     state.lastRefused = g_get_monotonic_time();
     if (k.waiting && k.note.set) k.note.set(RefusedNote(k.refused));
-    answer(false);
+    answer(false, false);
     return;
   }
   k.waiting = true;
   k.refused = 0;
+  // A "no" to what the page itself wants holds until it navigates; a sign-in is the
+  // user's own address, which the user may try again.
+  const bool noHolds = kind == PageQuestion::Permission || kind == PageQuestion::Download;
   k.note = AskForPageQuietly(Glib::wrap(GTK_WIDGET(view)), title, question, yes, no,
-                             [&k, alive = std::weak_ptr<bool>(state.alive), answer = std::move(answer)](bool y,
-                                                                                                        bool noMore) {
+                             [&k, noHolds, alive = std::weak_ptr<bool>(state.alive),
+                              answer = std::move(answer)](bool y, bool noMore) {
                                const auto living = alive.lock();
+                               const bool byUser = living && *living && !k.closing;
                                if (living && *living) {
                                  k.waiting = false;
                                  k.note = {};
-                                 if (noMore) {
+                                 if (byUser && (noMore || (!y && noHolds))) {
                                    k.noMore = true;
                                    k.refused = 0;
                                  }
                                }
-                               answer(y);
+                               answer(y, byUser);
                              });
 }
 

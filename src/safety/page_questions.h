@@ -12,10 +12,19 @@ enum class PageQuestion { Download, SignIn, Permission, Resend };
 
 // Asks over the view's window, without taking the keyboard. While a question of that
 // kind from the view waits, or after the user chose "Don't allow more from this page"
-// (until the view's next page), the request is refused at once and counted, never
-// queued: `answer` then runs with false before this returns.
+// or answered a permission or a download no (until the view's next page), the request
+// is refused at once and counted, never queued: `answer` then runs with false before
+// this returns. A question whose page goes is answered false. `byUser`: the answer is
+// the user's, not one given because the page went or asked too often.
 void AskForPageOnce(WebKitWebView* view, PageQuestion kind, const std::string& title, const std::string& question,
-                    const std::string& yes, const std::string& no, std::function<void(bool)> answer);
+                    const std::string& yes, const std::string& no,
+                    std::function<void(bool yes, bool byUser)> answer);
+
+// From now on the view's script dialogs and sign-in sheets (which the engine draws in
+// the view) are closed with their page, as its questions are: when another page
+// commits in the view, when its web process ends and when the view goes, everything
+// the page asked is answered no and taken away. Once, for every view of the program.
+void WatchPageQuestions(WebKitWebView* view);
 
 // The view's page had a request refused in the last moments: it keeps asking, and what
 // it starts next may cancel a load the user asked for.

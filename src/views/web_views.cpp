@@ -2,6 +2,7 @@
 
 #include <gtkmm/eventcontrollerfocus.h>
 
+#include "downloads/download_names.h"
 #include "downloads/downloads.h"
 #include "downloads/downloads_window.h"
 #include "downloads/save_page.h"
@@ -30,6 +31,16 @@ class ProgramPage : public PageHooks {
     return guard_.CertificateFailed(uri, certificate, errors);
   }
   void ShowStopped(const std::string& uri, const std::string& why) override { guard_.ShowStopped(uri, why); }
+  void ShowDownloading(const std::string& suggested, const std::string& uri) override {
+    std::string name = suggested;
+    if (name.empty()) {
+      // The address's last part, as the engine names such a download.
+      gchar* path = g_uri_unescape_string(uri.substr(0, uri.find_first_of("?#")).c_str(), nullptr);
+      name = path ? path : "";
+      g_free(path);
+    }
+    guard_.ShowDownloading(SafeFileName(name), uri);
+  }
   bool KeepsAsking() override { return PageKeepsAsking(page_.view()); }
   WebKitWebView* OpenWindow(const std::vector<LinkCommand>& linkCommands) override {
     return OpenPopupWindow(page_.view(), linkCommands);

@@ -1,6 +1,8 @@
 // Downloads against a loopback server: the user's files are never touched, server names
 // cannot leave the download folder, and a download no one asked for asks first.
 #include <glib/gstdio.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
 
 #include <set>
 
@@ -29,6 +31,31 @@ bool WaitForFile(const std::string& path, const std::string& content) {
 }
 
 }  // namespace
+
+// Before the first download the window says so, rather than showing nothing; its Close
+// button closes it. Runs first, while nothing has been downloaded.
+TEST(Downloads, AnEmptyWindowSaysNoDownloadsYetAndCloses) {
+  ASSERT_TRUE(DownloadsWindow::Get().Rows().empty());
+  DownloadsWindow& list = DownloadsWindow::Get();
+  list.present();
+  ASSERT_TRUE(WaitUntil([&] { return list.get_mapped(); }));
+  auto* empty = dynamic_cast<Gtk::Label*>(zlv_test::FindNamed(&list, "DownloadsEmpty"));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->is_drawable());
+  EXPECT_EQ(empty->get_text(), "No downloads yet");
+  auto* close = dynamic_cast<Gtk::Button*>(zlv_test::FindNamed(&list, "DownloadsClose"));
+  ASSERT_NE(close, nullptr);
+  close->activate();
+  EXPECT_TRUE(WaitUntil([&] { return !list.get_visible(); }));
+  // The first download takes the words away.
+  LoopbackServer server;
+  server.Serve("/first", Attachment("first.txt", "1"));
+  BrowserWindow b;
+  b.wb.Navigate(server.URI("/first"));
+  ASSERT_TRUE(WaitForFile(g_downloads + "/first.txt", "1"));
+  ASSERT_TRUE(WaitUntil([&] { return list.get_mapped(); }));
+  EXPECT_FALSE(empty->get_visible());
+}
 
 TEST(Downloads, GoToTheDownloadFolderAndNeverOverAnExistingFile) {
   EXPECT_EQ(DownloadFolder(), g_downloads);
@@ -143,12 +170,89 @@ TEST(Downloads, ADownloadTheUserClickedStartsAtOnce) {
   EXPECT_EQ(zlv_test::ShownWindowNamed("PagePrompt"), nullptr);
 }
 
+// The row listing the file of that name (with the mark of a file that would run, or
+// without), null while there is none.
+WebKitDownload* ListedAs(const std::string& name) {
+  for (const auto& [download, row] : DownloadsWindow::Get().Rows()) {
+    const std::string listed = DownloadsWindow::Get().NameOf(download);
+    if (listed == name || listed == "\u26A0 " + name) return download;
+  }
+  return nullptr;
+}
+
+// What the engine cannot show comes as a file, whether or not the server marked it as an
+// attachment, typed or clicked; the list names each by the file it became.
+TEST(Downloads, WhatThePaneCannotShowIsSavedUnderTheNameOnDisk) {
+  LoopbackServer server;
+  server.Serve("/files/archive.zip", {"PK zipped", "application/zip"});
+  server.Serve("/files/blob.bin", {"raw bytes", "application/octet-stream"});
+  server.Serve("/exists", Attachment("exists.txt", "theirs"));
+  server.Serve("/links", {"<!DOCTYPE html><title>Links</title><body style=margin:0>"
+                          "<a id=a href=\"/files/archive.zip\" style=\"display:block;height:100vh\">Get it</a>"});
+  zlv_test::WriteFile(g_downloads + "/exists.txt", "mine");
+  const struct {
+    const char* how;  // typed into a pane with nothing to show, or a click on a link
+    const char* path;
+    const char* file;  // as written, and as listed
+    const char* body;
+  } cases[] = {
+      {"typed", "/files/archive.zip", "archive.zip", "PK zipped"},
+      {"typed", "/files/blob.bin", "blob.bin", "raw bytes"},
+      {"typed", "/files/archive.zip", "archive (1).zip", "PK zipped"},
+      {"link", "/files/archive.zip", "archive (2).zip", "PK zipped"},
+      {"typed", "/exists", "exists (1).txt", "theirs"},
+      {"typed", "/exists", "exists (2).txt", "theirs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + " " + c.path);
+    BrowserWindow b;
+    const std::string how = c.how;
+    if (how == "link") {
+      b.wb.Navigate(server.URI("/links"));
+      ASSERT_TRUE(b.WaitForTitle("Links"));
+      ASSERT_TRUE(b.Click());
+    } else {
+      b.wb.Navigate(server.URI(c.path));
+    }
+    EXPECT_TRUE(WaitForFile(g_downloads + "/" + c.file, c.body));
+    EXPECT_TRUE(WaitUntil([&] { return ListedAs(c.file) != nullptr; })) << "not listed as " << c.file;
+    EXPECT_EQ(zlv_test::ShownWindowNamed("PagePrompt"), nullptr) << "the user asked for it";
+    // The pane says what became of the address, or keeps the page the link was on.
+    const std::string title = how == "link" ? "Links" : std::string("Downloading ") + (c.path == std::string("/exists") ? "exists.txt" : c.path + 7);
+    EXPECT_TRUE(b.WaitForTitle(title)) << b.wb.LocationName();
+  }
+  EXPECT_EQ(ReadFile(g_downloads + "/exists.txt"), "mine");
+  ASSERT_NE(zlv_test::ShownWindowNamed("Downloads"), nullptr);
+}
+
+// Whatever mode the file came with, the finished download can run nothing when opened:
+// the engine's part file is made executable, as a server's archive can have it.
+TEST(Downloads, AFileThatArrivesExecutableEndsWithoutAnyExecuteBit) {
+  LoopbackServer server;
+  server.Serve("/tool", Attachment("tool.txt", std::string(200000, 'x')));
+  auto placed = signal_download_placed().connect([](WebKitDownload* download, const std::string&) {
+    g_signal_connect(download, "created-destination", G_CALLBACK(+[](WebKitDownload*, gchar* destination, gpointer) {
+                       for (const std::string& path : {std::string(destination), std::string(destination) + ".wkdownload"})
+                         g_chmod(path.c_str(), 0755);
+                     }),
+                     nullptr);
+  });
+  BrowserWindow b;
+  b.wb.Navigate(server.URI("/tool"));
+  const std::string saved = g_downloads + "/tool.txt";
+  ASSERT_TRUE(WaitForFile(saved, std::string(200000, 'x')));
+  WebKitDownload* download = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (download = ListedAs("tool.txt")) != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return DownloadsWindow::Get().StatusOf(download).rfind("Done", 0) == 0; }));
+  placed.disconnect();
+  GStatBuf st;
+  ASSERT_EQ(g_stat(saved.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 int main(int argc, char** argv) {
   zlv_test::InitGuiTests(argc, argv);
-  // The tests' own download folder, as a user's XDG settings name it.
-  g_downloads = zlv_test::MakeTempFolder("Downloads");
-  zlv_test::WriteFile(std::string(g_getenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs",
-                      "XDG_DOWNLOAD_DIR=\"" + g_downloads + "\"\n");
+  g_downloads = zlv_test::MakeDownloadFolder();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "downloads/downloads_window.h"
 #include "engine/web_session.h"
 #include "options/internet_options.h"
 #include "safety/page_questions.h"
@@ -153,6 +154,33 @@ TEST(PageFloods, OneClickOpensOneWindowAndOnePrintDialog) {
   for (Gtk::Window* w : Gtk::Window::list_toplevels())
     if (w->get_visible() && w->get_name() == "PrintDialog") w->hide();
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+}
+
+// A download shows the Downloads window over its page, and what the user is typing
+// elsewhere keeps the keyboard, at the first download and at the next.
+TEST(PageFloods, TheDownloadsWindowShowsItselfWithoutTakingTheKeyboard) {
+  EngineOptions options = InternetOptions::Get().Values();
+  options.downloadFolder = zlv_test::MakeTempFolder("Downloads");
+  InternetOptions::Get().Change(options);
+  LoopbackServer server;
+  server.Serve("/file.zip", {"zipped", "application/zip"});
+  BrowserWindow b;
+  Typing typing;
+  Gtk::Window& list = DownloadsWindow::Get();
+  for (const char* typed : {"abc", "def"}) {
+    SCOPED_TRACE(typed);
+    const size_t before = DownloadsWindow::Get().Rows().size();
+    b.wb.Navigate(server.URI("/file.zip"));
+    ASSERT_TRUE(WaitUntil([&] { return DownloadsWindow::Get().Rows().size() == before + 1 && list.get_mapped(); }));
+    Pump(0.5);  // what a window manager would do with the window, done
+    EXPECT_FALSE(list.is_active());
+    EXPECT_TRUE(typing.window.is_active());
+    ASSERT_TRUE(zlv_test::Xdo({"type", "--delay", "20", typed}));
+    EXPECT_TRUE(WaitUntil([&] { return std::string(typing.entry.get_text()).size() == before * 3 + 3; }, 5))
+        << typing.entry.get_text();
+  }
+  EXPECT_EQ(typing.entry.get_text(), "abcdef");
+  list.hide();
 }
 
 ZLV_GUI_TEST_MAIN()

@@ -29,6 +29,12 @@ TEST(DownloadNames, ServerNamesCannotLeaveTheFolderOrHide) {
       {"a\nb\tc\x7f.txt", "abc.txt"},
       {"bad\xff\xfe.txt", "bad\xef\xbf\xbd\xef\xbf\xbd.txt"},  // made valid UTF-8
       {"na\xc3\xafve.txt", "na\xc3\xafve.txt"},
+      // No name can be taken for a command's option.
+      {"-rf", "_rf"},
+      {"--help.txt", "_-help.txt"},
+      {"-", "_"},
+      {". -x.sh", "_x.sh"},
+      {"a-b.txt", "a-b.txt"},
   };
   for (const auto& [server, safe] : cases) EXPECT_EQ(SafeFileName(server), safe) << "[" << server << "]";
 }

@@ -89,6 +89,12 @@ std::string MakeTempFolder(const std::string& name) {
   return dir;
 }
 
+std::string MakeDownloadFolder() {
+  const std::string folder = MakeTempFolder("Downloads");
+  WriteFile(std::string(g_getenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + folder + "\"\n");
+  return folder;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;

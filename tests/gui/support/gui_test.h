@@ -29,6 +29,9 @@ void Pump(double seconds);
 
 // A new empty folder under the test run's temporary folder.
 std::string MakeTempFolder(const std::string& name);
+// A new empty download folder, named in the user's XDG settings as a desktop does;
+// before anything asks where downloads go.
+std::string MakeDownloadFolder();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
