@@ -6,13 +6,16 @@
 #include <gtkmm/box.h>
 #include <gtkmm/eventcontrollerfocus.h>
 #include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/gestureclick.h>
 #include <gtkmm/root.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
 
 #include "history/history.h"
+#include "platform/caption_text.h"
 #include "search/host_span.h"
+#include "search/inline_completion.h"
 
 namespace zlv {
 namespace {
@@ -47,6 +50,11 @@ std::string Marked(const std::string& text, const std::vector<std::string>& word
     i = j;
   }
   return out;
+}
+
+void WriteRow(Gtk::Label& label, const std::string& markup) {
+  if (std::string(label.get_label()) != markup) label.set_markup(markup);
+  label.set_visible(!markup.empty());
 }
 
 Gtk::Label& RowLabel() {
@@ -87,25 +95,18 @@ AddressSuggestions::AddressSuggestions(Gtk::Entry& entry, Gtk::Widget& keys, boo
   popover_.set_child(list_);
 
   entry_.signal_changed().connect([this] {
-    if (setting_) return;
-    const Gtk::Widget* focus = entry_.get_root() ? entry_.get_root()->get_focus() : nullptr;
-    const bool typed = focus && (focus == &entry_ || focus->is_ancestor(entry_));
-    // The box filled with the pane's address shows whose page it is; what the user
-    // types is plain, and gets suggestions.
-    if (!typed) {
-      StressHost();
-      return;
-    }
-    if (stressed_) {
-      Pango::AttrList plain;
-      entry_.set_attributes(plain);
-      stressed_ = false;
-    }
-    Update();
+    if (!setting_) Changed();
   });
   entry_.signal_unmap().connect([this] { Hide(); });
+  // A click in the box puts the cursor where the user wants it: a completion there
+  // becomes part of the text.
+  auto click = Gtk::GestureClick::create();
+  click->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  click->signal_pressed().connect([this](int, double, double) { completion_.clear(); }, false);
+  entry_.add_controller(click);
   // The box opened: what the first key needs is read while the user starts typing.
   auto focus = Gtk::EventControllerFocus::create();
+  focus->signal_leave().connect([this] { completion_.clear(); });
   focus->signal_enter().connect([this] {
     prepare_.disconnect();
     prepare_ = Glib::signal_idle().connect(
@@ -119,10 +120,10 @@ AddressSuggestions::AddressSuggestions(Gtk::Entry& entry, Gtk::Widget& keys, boo
   auto controller = Gtk::EventControllerKey::create();
   controller->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   controller->signal_key_pressed().connect(
-      [this](guint key, guint, Gdk::ModifierType) {
+      [this](guint key, guint, Gdk::ModifierType state) {
         const Gtk::Widget* focus = entry_.get_root() ? entry_.get_root()->get_focus() : nullptr;
         if (!focus || !(focus == &entry_ || focus->is_ancestor(entry_))) return false;
-        return OnKey(key);
+        return OnKey(key, state);
       },
       false);
   keys.add_controller(controller);
@@ -155,10 +156,45 @@ void AddressSuggestions::Hide() {
   completedURL_.clear();
 }
 
-void AddressSuggestions::Update() {
+// Every change of the box's text that was not made here: typed, pasted, dropped, or the
+// pane's address put in.
+void AddressSuggestions::Changed() {
+  const std::string before = lastText_;
+  std::string text = entry_.get_text();
+  // A completion ends with any edit, and the edit counts for the typed text alone: had the
+  // toolkit lost the completed rest's selection, the key would have landed beside it, and
+  // that rest would have gone with Enter as if typed.
+  if (!completion_.empty()) {
+    const TypedEdit edit = TypedAfterEdit(typed_, completion_, text);
+    completion_.clear();
+    completedURL_.clear();
+    if (edit.text != text) {
+      setting_ = true;
+      entry_.set_text(edit.text);
+      entry_.set_position(static_cast<int>(g_utf8_strlen(edit.text.c_str(), static_cast<gssize>(edit.cursor))));
+      setting_ = false;
+      text = edit.text;
+    }
+  }
+  lastText_ = text;
+  const Gtk::Widget* focus = entry_.get_root() ? entry_.get_root()->get_focus() : nullptr;
+  const bool typed = focus && (focus == &entry_ || focus->is_ancestor(entry_));
+  // The box filled with the pane's address shows whose page it is; what the user
+  // types is plain, and gets suggestions.
+  if (!typed) {
+    StressHost();
+    return;
+  }
+  if (stressed_) {
+    Pango::AttrList plain;
+    entry_.set_attributes(plain);
+    stressed_ = false;
+  }
+  Update(text.size() > before.size());
+}
+
+void AddressSuggestions::Update(bool grew) {
   const std::string text = entry_.get_text();
-  const bool grew = text.size() > lastLength_;
-  lastLength_ = text.size();
   typed_ = text;
   completion_.clear();
   completedURL_.clear();
@@ -174,32 +210,32 @@ void AddressSuggestions::Update() {
   }
   listed_ = RankSuggestions(pages, text, g_get_real_time(), kShownSuggestions);
 
-  auto write = [](Gtk::Label& label, const std::string& markup) {
-    if (std::string(label.get_label()) != markup) label.set_markup(markup);
-    label.set_visible(!markup.empty());
-  };
-  write(*rows_[0].title, Glib::Markup::escape_text(hooks_.describeTyped ? hooks_.describeTyped(text) : text));
-  write(*rows_[0].address, "");
+  WriteRow(*rows_[0].title, Glib::Markup::escape_text(hooks_.describeTyped ? hooks_.describeTyped(text) : text));
+  WriteRow(*rows_[0].address, "");
   for (size_t i = 1; i < rows_.size(); ++i) {
     const bool used = i <= listed_.size();
     rows_[i].row->set_visible(used);
     if (!used) continue;
     const Suggestion& s = listed_[i - 1];
-    write(*rows_[i].title, Marked(s.title.empty() ? s.url : s.title, words));
-    write(*rows_[i].address, "<small>" + Marked(s.url, words) + "</small>");
+    // Page text set apart, so that none of it can reorder the row around it.
+    WriteRow(*rows_[i].title, Marked(Isolated(s.title.empty() ? s.url : s.title), words));
+    WriteRow(*rows_[i].address, "<small>" + Marked(Isolated(s.url), words) + "</small>");
   }
-  list_.unselect_all();
+  // The first row is what Enter opens, and chosen as such.
+  list_.select_row(*rows_[0].row);
   const int width = std::max(entry_.get_width(), 300);
   int requested = -1, height = -1;
   popover_.get_size_request(requested, height);
   if (requested != width) popover_.set_size_request(width, -1);
   if (!popover_.get_visible()) popover_.popup();
   // Completed after the change is done with: the box's text cannot change inside it.
-  // (and only when the user typed at the end, which is where the cursor then stands).
+  // Only while the user types at the end, with nothing selected, and only the text it
+  // was computed for.
   idle_.disconnect();
   if (grew) {
     idle_ = Glib::signal_idle().connect([this, text] {
-      if (std::string(entry_.get_text()) == text &&
+      int start = 0, end = 0;
+      if (std::string(entry_.get_text()) == text && !entry_.get_selection_bounds(start, end) &&
           entry_.get_position() == static_cast<int>(g_utf8_strlen(text.c_str(), -1)))
         Complete(text);
       return false;
@@ -212,16 +248,78 @@ void AddressSuggestions::Complete(const std::string& typed) {
   const std::string address = AddressForMatching(listed_[0].url);
   if (address.size() <= typed.size() || LowerCase(address.substr(0, typed.size())) != LowerCase(typed)) return;
   const std::string whole = typed + address.substr(typed.size());
+  if (!g_utf8_validate(whole.data(), static_cast<gssize>(whole.size()), nullptr)) return;
   setting_ = true;
   entry_.set_text(whole);
-  setting_ = false;
-  lastLength_ = whole.size();
+  // The completed rest selected, after what was typed.
   entry_.select_region(static_cast<int>(g_utf8_strlen(typed.c_str(), -1)), -1);
+  setting_ = false;
+  lastText_ = whole;
   completion_ = whole;
   completedURL_ = listed_[0].url;
+  // The first row reads as what Enter now opens.
+  WriteRow(*rows_[0].title, Glib::Markup::escape_text(hooks_.describeTyped ? hooks_.describeTyped(whole) : whole));
 }
 
-bool AddressSuggestions::OnKey(guint key) {
+void AddressSuggestions::DropCompletedRest() {
+  const std::string typed = typed_;
+  completion_.clear();
+  completedURL_.clear();
+  setting_ = true;
+  entry_.set_text(typed);
+  entry_.set_position(-1);
+  setting_ = false;
+  lastText_ = typed;
+  Update(false);
+}
+
+namespace {
+
+bool IsModifierKey(guint key) {
+  return (key >= GDK_KEY_Shift_L && key <= GDK_KEY_Hyper_R) || (key >= GDK_KEY_ISO_Lock && key <= GDK_KEY_ISO_Level5_Lock) ||
+         key == GDK_KEY_Mode_switch || key == GDK_KEY_Num_Lock;
+}
+
+// A key that types a character (Enter, Escape and Tab type none).
+bool Prints(guint key) {
+  const gunichar c = gdk_keyval_to_unicode(key);
+  return c >= 0x20 && c != 0x7f;
+}
+
+bool MovesTheCursor(guint key) {
+  switch (key) {
+    case GDK_KEY_Left: case GDK_KEY_KP_Left: case GDK_KEY_Right: case GDK_KEY_KP_Right:
+    case GDK_KEY_Home: case GDK_KEY_KP_Home: case GDK_KEY_End: case GDK_KEY_KP_End:
+    case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: case GDK_KEY_KP_Tab:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool AddressSuggestions::OnKey(guint key, Gdk::ModifierType state) {
+  // While a completion stands, the keys that edit act here, on what the user typed: the
+  // completed rest goes first, whether or not the toolkit still has it selected.
+  if (!completion_.empty() && std::string(entry_.get_text()) == completion_ && !IsModifierKey(key)) {
+    const bool shortcut = (state & (Gdk::ModifierType::CONTROL_MASK | Gdk::ModifierType::ALT_MASK |
+                                    Gdk::ModifierType::SUPER_MASK)) != Gdk::ModifierType{};
+    const bool paste = (shortcut && (key == GDK_KEY_v || key == GDK_KEY_V)) ||
+                       ((state & Gdk::ModifierType::SHIFT_MASK) != Gdk::ModifierType{} && key == GDK_KEY_Insert);
+    if (key == GDK_KEY_BackSpace || key == GDK_KEY_Delete || key == GDK_KEY_KP_Delete) {
+      if (!shortcut) {
+        DropCompletedRest();
+        return true;
+      }
+    } else if (paste || (!shortcut && Prints(key))) {
+      DropCompletedRest();
+      return false;  // the box takes the key after what was typed
+    } else if (MovesTheCursor(key) || shortcut) {
+      completion_.clear();  // the completed address becomes the user's text
+      completedURL_.clear();
+    }
+  }
   if (!Shown()) return false;
   Gtk::ListBoxRow* chosen = list_.get_selected_row();
   const int rows = static_cast<int>(listed_.size()) + 1;
@@ -234,7 +332,7 @@ bool AddressSuggestions::OnKey(guint key) {
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up: {
       const bool down = key == GDK_KEY_Down || key == GDK_KEY_KP_Down;
-      int at = chosen ? chosen->get_index() : -1;
+      int at = chosen ? chosen->get_index() : 0;
       at = down ? std::min(at + 1, rows - 1) : std::max(at - 1, 0);
       list_.select_row(*list_.get_row_at_index(at));
       return true;
@@ -242,25 +340,21 @@ bool AddressSuggestions::OnKey(guint key) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter:
-      if (chosen) {
-        Open(chosen->get_index());
-        return true;
-      }
-      if (!completion_.empty() && std::string(entry_.get_text()) == completion_) {
-        const std::string url = completedURL_;
-        Hide();
-        Go(url);
-        return true;
-      }
-      Hide();
-      return false;  // the box's own Go, with the text as typed
+      Open(chosen ? chosen->get_index() : 0);
+      return true;
     default:
       return false;
   }
 }
 
+// The first row opens what the box shows: the completed page while a completion stands,
+// else the text exactly as it is.
 void AddressSuggestions::Open(int row) {
-  const std::string text = row <= 0 ? typed_ : listed_[static_cast<size_t>(row - 1)].url;
+  std::string text = entry_.get_text();
+  if (row > 0 && static_cast<size_t>(row) <= listed_.size())
+    text = listed_[static_cast<size_t>(row - 1)].url;
+  else if (!completion_.empty() && text == completion_)
+    text = completedURL_;
   Hide();
   if (!text.empty()) Go(text);
 }

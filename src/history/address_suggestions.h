@@ -1,9 +1,10 @@
 #pragma once
 // The list of suggestions under (or over) a navigate box while the user types: the typed
 // text itself first, then the best matches from both panes' history and the favorites.
-// Up and Down choose, Enter opens, Escape closes the list; the top match's rest of
-// address is completed in the box, selected, so that typing on replaces it. The pane's
-// own address in the box has its host stressed.
+// The first row is chosen as the list opens (Enter opens what the box shows), Up and
+// Down choose another, Escape closes the list; the top match's rest of address is
+// completed in the box, selected after the cursor, so that typing on replaces it. The
+// pane's own address in the box has its host stressed.
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
@@ -39,9 +40,12 @@ class AddressSuggestions {
   void Hide();
 
  private:
-  void Update();
+  void Changed();
+  void Update(bool grew);
   void Complete(const std::string& typed);
-  bool OnKey(guint key);
+  // The completed rest taken out again, the box holding what the user typed.
+  void DropCompletedRest();
+  bool OnKey(guint key, Gdk::ModifierType state);
   void Open(int row);
   void Go(const std::string& text);
   void StressHost();
@@ -57,10 +61,12 @@ class AddressSuggestions {
   std::vector<Row> rows_;  // the typed text's, then one for each suggestion shown
   std::vector<Suggestion> listed_;
   std::string typed_;        // what the user typed, without the completion
-  std::string completion_;   // the box's text while the completion stands
+  // While a completion stands the box shows exactly `completion_`: `typed_` and the rest
+  // of `completedURL_` after it. Any edit ends it (see Changed()).
+  std::string completion_;
   std::string completedURL_;
   bool setting_ = false;     // the box's text being set here, not typed
-  size_t lastLength_ = 0;
+  std::string lastText_;     // the box's text as last seen
   sigc::connection idle_;
   sigc::connection prepare_;  // reading ahead for the first key
   bool stressed_ = false;     // the box's host is in bold

@@ -5,12 +5,16 @@
 
 #include <string>
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "history/address_suggestions.h"
 #include "history/history.h"
 #include "mainwindow/frm_main.h"
 #include "options/internet_options.h"
+#include "platform/caption_text.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/panes.h"
@@ -129,10 +133,13 @@ TEST(SearchWords, PagesOfBothPanesAreSuggestedAsYouTypeAndDownAndEnterOpenOne) {
   for (const Suggestion& x : s.Listed()) listed.insert(x.url);
   EXPECT_EQ(listed, (std::set<std::string>{site.URI("/alpha-one"), site.URI("/alpha-two")}));
   EXPECT_EQ(std::string(f.txtBNavigate.get_text()), "alp") << "words of a title are not completed in the box";
-  // Down past the typed text's row to the first page; Enter opens it in this pane.
+  // The typed text's row is chosen as the list opens; Down goes to the first page, and
+  // Enter opens it in this pane.
+  ASSERT_NE(s.List().get_selected_row(), nullptr);
+  EXPECT_EQ(s.List().get_selected_row()->get_index(), 0);
   const std::string chosen = s.Listed()[0].url;
   ASSERT_TRUE(Key("Down"));
-  ASSERT_TRUE(Key("Down"));
+  ASSERT_TRUE(WaitUntil([&] { return s.List().get_selected_row() && s.List().get_selected_row()->get_index() == 1; }));
   ASSERT_TRUE(Key("Return"));
   EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == chosen && Idle(f.WB2); })) << f.WB2.LocationURL();
   EXPECT_FALSE(f.picBNavigateBox.get_visible());
@@ -157,6 +164,159 @@ TEST(SearchWords, PagesOfBothPanesAreSuggestedAsYouTypeAndDownAndEnterOpenOne) {
   EXPECT_TRUE(f.picBNavigateBox.get_visible());
   ASSERT_TRUE(Key("Escape"));
   EXPECT_TRUE(WaitUntil([&] { return !f.picBNavigateBox.get_visible(); }));
+}
+
+namespace {
+
+// The box typed into from the top pane's page, as Ctrl+L opens it.
+bool StartTyping(frmMain& f) {
+  if (!Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))})) return false;
+  Gtk::Widget& page = f.WB1.widget();
+  if (!zlv_test::ClickAt(f, page, page.get_width() / 2.0, page.get_height() / 2.0)) return false;
+  if (!WaitUntil([&] { return page.has_focus(); })) return false;
+  return Key("ctrl+l") && WaitUntil([&] { return Typing(f, f.txtTNavigate); });
+}
+
+// Which addresses the view was sent to, in order.
+struct SentAddresses {
+  explicit SentAddresses(WebBrowser& wb) : view(wb.view()) {
+    id = g_signal_connect(view, "notify::uri", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer self) {
+                            if (const char* uri = webkit_web_view_get_uri(v))
+                              static_cast<SentAddresses*>(self)->uris.push_back(uri);
+                          }),
+                          this);
+  }
+  ~SentAddresses() { g_signal_handler_disconnect(view, id); }
+  WebKitWebView* view;
+  gulong id = 0;
+  std::vector<std::string> uris;
+};
+
+}  // namespace
+
+// Words go to the engine chosen, though the options file still holds an address of the
+// user's own from before.
+TEST(SearchWords, WordsGoToTheChosenEngineWhenAnOwnAddressIsLeftInTheFile) {
+  zlv_test::LoopbackServer own;
+  own.Serve("/find", {"<!DOCTYPE html><title>Own</title><p>own"});
+  EngineOptions left;
+  left.search = SearchEngine::Bing;
+  left.searchAddress = own.URI("/find") + "?q=%s";
+  const std::optional<EngineOptions> read = ParseEngineOptions(FormatEngineOptions(left));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->searchAddress, left.searchAddress);
+  InternetOptions::Get().Change(*read);
+
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(zlv_test::Open(f.WB1, FixtureURI("a.html")));
+  ASSERT_TRUE(StartTyping(f));
+  SentAddresses sent(f.WB1);
+  ASSERT_TRUE(Xdo({"type", "--delay", "15", "zelvane words"}));
+  ASSERT_TRUE(WaitUntil([&] { return f.txtTNavigate.get_text() == "zelvane words"; }));
+  ASSERT_TRUE(Key("Return"));
+  const std::string bing = "https://www.bing.com/search?q=zelvane%20words";
+  EXPECT_TRUE(WaitUntil([&] { return std::find(sent.uris.begin(), sent.uris.end(), bing) != sent.uris.end(); }))
+      << testing::PrintToString(sent.uris);
+  zlv_test::Pump(0.3);
+  EXPECT_EQ(own.Requests("/find"), 0);
+  InternetOptions::Get().Change(EngineOptions{});
+}
+
+// A suggested page's title is shown as the page gave it, never read as markup, set apart
+// from the row around it, the typed word in bold.
+TEST(Suggestions, APageTitleShowsLiterallyIsolatedWithTheTypedWordInBold) {
+  zlv_test::LoopbackServer site;
+  const std::string title = "Q&A <i>x</i>";
+  site.Serve("/qa", {"<!DOCTYPE html><title>Q&amp;A &lt;i&gt;x&lt;/i&gt;</title><p>q"});
+  InternetOptions::Get().Change(EngineOptions{});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  f.WB1.Navigate(site.URI("/qa"));
+  ASSERT_TRUE(WaitUntil([&] { return Idle(f.WB1) && f.WB1.LocationName() == title; })) << f.WB1.LocationName();
+  History::Get().Flush();
+  ASSERT_TRUE(StartTyping(f));
+  ASSERT_TRUE(Xdo({"type", "--delay", "30", "x"}));
+  AddressSuggestions& s = *f.suggestions[0];
+  ASSERT_TRUE(WaitUntil([&] { return s.Shown() && !s.Listed().empty(); }));
+  ASSERT_EQ(s.Listed()[0].url, site.URI("/qa"));
+  auto* row = s.List().get_row_at_index(1);
+  ASSERT_NE(row, nullptr);
+  auto* titleLabel = dynamic_cast<Gtk::Label*>(zlv_test::FindInTree(*row, [](Gtk::Widget& w) {
+    return GTK_IS_LABEL(w.gobj());
+  }));
+  ASSERT_NE(titleLabel, nullptr);
+  EXPECT_EQ(std::string(titleLabel->get_text()), Isolated(title));
+  const std::string markup = titleLabel->get_label();
+  EXPECT_NE(markup.find("<b>x</b>"), std::string::npos) << markup;
+  EXPECT_EQ(markup.find("<i>"), std::string::npos) << markup;
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(Key("Escape"));
+}
+
+// BackSpace over a completion takes the completed rest away, and the box does not
+// complete the same text again, not even once the program is idle.
+TEST(Suggestions, BackSpaceTakesTheCompletionAwayForGood) {
+  History::Get().AddVisit("https://example.com/", "Example Domain");
+  History::Get().Flush();
+  InternetOptions::Get().Change(EngineOptions{});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(zlv_test::Open(f.WB1, FixtureURI("a.html")));
+  ASSERT_TRUE(StartTyping(f));
+  ASSERT_TRUE(Xdo({"type", "--delay", "30", "exa"}));
+  ASSERT_TRUE(WaitUntil([&] { return f.txtTNavigate.get_text() == "example.com/"; })) << f.txtTNavigate.get_text();
+  int start = 0, end = 0;
+  EXPECT_TRUE(f.txtTNavigate.get_selection_bounds(start, end));
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 12);
+  ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(WaitUntil([&] { return f.txtTNavigate.get_text() == "exa"; })) << f.txtTNavigate.get_text();
+  zlv_test::Pump(0.5);
+  zlv_test::WaitForFrame(f);
+  EXPECT_EQ(std::string(f.txtTNavigate.get_text()), "exa");
+  EXPECT_FALSE(f.txtTNavigate.get_selection_bounds(start, end));
+  // Typing on completes again.
+  ASSERT_TRUE(Xdo({"type", "--delay", "30", "m"}));
+  EXPECT_TRUE(WaitUntil([&] { return f.txtTNavigate.get_text() == "example.com/"; })) << f.txtTNavigate.get_text();
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(Key("Escape"));
+}
+
+// The first row is chosen as the list opens: Enter opens it (the typed address), and
+// Down then Enter opens the row after it (the first suggested page).
+TEST(Suggestions, EnterOpensTheFirstRowAndDownEnterTheSecond) {
+  zlv_test::LoopbackServer site;
+  site.Serve("/guide/intro", {"<!DOCTYPE html><title>Intro</title><p>i"});
+  site.Serve("/guide", {"<!DOCTYPE html><title>Guide</title><p>g"});
+  InternetOptions::Get().Change(EngineOptions{});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(zlv_test::Open(f.WB1, site.URI("/guide/intro")));
+  History::Get().Flush();
+  const std::string typed = "127.0.0.1:" + std::to_string(site.Port()) + "/guide";
+  struct Case {
+    const char* keys;
+    std::string opened;
+  } cases[] = {{"Down Return", site.URI("/guide/intro")}, {"Return", site.URI("/guide")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_TRUE(zlv_test::Open(f.WB1, FixtureURI("a.html")));
+    ASSERT_TRUE(StartTyping(f));
+    // Typed whole before the list can complete it: the box holds what was typed.
+    ASSERT_TRUE(Xdo({"type", "--delay", "15", typed + "?"}));
+    ASSERT_TRUE(Key("BackSpace"));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(f.txtTNavigate.get_text()) == typed && f.suggestions[0]->Shown(); }))
+        << f.txtTNavigate.get_text();
+    ASSERT_FALSE(f.suggestions[0]->Listed().empty());
+    EXPECT_EQ(f.suggestions[0]->Listed()[0].url, site.URI("/guide/intro"));
+    std::vector<std::string> keys = {"key", "--clearmodifiers"};
+    for (const char* k : std::string(c.keys) == "Return" ? std::vector<const char*>{"Return"}
+                                                         : std::vector<const char*>{"Down", "Return"})
+      keys.push_back(k);
+    ASSERT_TRUE(Xdo(keys));
+    EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == c.opened && Idle(f.WB1); })) << f.WB1.LocationURL();
+  }
 }
 
 // The box shows the pane's address whole: a long one widens the address field as far as

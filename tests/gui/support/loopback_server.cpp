@@ -105,6 +105,11 @@ std::string LoopbackServer::LastBody(const std::string& path) const {
   return it == last_method_and_body_.end() ? "" : it->second.second;
 }
 
+std::vector<std::string> LoopbackServer::Targets() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return targets_;
+}
+
 int LoopbackServer::Requests(const std::string& path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = requests_.find(path);
@@ -138,8 +143,8 @@ void LoopbackServer::Handle(GIOStream* stream) {
   }
   const size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
   if (sp1 == std::string::npos || sp2 == std::string::npos) return;
-  std::string path = request.substr(sp1 + 1, sp2 - sp1 - 1);
-  path = path.substr(0, path.find('?'));
+  const std::string target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+  const std::string path = target.substr(0, target.find('?'));
   const auto headers = Headers(request);
   // Read whole, or the close would reset the connection under the answer.
   std::string body = request.substr(request.find("\r\n\r\n") + 4);
@@ -154,6 +159,7 @@ void LoopbackServer::Handle(GIOStream* stream) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++requests_[path];
+    targets_.push_back(target);
     last_headers_[path] = headers;
     last_method_and_body_[path] = {request.substr(0, sp1), body};
     if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;

@@ -32,6 +32,8 @@ class LoopbackServer {
   int Port() const { return port_; }
   // How many requests came for the path (without its query).
   int Requests(const std::string& path) const;
+  // Every request's target (path and query, as sent), in the order they came.
+  std::vector<std::string> Targets() const;
   // A header of the last request for the path ("" when it had none); the name in any case.
   std::string LastHeader(const std::string& path, const std::string& name) const;
   // The method ("GET", "POST") and the body of the last request for the path.
@@ -51,6 +53,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, int> requests_;
+  std::vector<std::string> targets_;
   std::map<std::string, std::map<std::string, std::string>> last_headers_;  // names in lower case
   std::map<std::string, std::pair<std::string, std::string>> last_method_and_body_;
 };
