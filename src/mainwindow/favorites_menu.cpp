@@ -37,7 +37,7 @@ void frmMain::Fav_Click(Pane p, int index) {
   // The slot itself decides, not what a menu happens to show.
   const FavoriteSlot& slot = Favorites[static_cast<std::size_t>(index - 1)];
   if (!EntryOpens(CaptionOf(slot))) return;
-  Controls(p).WB->Navigate(slot.URL);
+  OpenLinkIn(p, slot.URL);
 }
 
 void frmMain::mnuOrganizeFavorites_Click() {
@@ -53,7 +53,7 @@ void frmMain::mnuOrganizeFavorites_Click() {
       SaveChangedFavorites();
     };
     host.open = [this](OpenFavoriteIn pane, const std::string& url) {
-      View(pane == OpenFavoriteIn::Top ? Pane::Top : Pane::Bottom).Browser().Navigate(url);
+      OpenLinkIn(pane == OpenFavoriteIn::Top ? Pane::Top : Pane::Bottom, url);
     };
     organizeFavoritesWindow = std::make_unique<frmOrganizeFavorites>(*this, std::move(host));
   }

@@ -158,7 +158,9 @@ void frmMain::ConnectPaneKeys() {
 }
 
 void frmMain::FocusOtherPane() {
-  const Pane other = Other(focused_);
+  // While one pane has the whole window there is no other to go to: the keyboard goes
+  // back to the page shown (from its navigate box or find bar).
+  const Pane other = whole_ ? *whole_ : Other(focused_);
   View(other).Browser().SetFocus();
   PaneFocused(other);
 }

@@ -167,11 +167,22 @@ void frmMain::BuildPaneTable() {
 }
 
 void frmMain::PaneFocused(Pane pane) {
+  // The keyboard belongs to what is shown; the arrangement takes it out of a pane it hides.
+  if (!PaneShown(pane)) return;
   focused_ = pane;
   for (Pane p : kPanes) View(p).ShowFocusMark(p == pane);
 }
 
-void frmMain::OpenLinkIn(Pane pane, const std::string& uri) { View(pane).Browser().Navigate(uri); }
+// A link for the pane that is not shown brings it back: the page the user asked for opens
+// where it was meant to and is seen there, and the pane clicked in keeps its place.
+void frmMain::OpenLinkIn(Pane pane, const std::string& uri) {
+  BringIntoSight(pane);
+  View(pane).Browser().Navigate(uri);
+}
+
+void frmMain::BringIntoSight(Pane pane) {
+  if (!PaneShown(pane)) FullHeight_Click(*whole_);
+}
 
 void frmMain::ConnectEvents() {
   // The favorites are the window's, shared by both panes.

@@ -77,7 +77,10 @@ class frmMain : public Gtk::Window, private PaneHost {
   PaneControls& Controls(Pane pane) { return controls_[pane == Pane::Top ? 0 : 1]; }
   static constexpr Pane Other(Pane pane) { return pane == Pane::Top ? Pane::Bottom : Pane::Top; }
   // The pane that last had the keyboard focus; the top pane until another has had it.
+  // Never a pane that is not shown: while one has the whole window, that one.
   Pane FocusedPane() const { return focused_; }
+  // Whether the pane is on screen: not while the other one has the whole window.
+  bool PaneShown(Pane pane) const { return !whole_ || *whole_ == pane; }
 
   // Settings procedures.
   void LoadINI();
@@ -243,6 +246,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   bool PopUpsAllowed() const override { return !mnuDisablePopUps->Checked(); }
   void PaneFocused(Pane pane) override;
   void OpenLinkIn(Pane pane, const std::string& uri) override;
+  void BringIntoSight(Pane pane) override;
   ZoomMemory& SiteZooms() override { return site_zooms_; }
   void ConnectSeparatorMouse();
   void OnMapped();

@@ -48,7 +48,7 @@ void frmMain::ConnectHistory() {
 void frmMain::mnuHistory_Click() {
   if (!historyWindow)
     historyWindow = std::make_unique<frmHistory>(
-        *this, [this](Pane pane, const std::string& url) { View(pane).Browser().Navigate(url); },
+        *this, [this](Pane pane, const std::string& url) { OpenLinkIn(pane, url); },
         [this] { return focused_; });
   historyWindow->present();
 }

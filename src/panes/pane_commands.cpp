@@ -1,6 +1,9 @@
 // The pane's commands, each an action of the pane's own group: the strip buttons, the
 // pane's menu and the keys of the focused pane all run these.
+#include <functional>
+
 #include "downloads/save_page.h"
+#include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "panes/quick_links.h"
 
@@ -28,10 +31,17 @@ void PaneView::BuildActions() {
       {"zoom-out", &PaneView::ZoomOut},
       {"zoom-reset", &PaneView::ZoomReset},
   };
-  for (const Command& c : kCommands) actions_->add_action(c.name, [this, run = c.run] { (this->*run)(); });
-  actions_->add_action("print", [this] { browser_.Print(); });
-  actions_->add_action("save", [this] { SavePageAs(browser_.view()); });
-  actions_->add_action("inspect", [this] { browser_.ShowInspector(); });
+  // Each acts on what the user sees: a pane that is not shown comes back first.
+  auto add = [this](const char* name, std::function<void()> run) {
+    actions_->add_action(name, [this, run = std::move(run)] {
+      host_.BringIntoSight(id_);
+      run();
+    });
+  };
+  for (const Command& c : kCommands) add(c.name, [this, run = c.run] { (this->*run)(); });
+  add("print", [this] { browser_.Print(); });
+  add("save", [this] { SavePageAs(browser_.view()); });
+  add("inspect", [this] { browser_.ShowInspector(); });
   actions_->add_action_bool("following", [this] { SetFollowing(!browser_.Following()); }, false);
 }
 

@@ -3,6 +3,7 @@
 // progress of a load, and the new windows a page asks for.
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
+#include "platform/caption_text.h"
 #include "reading/zoom_levels.h"
 
 namespace zlv {
@@ -38,7 +39,11 @@ void PaneView::ShowTitle() {
   const bool following = browser_.Following();
   const std::string shown = following ? "\u21AA " + title : title;
   StatusBar::Panel& panel = host_.TitlePanel(id_);
-  panel.SetText(shown + kTitleGap + marker_, shown);
+  // What the eye gets holds the title set apart, so that no direction mark in it can turn
+  // the panel's own words around; the text a click goes by is the plain one, and so is
+  // what a screen reader speaks, which has no order on a line to keep.
+  const std::string isolated = title.empty() ? title : Isolated(title);
+  panel.SetText(shown + kTitleGap + marker_, following ? "\u21AA " + isolated : isolated);
   // Read without the gap and the marker too.
   panel.SetAccessibleName(name_ + (following ? " (links open in the other pane): " : ": ") + title);
 }

@@ -27,6 +27,9 @@ class PaneHost {
   // A link a page asked to have opened in a pane (its own pane's other, or either from
   // a page's new window).
   virtual void OpenLinkIn(Pane pane, const std::string& uri) = 0;
+  // A command or a page for the pane came while another pane has the whole window: the
+  // pane is shown again first, so that nothing happens where the user cannot see it.
+  virtual void BringIntoSight(Pane pane) = 0;
   // The zoom level of each site, shared by both panes.
   virtual ZoomMemory& SiteZooms() = 0;
 

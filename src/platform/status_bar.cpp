@@ -51,6 +51,10 @@ Pango::Layout& PanelLabel::Layout(int width) {
     layout_ = create_pango_layout("");
     layout_->set_single_paragraph_mode(true);
     layout_->set_ellipsize(Pango::EllipsizeMode::END);
+    // The panel reads in the program's direction whatever text it holds: left to right
+    // unless the program itself runs right to left. A page title that starts with a
+    // right-to-left letter must not turn the panel's own words around.
+    layout_->set_auto_dir(false);
   }
   // The widget's font follows its style; the layout learns of a change here.
   const guint serial = pango_context_get_serial(layout_->get_context()->gobj());

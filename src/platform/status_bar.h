@@ -30,6 +30,8 @@ class PanelLabel : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_LABEL>, public
   const std::string& Shown() const { return shown_; }
   // The text drawn is cut short to fit, ending in an ellipsis.
   bool IsCut();
+  // The shown text as laid out at the panel's width, to find where each part of it lies.
+  Pango::Layout& DrawnLayout() { return Layout(get_width()); }
   // Raised soon after the panel's font has changed, outside any drawing or layout.
   sigc::signal<void()>& signal_font_changed() { return font_changed_; }
 

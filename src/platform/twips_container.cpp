@@ -1,6 +1,7 @@
 #include "platform/twips_container.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/twips.h"
 
@@ -11,6 +12,7 @@ TwipsContainer::TwipsContainer() : Glib::ObjectBase("ZlvTwipsContainer") {
 }
 
 TwipsContainer::~TwipsContainer() {
+  for (auto& [under, connection] : watched_unders_) connection.disconnect();
   // Children that were destroyed first have left the toolkit's list already.
   children_.clear();
   while (Gtk::Widget* child = get_first_child()) child->unparent();
@@ -27,7 +29,31 @@ void TwipsContainer::PutOver(Gtk::Widget& child, const Gtk::Widget& under, OverP
   if (Holds(child)) return;
   children_.push_back({&child, {}, false, &under, place});
   child.set_parent(*this);
+  WatchUnder(under);
+  FollowUnders();
   Changed();
+}
+
+void TwipsContainer::WatchUnder(const Gtk::Widget& under) {
+  for (const auto& [w, connection] : watched_unders_)
+    if (w == &under) return;
+  // The toolkit's property proxy needs a non-const widget; only its signal is used.
+  auto& watched = const_cast<Gtk::Widget&>(under);
+  watched_unders_.emplace_back(&under, watched.property_visible().signal_changed().connect([this] {
+    FollowUnders();
+    Changed();
+  }));
+}
+
+void TwipsContainer::FollowUnders() {
+  // A child over a hidden one would otherwise be laid out in no room at all, below its
+  // own borders, and could still hold the keyboard where nobody sees it. Hiding it this
+  // way leaves its own visibility, which its owner sets, as it was.
+  for (const Entry& e : children_) {
+    if (!e.over) continue;
+    const Entry* under = Find(*e.over);
+    e.widget->set_child_visible(under && under->widget->get_visible());
+  }
 }
 
 void TwipsContainer::Remove(Gtk::Widget& child) {
@@ -36,6 +62,7 @@ void TwipsContainer::Remove(Gtk::Widget& child) {
   if (it == children_.end()) return;
   children_.erase(it);
   child.unparent();
+  FollowUnders();
   Changed();
 }
 
@@ -50,6 +77,7 @@ bool TwipsContainer::Exchange(Gtk::Widget& a, Gtk::Widget& b) {
     else if (e.over == &b)
       e.over = &a;
   }
+  FollowUnders();
   // Moved among their siblings, never taken out: a page taken out of the window is
   // unrealized and has to build its drawing again.
   GtkWidget* parent = gobj();
@@ -158,7 +186,7 @@ void TwipsContainer::size_allocate_vfunc(int width, int height, int) {
 
 void TwipsContainer::PlaceChildren() {
   for (auto& e : children_) {
-    if (!e.widget->get_visible()) continue;
+    if (!e.widget->get_visible() || !e.widget->get_child_visible()) continue;
     if (e.over) {
       PlaceOver(e);
       continue;
@@ -193,7 +221,9 @@ void TwipsContainer::PlaceOver(Entry& e) {
   }
   const int room_w = std::max(x1 - x0, 0), room_h = std::max(y1 - y0, 0);
   const bool edge = e.place == OverPlace::TopEdge || e.place == OverPlace::BottomEdge;
-  const int w = edge ? room_w : std::min(nat_w, room_w), h = std::min(nat_h, room_h);
+  // Never below the child's own minimum: less gives its parts negative sizes.
+  const int w = std::max(min_w, edge ? room_w : std::min(nat_w, room_w));
+  const int h = std::max(min_h, std::min(nat_h, room_h));
   const bool right = e.place == OverPlace::TopRight || e.place == OverPlace::BottomRight;
   const bool bottom =
       e.place == OverPlace::BottomEdge || e.place == OverPlace::BottomLeft || e.place == OverPlace::BottomRight;

@@ -24,7 +24,9 @@ class TwipsContainer : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_GROUP>, pu
   // Puts the child in front of every child put before it.
   void Put(Gtk::Widget& child, const TwipsRect& rect);
   // Puts the child in front of every child put before it, over `under` (a child of this
-  // container), which it then follows wherever it is moved; never larger than `under`.
+  // container), which it then follows wherever it is moved; never larger than `under`
+  // unless `under` is smaller than the least the child can be drawn in. While `under` is
+  // hidden, so is the child (it cannot have the keyboard either); it comes back with it.
   void PutOver(Gtk::Widget& child, const Gtk::Widget& under, OverPlace place);
   void Remove(Gtk::Widget& child);
   // Two children trade places: each takes the other's rectangle and its place in the
@@ -78,8 +80,13 @@ class TwipsContainer : public AccessibleClassRole<GTK_ACCESSIBLE_ROLE_GROUP>, pu
   void PlaceChildren();
   void PlaceOver(Entry& e);
   void Changed();
+  // Watches `under` being shown and hidden, once for each child that others are put over.
+  void WatchUnder(const Gtk::Widget& under);
+  // Each child put over another is shown exactly while that one is.
+  void FollowUnders();
 
   std::vector<Entry> children_;
+  std::vector<std::pair<const Gtk::Widget*, sigc::connection>> watched_unders_;
   int width_px_ = 0, height_px_ = 0;
   bool allocated_once_ = false;
   bool in_allocate_ = false;

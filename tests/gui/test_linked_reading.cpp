@@ -137,6 +137,62 @@ TEST(LinkScrolling, OneAddressScrollsByThePixelAndAPageThatCannotScrollIsLeftAlo
   w.f.mnuLinkScrolling->Activate();
 }
 
+// One wheel step in the top pane: the top page stays exactly where the wheel put it. The
+// other page can scroll so little that its follow, rounded to its whole pixels, stands
+// for another place of the top page: were that move reported back, the top page would
+// jump there.
+TEST(LinkScrolling, TheFollowersMoveIsNotEchoedBackToTheLeader) {
+  Shown w;
+  WebBrowser &top = w.WB(Pane::Top), &bottom = w.WB(Pane::Bottom);
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "half-tall.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "short-scroll.html"));
+  ASSERT_TRUE(w.FocusByClick(Pane::Top));
+  auto scrollable = [&](Pane p) {
+    return std::stod("0" + RunScript(w.WB(p).view(), "String(document.documentElement.scrollHeight - window.innerHeight)"));
+  };
+
+  // Where one wheel step puts the top page on its own.
+  ASSERT_TRUE(Xdo({"click", "5"}));
+  ASSERT_TRUE(WaitUntil([&] { return w.Top(Pane::Top) > 0; }, 5));
+  w.Settle();
+  const double step = w.Top(Pane::Top), leaderRange = scrollable(Pane::Top);
+  ASSERT_GT(leaderRange, step * 4);
+  // The other page's range chosen so that its follow is at least a pixel and, rounded,
+  // stands for a place of the top page at least 5 pixels from the wheel's.
+  int range = 0;
+  for (int r = 20; r < 400 && !range; ++r) {
+    const double follow = std::round(step * r / leaderRange);
+    if (follow >= 1 && std::abs(follow * leaderRange / r - step) >= 5) range = r;
+  }
+  ASSERT_GT(range, 0);
+  RunScript(bottom.view(), "document.getElementById('block').style.height = 'calc(100vh + " + std::to_string(range) + "px)'");
+  ASSERT_TRUE(WaitUntil([&] { return scrollable(Pane::Bottom) == range; }, 5));
+  RunScript(top.view(), "window.scrollTo(0, 0)");
+  ASSERT_TRUE(WaitUntil([&] { return w.Top(Pane::Top) == 0; }, 5));
+
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+k"}));
+  ASSERT_TRUE(WaitUntil([&] { return w.f.mnuLinkScrolling->Checked(); }, 5));
+  // The reporters are in both pages once a scroll of the bottom one moves the top one;
+  // then both go back to the start.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        RunScript(bottom.view(), "window.scrollTo(0, " + std::to_string(range) + ")");
+        return WaitUntil([&] { return w.Top(Pane::Top) > 0; }, 0.5);
+      },
+      10));
+  RunScript(bottom.view(), "window.scrollTo(0, 0)");
+  ASSERT_TRUE(WaitUntil([&] { return w.Top(Pane::Top) == 0 && w.Top(Pane::Bottom) == 0; }, 5));
+  w.Settle();
+
+  ASSERT_TRUE(zlv_test::PointerTo(w.f, top.widget(), top.widget().get_width() / 2.0, top.widget().get_height() / 2.0));
+  ASSERT_TRUE(Xdo({"click", "5"}));
+  ASSERT_TRUE(WaitUntil([&] { return w.Top(Pane::Bottom) > 0; }, 5));
+  w.Settle();
+  Pump(0.5);
+  EXPECT_EQ(w.Top(Pane::Top), step);
+  w.f.mnuLinkScrolling->Activate();
+}
+
 // A pane's Links Open in Other Pane is its "following" action's state.
 bool Following(frmMain& f, Pane p) {
   bool on = false;
@@ -144,8 +200,9 @@ bool Following(frmMain& f, Pane p) {
   return on;
 }
 
-// On follow.html: the link to page A and the link down the page.
-constexpr double kLinkX = 100, kToAY = 50, kInPageY = 130;
+// On follow.html: the link to page A, the link down the page, and beside the first one
+// the link to page B.
+constexpr double kLinkX = 100, kToAY = 50, kInPageY = 130, kToBX = 480;
 
 TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   Shown w;
@@ -201,6 +258,48 @@ TEST(LinksOpenInOtherPane, APlainClickInAFollowingPaneOpensThereAndOnlyThere) {
   ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kLinkX, kToAY));
   EXPECT_TRUE(WaitUntil([&] { return top.LocationURL() == FixtureURI("a.html"); }));
   EXPECT_EQ(bottom.LocationURL(), bottomBefore);
+}
+
+// Shift and Alt with a click are left to the engine, as in any pane: a pane whose links
+// open in the other does not send those to the other pane. A plain click on another link
+// after each shows that the other pane has taken only that one.
+TEST(LinksOpenInOtherPane, ShiftAndAltClicksLeaveTheOtherPaneUnchanged) {
+  Shown w;
+  frmMain& f = w.f;
+  WebBrowser &top = w.WB(Pane::Top), &bottom = w.WB(Pane::Bottom);
+  ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "untitled.html"));
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "follow.html"));
+  f.View(Pane::Top).SetFollowing(true);
+  WebKitBackForwardList* history = webkit_web_view_get_back_forward_list(bottom.view());
+  auto behindCount = [&] {
+    GList* items = webkit_back_forward_list_get_back_list(history);
+    const guint n = g_list_length(items);
+    g_list_free(items);
+    return n;
+  };
+  for (const char* modifier : {"shift", "alt"}) {
+    SCOPED_TRACE(modifier);
+    const guint behind = behindCount();
+    ASSERT_TRUE(zlv_test::PointerTo(f, top.widget(), kLinkX, kToAY));
+    ASSERT_TRUE(Xdo({"keydown", modifier}));
+    ASSERT_TRUE(Xdo({"click", "1"}));
+    ASSERT_TRUE(Xdo({"keyup", modifier}));
+    // Whatever the engine made of it in this pane is let finish, and the pane set back.
+    ASSERT_TRUE(WaitUntil([&] { return zlv_test::Idle(top); }));
+    Pump(0.3);
+    for (Gtk::Window* extra : Gtk::Window::list_toplevels())
+      if (extra != &f && extra->get_visible()) extra->close();
+    if (top.LocationURL() != FixtureURI("follow.html")) ASSERT_TRUE(w.OpenFixture(Pane::Top, "follow.html"));
+
+    ASSERT_TRUE(zlv_test::ClickAt(f, top.widget(), kToBX, kToAY));
+    ASSERT_TRUE(WaitUntil([&] { return bottom.LocationURL() == FixtureURI("b.html") && zlv_test::Idle(bottom); }));
+    EXPECT_EQ(behindCount(), behind + 1);
+    WebKitBackForwardListItem* back = webkit_back_forward_list_get_back_item(history);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(webkit_back_forward_list_item_get_uri(back), FixtureURI("untitled.html"));
+    bottom.GoBack();
+    ASSERT_TRUE(WaitUntil([&] { return bottom.LocationURL() == FixtureURI("untitled.html") && zlv_test::Idle(bottom); }));
+  }
 }
 
 ZLV_GUI_TEST_MAIN()

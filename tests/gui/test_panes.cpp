@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mainwindow/frm_main.h"
+#include "platform/caption_text.h"
 #include "panes/quick_links.h"
 #include "options/engine_options.h"
 #include "settings/module1.h"
@@ -101,7 +102,8 @@ TEST(PaneEvents, TitlePanelIsTheTitleThen27SpacesAndTheMarker) {
       const std::string want = std::string(c.title) + kGap + marker;
       EXPECT_TRUE(WaitUntil([&] { return w.Panel(panel) == want; }, 3)) << "[" << w.Panel(panel) << "]";
       PanelLabel& label = w.f.StatusBar.Panels(panel)->label;
-      EXPECT_EQ(label.Shown(), c.title);
+      // Drawn set apart from the panel's own words.
+      EXPECT_EQ(label.Shown(), *c.title ? zlv::Isolated(c.title) : std::string());
       EXPECT_EQ(label.IsCut(), c.cut);
       EXPECT_EQ(w.Panel(p == Pane::Top ? 3 : 1), other);
       EXPECT_EQ(w.Panel(2), "");
