@@ -6,6 +6,8 @@
 #include <cctype>
 #include <set>
 
+#include "platform/text.h"
+
 namespace zlv {
 namespace {
 
@@ -18,14 +20,6 @@ size_t ExtensionStart(const std::string& name) {
   const size_t before = name.rfind('.', dot - 1);
   if (before != std::string::npos && before > 0 && name.compare(before, dot - before, ".tar") == 0) dot = before;
   return dot;
-}
-
-// Cuts a UTF-8 text to at most `bytes` without splitting a character.
-std::string CutUtf8(const std::string& s, size_t bytes) {
-  if (s.size() <= bytes) return s;
-  size_t cut = bytes;
-  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-  return s.substr(0, cut);
 }
 
 }  // namespace
@@ -56,7 +50,8 @@ std::string SafeFileName(const std::string& suggested) {
   if (clean.size() > kMaxNameBytes) {
     const size_t ext = ExtensionStart(clean);
     const std::string extension = clean.size() - ext < kMaxNameBytes / 2 ? clean.substr(ext) : "";
-    clean = CutUtf8(clean.substr(0, clean.size() - extension.size()), kMaxNameBytes - extension.size()) + extension;
+    const std::string stem = clean.substr(0, clean.size() - extension.size());
+    clean = std::string(Utf8Cut(stem, kMaxNameBytes - extension.size())) + extension;
   }
   return clean.empty() ? "download" : clean;
 }

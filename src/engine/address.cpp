@@ -6,15 +6,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/text.h"
+
 namespace zlv {
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -102,7 +97,7 @@ bool IsLocalHost(const std::string& raw) {
 
 std::string CompleteAddress(const std::string& typed,
                             const std::function<bool(const std::string&)>& path_exists) {
-  const std::string text = Trim(typed);
+  const std::string text(Trim(typed));
   if (text.empty()) return "about:blank";
   if (HasScheme(text)) return text;
   if (auto uri = PathURI(text, path_exists)) return *uri;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/text.h"
+
 namespace zlv {
 namespace {
 
@@ -20,14 +22,6 @@ bool BeginsAWord(const std::string& text, const std::string& word) {
 }
 
 bool IsWordByte(char c) { return !IsWordBreak(c); }
-
-// Cut at a character's start, at most `bytes` long.
-std::string Clipped(const std::string& word, size_t bytes) {
-  if (word.size() <= bytes) return word;
-  size_t n = bytes;
-  while (n > 0 && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) --n;
-  return word.substr(0, n);
-}
 
 }  // namespace
 
@@ -86,7 +80,7 @@ std::vector<std::string> IndexWordsOf(const std::string& url, const std::string&
       size_t j = i;
       while (j < text.size() && IsWordByte(text[j])) ++j;
       if (j > i) {
-        std::string w = Clipped(text.substr(i, j - i), kIndexWordBytes);
+        std::string w(Utf8Cut(text.substr(i, j - i), kIndexWordBytes));
         if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(std::move(w));
       }
       i = j;

@@ -1,15 +1,13 @@
 // A click on a pane's title panel in the status bar opens that pane's menu over it.
 #include "mainwindow/frm_main.h"
+#include "platform/text.h"
 
 namespace zlv {
 namespace {
 
 // The last character of a text, as UTF-8.
 std::string LastCharacter(const std::string& text) {
-  if (text.empty()) return "";
-  size_t i = text.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-  return text.substr(i);
+  return text.empty() ? "" : text.substr(Utf8CharStart(text, text.size() - 1));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/address.h"
+#include "platform/text.h"
 
 namespace zlv {
 namespace {
@@ -47,13 +48,6 @@ const char* NameOf(const std::array<Named<Enum>, N>& names, Enum value) {
   for (const auto& n : names)
     if (n.value == value) return n.name;
   return names[0].name;
-}
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
 }
 
 std::string Quoted(const std::string& s) {
@@ -214,7 +208,7 @@ std::string SearchTemplate(const EngineOptions& o) {
 }
 
 Checked CheckSearchAddress(const std::string& typed) {
-  const std::string text = Trim(typed);
+  const std::string text(Trim(typed));
   if (text.empty()) return {"", "Type the search address, with %s where the words go."};
   if (text.size() > kMaxAddress) return {"", "That address is too long."};
   if (HasControlCharacter(text)) return {"", "An address cannot hold control characters."};
@@ -254,7 +248,7 @@ std::vector<std::string> SpellingLanguages(const std::vector<std::string>& local
 }
 
 Checked CheckHomeAddress(const std::string& typed, const std::function<bool(const std::string&)>& path_exists) {
-  const std::string text = Trim(typed);
+  const std::string text(Trim(typed));
   if (text.empty()) return {"", "Type the address of the home page."};
   if (text.size() > kMaxAddress) return {"", "That address is too long."};
   if (HasControlCharacter(text)) return {"", "An address cannot hold control characters."};
@@ -276,15 +270,15 @@ Checked CheckHomeAddress(const std::string& typed, const std::function<bool(cons
 }
 
 Checked CheckProxyHost(const std::string& typed) {
-  std::string host = Trim(typed);
+  std::string host(Trim(typed));
   if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   if (host.empty()) return {"", "Type the proxy's host."};
-  if (!IsHostName(host)) return {"", Quoted(Trim(typed)) + " is not a host name or address."};
+  if (!IsHostName(host)) return {"", Quoted(std::string(Trim(typed))) + " is not a host name or address."};
   return {host, ""};
 }
 
 std::optional<int> ParseProxyPort(const std::string& typed) {
-  const std::string text = Trim(typed);
+  const std::string text(Trim(typed));
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
     return std::nullopt;
   const int port = std::stoi(text);
@@ -300,7 +294,7 @@ std::optional<std::vector<std::string>> ParseBypassHosts(const std::string& type
     current.clear();
   };
   for (char c : typed) {
-    if (c == ',' || c == ';' || std::isspace(static_cast<unsigned char>(c)))
+    if (c == ',' || c == ';' || IsBlank(c))
       flush();
     else
       current += c;

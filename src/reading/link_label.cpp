@@ -1,5 +1,7 @@
 #include "reading/link_label.h"
 
+#include "platform/text.h"
+
 namespace zlv {
 namespace {
 
@@ -22,11 +24,7 @@ LinkLabel::LinkLabel() {
 void LinkLabel::Show(const std::string& uri) {
   // Shown as the address is, so a link cannot pass itself off as another address.
   std::string shown = uri;
-  if (shown.size() > kLongestShown) {
-    size_t end = kLongestShown;  // cut where a character starts
-    while (end > 0 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) --end;
-    shown = shown.substr(0, end) + "\u2026";
-  }
+  if (shown.size() > kLongestShown) shown = std::string(Utf8Cut(shown, kLongestShown)) + "\u2026";
   set_text(shown);
   set_visible(!uri.empty());
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/address.h"
+#include "platform/text.h"
 
 namespace zlv {
 namespace {
@@ -16,15 +17,6 @@ namespace {
 constexpr std::array<std::string_view, 13> kTypedSchemes = {"http",  "https", "file",  "about",       "data",
                                                             "zelvane", "ftp", "mailto", "view-source", "blob",
                                                             "ws",    "wss",   "resource"};
-
-bool IsBlank(unsigned char c) { return std::isspace(c) != 0; }
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
 
 bool HasKnownScheme(const std::string& text) {
   const size_t colon = text.find(':');
@@ -77,10 +69,10 @@ bool IsDottedHost(const std::string& host) {
 }  // namespace
 
 Typed ClassifyTyped(const std::string& typed) {
-  const std::string text = Trim(typed);
+  const std::string text(Trim(typed));
   if (text.empty()) return {TypedKind::Address, text};
   if (text[0] == '?') {
-    const std::string rest = Trim(text.substr(1));
+    const std::string rest(Trim(text.substr(1)));
     return {TypedKind::Words, rest.empty() ? text : rest};
   }
   if (IsPath(text)) return {TypedKind::Address, text};

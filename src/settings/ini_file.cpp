@@ -11,20 +11,13 @@
 
 #include <glib.h>
 
+#include "platform/text.h"
 #include "settings/ini_encoding.h"
 
 namespace zlv {
 namespace {
 
-constexpr std::string_view kBlank = " \t\r\n\v\f";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  const size_t last = s.find_last_not_of(kBlank);
-  return s.substr(first, last - first + 1);
-}
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -6,17 +6,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/text.h"
+
 namespace zlv {
 namespace {
-
-constexpr std::string_view kBlank = " \t\r\n\v\f";
-
-std::string_view Trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  const size_t last = s.find_last_not_of(kBlank);
-  return s.substr(first, last - first + 1);
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
