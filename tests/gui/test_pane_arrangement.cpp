@@ -366,18 +366,7 @@ TEST(SideBySide, ARestartKeepsTheOrientationAndThePlace) {
     return std::atoi(zlv_test::EntryValue(geometry, "WIDTH").c_str());
   };
   const std::string options = user + "/XDG_CONFIG_HOME/zelvane/internet-options.ini";
-  auto pixel = [&](const std::string& window, double across, double down) {
-    std::string geometry;
-    zlv_test::XdoOn(x.name(), {"getwindowgeometry", "--shell", window}, &geometry);
-    const int width = std::atoi(zlv_test::EntryValue(geometry, "WIDTH").c_str()),
-              height = std::atoi(zlv_test::EntryValue(geometry, "HEIGHT").c_str());
-    std::string out;
-    zlv_test::RunProgram({"import", "-display", x.name(), "-window", window, "-depth", "8", "-crop",
-                          "1x1+" + std::to_string(int(width * across)) + "+" + std::to_string(int(height * down)),
-                          "txt:-"},
-                         &out);
-    return out;
-  };
+  auto pixel = [&](const std::string& window, double across, double down) { return x.Pixel(window, across, down); };
   auto red = [](const std::string& p) { return p.find("#D02020") != std::string::npos; };
   auto blue = [](const std::string& p) { return p.find("#2040D0") != std::string::npos; };
   const std::vector<std::string> pages = {server.URI("/red.html"), server.URI("/blue.html")};

@@ -6,13 +6,16 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "support/gui_test.h"
 
 // X last: its macros clash with names in the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace zlv_test {
 namespace {
@@ -184,6 +187,38 @@ void FramedDisplay::Maximize(const std::string& client) {
   e.xclient.data.l[3] = 1;
   XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XFlush(dpy_);
+}
+
+std::string FramedDisplay::Pixel(const std::string& client, double across, double down) {
+  // A window that is not viewable makes the server answer with an error, which must not
+  // end the test.
+  XSync(dpy_, False);
+  int (*before)(::Display*, XErrorEvent*) = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  std::string out;
+  const Window w = std::stoul(client);
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable && a.width > 0 && a.height > 0) {
+    const int x = std::min(a.width - 1, static_cast<int>(a.width * across)),
+              y = std::min(a.height - 1, static_cast<int>(a.height * down));
+    if (XImage* image = XGetImage(dpy_, w, x, y, 1, 1, AllPlanes, ZPixmap)) {
+      const unsigned long p = XGetPixel(image, 0, 0);
+      // Each channel by its mask, scaled to eight bits.
+      auto channel = [p](unsigned long mask) {
+        if (!mask) return 0u;
+        unsigned long v = p & mask;
+        while (!(mask & 1)) mask >>= 1, v >>= 1;
+        return static_cast<unsigned>(v * 255 / mask);
+      };
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "#%02X%02X%02X", channel(image->red_mask), channel(image->green_mask),
+                    channel(image->blue_mask));
+      out = hex;
+      XDestroyImage(image);
+    }
+  }
+  XSync(dpy_, False);
+  XSetErrorHandler(before);
+  return out;
 }
 
 GPid FramedDisplay::Spawn(const std::vector<std::string>& args, bool onDisplay) {

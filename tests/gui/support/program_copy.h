@@ -80,6 +80,11 @@ class FramedDisplay {
   std::array<int, 4> Frame(const std::string& client);
   // Asks the window manager to maximize the window, as a title bar button would.
   void Maximize(const std::string& client);
+  // The colour on screen at that share of the client window's width and height, as
+  // "#RRGGBB"; "" while the window cannot be read (not yet mapped, or gone). Read from
+  // the server itself: asking a program for it each time took longer than a page's
+  // load on a loaded machine.
+  std::string Pixel(const std::string& client, double across, double down);
 
  private:
   GPid Spawn(const std::vector<std::string>& args, bool onDisplay);
