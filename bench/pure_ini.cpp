@@ -69,11 +69,13 @@ void SaveAlternating(benchmark::State& state, bool batched) {
     zlv::IniSaveLock lock(config.path);
     std::optional<zlv::IniWriteBatch> batch;
     if (batched) batch.emplace(config.path);
+    const zlv::IniWriter into = batch ? batch->Writer() : write;
     auto slots = Slots();
     for (auto& slot : slots) slot.URL += flip ? "?a" : "?b";
-    zlv::WriteFavorites(slots, write);
-    zlv::WriteSize({true, flip ? 10560.0f : 10561.0f, 8220, 735.0f, 165.0f}, flip ? 3240.0f : 3241.0f, write);
-    zlv::WriteOptions(flip, !flip, write);
+    zlv::WriteFavorites(slots, into);
+    zlv::WriteSize({true, flip ? 10560.0f : 10561.0f, 8220, 735.0f, 165.0f}, flip ? 3240.0f : 3241.0f, into);
+    zlv::WriteOptions(flip, !flip, into);
+    if (batch && !batch->Commit()) state.SkipWithError("cannot write the scratch config.ini");
   }
 }
 void BM_Save29Writes(benchmark::State& state) { SaveAlternating(state, true); }

@@ -273,17 +273,18 @@ class frmMain : public Gtk::Window, private PaneHost {
   std::optional<float> loaded_separator_top_;
   // The favorites as this copy last read or wrote them, to tell at a save what it changed.
   FavoriteSlots loaded_favorites_;
-  // One save of config.ini: the writes run under the save lock and reach the disk as
-  // one replacement of the file. False when the file keeps what it had: that is
-  // written to standard error, naming the file, and told in the window.
+  // One save of config.ini: the writes run under the save lock, on `save_file_`, and
+  // reach the disk as one replacement of the file. False when the file keeps what it
+  // had: that is written to standard error, naming the file, and told in the window.
+  // Within a save, the outer one carries the writes.
   [[nodiscard]] bool RunSave(const std::function<void()>& writes);
-  // The writer of the save steps; the first write that fails is kept for the report.
-  IniWriter SaveWriter();
-  FavoriteSlots FavoritesToSave();
+  // A save step's writes on the save in progress, or in a save of their own.
+  void InSave(const std::function<void(IniWriteBatch&)>& writes);
+  FavoriteSlots FavoritesToSave(const IniWriteBatch& file);
   // Tells once, in the notice bar, that the settings of this run will not be kept.
   void CheckSettingsCanBeKept();
   void SettingsCannotBeKept(const std::string& why);
-  std::string save_failure_;
+  IniWriteBatch* save_file_ = nullptr;  // the file of the save in progress
   bool told_settings_lost_ = false;
   // Link Scrolling's chain mark on the separator while it is on, and the link itself,
   // which goes before the panes' pages do.

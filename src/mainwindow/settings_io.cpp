@@ -17,10 +17,6 @@
 namespace zlv {
 namespace {
 
-IniReader Reader() {
-  return [](std::string_view s, std::string_view k) { return ReadINI(s, k); };
-}
-
 // The width or height read as a double, as the window takes it; nullopt (the step
 // fails) for a value beyond single precision, which has no narrowed value at all.
 std::optional<float> Narrowed(double v) {
@@ -31,7 +27,7 @@ std::optional<float> Narrowed(double v) {
 }  // namespace
 
 void frmMain::LoadINI() {
-  const StoredSettings s = ReadStoredSettings(Reader());
+  const StoredSettings s = ReadStoredSettings([](std::string_view s, std::string_view k) { return ReadINI(s, k); });
   // Each setting applies only what converted; one that did not leaves its setting as it
   // was, and the ones after it still apply.
   // Within the drag's limits, or a stored value could hide a pane or ask for a page
@@ -81,13 +77,14 @@ void frmMain::LoadINI() {
 }
 
 // Another copy of the program may have written its favorites since this one last read
-// or wrote them: the file is read again (the save holds the save lock), and its new
-// favorites stay.
-FavoriteSlots frmMain::FavoritesToSave() {
-  return MergeFavorites(loaded_favorites_, Favorites, ReadFavorites(Reader()));
+// or wrote them: the save's file is as the save lock found it, and its new favorites stay.
+FavoriteSlots frmMain::FavoritesToSave(const IniWriteBatch& file) {
+  return MergeFavorites(loaded_favorites_, Favorites, ReadFavorites(file.Reader()));
 }
 
-void frmMain::SaveINI() { WriteFavorites(FavoritesToSave(), SaveWriter()); }
+void frmMain::SaveINI() {
+  InSave([this](IniWriteBatch& file) { WriteFavorites(FavoritesToSave(file), file.Writer()); });
+}
 
 void frmMain::SaveSize() {
   WindowGeometry g;
@@ -96,10 +93,15 @@ void frmMain::SaveSize() {
   g.height = Height();
   g.top = Top();
   g.left = Left();
-  WriteSize(g, client.Rect(picSeperator).value_or(TwipsRect{}).top, SaveWriter());
+  const float separatorTop = client.Rect(picSeperator).value_or(TwipsRect{}).top;
+  InSave([&](IniWriteBatch& file) { WriteSize(g, separatorTop, file.Writer()); });
 }
 
-void frmMain::SaveOptions() { WriteOptions(mnuDisablePopUps->Checked(), mnuShowButtons->Checked(), SaveWriter()); }
+void frmMain::SaveOptions() {
+  InSave([this](IniWriteBatch& file) {
+    WriteOptions(mnuDisablePopUps->Checked(), mnuShowButtons->Checked(), file.Writer());
+  });
+}
 
 // The Favorites section alone, as the close writes it. Once in the file, what it holds
 // is this copy's favorites: the menus show any that another copy wrote meanwhile, or
@@ -108,8 +110,8 @@ void frmMain::SaveOptions() { WriteOptions(mnuDisablePopUps->Checked(), mnuShowB
 void frmMain::SaveChangedFavorites() {
   FavoriteSlots saved;
   if (!RunSave([&] {
-        saved = FavoritesToSave();
-        WriteFavorites(saved, SaveWriter());
+        saved = FavoritesToSave(*save_file_);
+        WriteFavorites(saved, save_file_->Writer());
       }))
     return;  // the close tries again with the same changes
   for (int k = 0; k < kFavoriteCount; ++k) {
@@ -121,27 +123,33 @@ void frmMain::SaveChangedFavorites() {
   loaded_favorites_ = saved;
 }
 
-IniWriter frmMain::SaveWriter() {
-  return [this](std::string_view s, std::string_view k, const std::optional<std::string>& v) {
-    std::string why;
-    if (!WriteINI(s, k, v, &why) && save_failure_.empty()) save_failure_ = why;
-  };
+void frmMain::InSave(const std::function<void(IniWriteBatch&)>& writes) {
+  if (save_file_)
+    writes(*save_file_);
+  else
+    (void)RunSave([&] { writes(*save_file_); });  // a failure is told by RunSave
 }
 
 bool frmMain::RunSave(const std::function<void()>& writes) {
-  save_failure_.clear();
+  if (save_file_) {
+    writes();
+    return true;
+  }
   std::string why;
   bool committed = false;
   {
     // Two copies saving at once must not interleave their writes, and the keys reach
     // the disk as one replacement of the file.
     IniSaveLock lock(ConfigPath());
-    IniWriteBatch batch(ConfigPath());
+    IniWriteBatch file(ConfigPath());
+    struct Held {
+      IniWriteBatch*& current;
+      ~Held() { current = nullptr; }
+    } held{save_file_ = &file};
     writes();
-    committed = batch.Commit(&why);
+    committed = file.Commit(&why);
   }
-  if (committed && save_failure_.empty()) return true;
-  if (!save_failure_.empty()) why = save_failure_;
+  if (committed) return true;
   g_warning("Could not save the settings to %s: %s", ConfigPath().c_str(), why.c_str());
   SettingsCannotBeKept(why);
   return false;

@@ -354,20 +354,6 @@ bool ReplaceWhole(const std::string& target, const IniDecoded& file, bool existe
   return true;
 }
 
-// The batch in progress, if any: reads and writes of its file work on this text.
-struct Batch {
-  std::string target;
-  FileText file;
-  bool existed = false;
-  bool dirty = false;
-  std::string failure;  // why a write of the batch could not be applied; empty when none
-};
-Batch* g_batch = nullptr;
-
-Batch* BatchFor(const std::string& path) {
-  return g_batch && ResolveLinks(path) == g_batch->target ? g_batch : nullptr;
-}
-
 // One write applied to a text; false when the file cannot be changed at all. A file
 // that is not in its canonical form counts as changed by any write.
 bool Apply(FileText& file, bool& changed, std::string_view section, std::string_view key,
@@ -426,7 +412,6 @@ void RemoveStaleTempFiles(const std::string& target) {
 }  // namespace
 
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key) {
-  if (Batch* b = BatchFor(path)) return ReadDecoded(b->file.decoded.text, section, key);
   const FileText file = ReadWhole(path);
   return ReadDecoded(file.decoded.text, section, key);
 }
@@ -434,16 +419,6 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               const std::optional<std::string>& value, std::string* why) {
   bool changed = false;
-  if (Batch* b = BatchFor(path)) {
-    std::string failure;
-    if (!Apply(b->file, changed, section, key, value, &failure)) {
-      if (b->failure.empty()) b->failure = failure;
-      if (why) *why = failure;
-      return false;
-    }
-    b->dirty = b->dirty || changed;
-    return true;
-  }
   const std::string target = ResolveLinks(path);
   FileText file = ReadWhole(target, true);
   const bool existed = file.exists;
@@ -461,29 +436,62 @@ bool IniCanBeWritten(const std::string& path, std::string* why) {
   return (!file.exists || MayReplace(target, why)) && FolderTakesNewFiles(target, why);
 }
 
-IniWriteBatch::IniWriteBatch(const std::string& path) {
-  if (g_batch) return;  // batches do not nest; the outer one carries the writes
-  auto* b = new Batch;
-  b->target = ResolveLinks(path);
-  b->file = ReadWhole(b->target, true);
-  b->existed = b->file.exists;
-  g_batch = b;
-  owner_ = true;
+// The file's text while a batch holds it.
+struct IniWriteBatch::State {
+  std::string target;
+  FileText file;
+  bool existed = false;
+  bool dirty = false;
+  bool committed = false;
+  std::string failure;  // why a write of the batch could not be applied; empty when none
+};
+
+IniWriteBatch::IniWriteBatch(const std::string& path) : state_(std::make_unique<State>()) {
+  state_->target = ResolveLinks(path);
+  state_->file = ReadWhole(state_->target, true);
+  state_->existed = state_->file.exists;
+}
+
+std::string IniWriteBatch::Read(std::string_view section, std::string_view key) const {
+  return ReadDecoded(state_->file.decoded.text, section, key);
+}
+
+bool IniWriteBatch::Write(std::string_view section, std::string_view key, const std::optional<std::string>& value,
+                          std::string* why) {
+  State& s = *state_;
+  std::string failure = s.committed ? "the save of " + s.target + " has already ended" : "";
+  bool changed = false;
+  if (failure.empty() && Apply(s.file, changed, section, key, value, &failure)) {
+    s.dirty = s.dirty || changed;
+    return true;
+  }
+  if (s.failure.empty()) s.failure = failure;
+  if (why) *why = failure;
+  return false;
+}
+
+IniReader IniWriteBatch::Reader() const {
+  return [this](std::string_view section, std::string_view key) { return Read(section, key); };
+}
+
+IniWriter IniWriteBatch::Writer() {
+  return [this](std::string_view section, std::string_view key, const std::optional<std::string>& value) {
+    (void)Write(section, key, value);  // the first failure is Commit's to report
+  };
 }
 
 bool IniWriteBatch::Commit(std::string* why) {
-  if (!owner_ || !g_batch) {
+  State& s = *state_;
+  if (s.committed) {
     if (why) *why = "no save in progress";
     return false;
   }
-  Batch* b = g_batch;
-  g_batch = nullptr;
-  owner_ = false;
-  bool ok = b->failure.empty();
-  if (!ok && why) *why = b->failure;
+  s.committed = true;
+  bool ok = s.failure.empty();
+  if (!ok && why) *why = s.failure;
   // What could be applied is still written: a file that cannot be read took no write.
   std::string replaceWhy;
-  if (b->dirty && !ReplaceWhole(b->target, b->file.decoded, b->existed, &replaceWhy)) {
+  if (s.dirty && !ReplaceWhole(s.target, s.file.decoded, s.existed, &replaceWhy)) {
     // The first failure is the one reported; a replace that fails after it is logged.
     if (ok && why)
       *why = replaceWhy;
@@ -491,12 +499,11 @@ bool IniWriteBatch::Commit(std::string* why) {
       g_warning("Could not write %s", replaceWhy.c_str());
     ok = false;
   }
-  delete b;
   return ok;
 }
 
 IniWriteBatch::~IniWriteBatch() {
-  if (!owner_) return;
+  if (state_->committed) return;
   std::string why;
   if (!Commit(&why)) g_warning("Could not write %s", why.c_str());
 }

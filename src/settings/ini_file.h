@@ -2,6 +2,8 @@
 // A private-profile (INI) file engine of our own: one key read or written per call,
 // each call on the whole file, nothing cached.
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,23 +43,40 @@ std::string IniReadText(std::string_view fileText, std::string_view section, std
 std::string IniWriteText(std::string_view fileText, std::string_view section, std::string_view key,
                          const std::optional<std::string>& value);
 
-// While it lives, reads and writes of the path work on the file's text in memory, with
-// exactly the effects they would have on the file; at the end the file is replaced once,
-// atomically. A close's keys then cost one disk flush instead of one each, and nobody
-// reading the file ever sees half a save. Hold it inside an IniSaveLock.
+// One key read or written, as the steps of a save see the file.
+using IniReader = std::function<std::string(std::string_view section, std::string_view key)>;
+using IniWriter = std::function<void(std::string_view section, std::string_view key,
+                                     const std::optional<std::string>& value)>;
+
+// One save of a file: its text is read once, when the batch begins; Read and Write work
+// on that text in memory, with exactly the effects IniRead and IniWrite would have on
+// the file; Commit replaces the file once, atomically. A close's keys then cost one disk
+// flush instead of one each, and nobody reading the file ever sees half a save. IniRead
+// and IniWrite themselves always go to the file. Hold it inside an IniSaveLock.
 class IniWriteBatch {
  public:
   explicit IniWriteBatch(const std::string& path);
   ~IniWriteBatch();
   IniWriteBatch(const IniWriteBatch&) = delete;
   IniWriteBatch& operator=(const IniWriteBatch&) = delete;
+
+  std::string Read(std::string_view section, std::string_view key) const;
+  // False, with `why`, when the write cannot be applied (a file that could not be read,
+  // or a batch already committed); the first such failure is also Commit's.
+  bool Write(std::string_view section, std::string_view key, const std::optional<std::string>& value,
+             std::string* why = nullptr);
+  // The same two, for the key-by-key steps of a save. They refer to this batch.
+  IniReader Reader() const;
+  IniWriter Writer();
+
   // Writes the file if anything changed; false, with `why`, when a write of the batch
   // could not be applied or the file could not be replaced. A batch not committed
   // commits when it ends and warns when that fails.
   [[nodiscard]] bool Commit(std::string* why = nullptr);
 
  private:
-  bool owner_ = false;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // Held for a whole save sequence, so two copies closing at once do not interleave

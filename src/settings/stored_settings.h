@@ -1,18 +1,14 @@
 #pragma once
 // What config.ini holds, read and written key by key in the program's fixed order.
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "settings/favorite_slot.h"
+#include "settings/ini_file.h"
 
 namespace zlv {
-
-using IniReader = std::function<std::string(std::string_view section, std::string_view key)>;
-using IniWriter = std::function<void(std::string_view section, std::string_view key,
-                                     const std::optional<std::string>& value)>;
 
 inline constexpr const char* kOptionsSection = "Options";
 inline constexpr const char* kFavoritesSection = "Favorites";

@@ -424,7 +424,7 @@ TEST(IniFile, OnlyARegularFileIsRead) {
     EXPECT_EQ(IniRead(path, "Options", "Width"), "");
     EXPECT_FALSE(IniWrite(path, "Options", "Width", "1"));
     zlv::IniWriteBatch batch(path);
-    EXPECT_FALSE(IniWrite(path, "Options", "Width", "1"));
+    EXPECT_FALSE(batch.Write("Options", "Width", "1"));
   }
   alarm(0);
   EXPECT_TRUE(g_file_test(zero.c_str(), G_FILE_TEST_IS_SYMLINK));
@@ -481,7 +481,7 @@ TEST(IniWrite, ReadOnlyFileOrFolderIsLeftAlone) {
     {
       IniSaveLock lock(path);
       zlv::IniWriteBatch batch(path);
-      EXPECT_TRUE(IniWrite(path, "Options", "Width", "3")) << "a batch takes the write in memory";
+      EXPECT_TRUE(batch.Write("Options", "Width", "3")) << "a batch takes the write in memory";
       why.clear();
       EXPECT_FALSE(batch.Commit(&why));
       EXPECT_NE(why.find(path), std::string::npos) << why;

@@ -210,9 +210,9 @@ TEST(Save, ABatchLeavesTheSameFileAsSingleWrites) {
     SaveAll(slots, window, 3240, false, true, FileWriter(single));
     {
       IniWriteBatch batch(batched);
-      SaveAll(slots, window, 3240, false, true, FileWriter(batched));
+      SaveAll(slots, window, 3240, false, true, batch.Writer());
       // Reads inside the batch see its writes; the disk does not, yet.
-      EXPECT_EQ(IniRead(batched, "Favorites", "fav1"), "https://www.example.org/start.html");
+      EXPECT_EQ(batch.Read("Favorites", "fav1"), "https://www.example.org/start.html");
       EXPECT_EQ(ReadText(batched), *start ? text : ReadText(dir.file("never-written")));
       EXPECT_TRUE(batch.Commit());
     }
@@ -227,7 +227,7 @@ TEST(Save, ABatchNeverReplacesAFileItCouldNotRead) {
   const std::string path = dir.file("config.ini");
   ASSERT_EQ(g_mkdir(path.c_str(), 0700), 0);  // a folder where the file should be
   IniWriteBatch batch(path);
-  EXPECT_FALSE(IniWrite(path, "Options", "TopBar", std::string("3240")));
+  EXPECT_FALSE(batch.Write("Options", "TopBar", std::string("3240")));
   std::string why;
   EXPECT_FALSE(batch.Commit(&why));
   EXPECT_NE(why.find(path), std::string::npos) << why;
