@@ -137,4 +137,25 @@ TEST_F(OrganizeFavoritesTest, ASlotOpensInEitherPane) {
   EXPECT_EQ(f.WB2.LocationURL(), Page("b.html", 2));
 }
 
+// A taken favorite whose description is cleared stays taken for the rest of the run, as
+// an add with no description is: it keeps its place, its address and its entries open it.
+TEST_F(OrganizeFavoritesTest, ClearingADescriptionKeepsTheSlotTakenAndOpenable) {
+  frmMain& f = Start("[Favorites]\n" + Slot(1, Page("a.html", 1), "Fav 1") + Slot(2, Page("b.html", 2), "Fav 2"));
+  frmOrganizeFavorites& w = Organize(f);
+  w.Choose(1);
+  w.txtDescription.set_text("");
+  Click(w.cmdChange);
+  EXPECT_TRUE(f.Favorites[1].Taken);
+  EXPECT_EQ(f.Favorites[1].URL, Page("b.html", 2));
+  EXPECT_EQ(FirstFreeSlot(f.Favorites), std::optional<int>(3)) << "an add passes the slot by";
+  ExpectEverywhere(f, {{Page("a.html", 1), "Fav 1"}, {Page("b.html", 2), ""}},
+                   {"Fav 1", "", "(none)", "(none)", "(none)", "(none)", "(none)", "(none)", "(none)", "(none)"});
+  EXPECT_EQ(w.Chosen(), 1);
+  EXPECT_TRUE(w.cmdOpenTop.get_sensitive());
+  Click(w.cmdOpenTop);
+  EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == Page("b.html", 2); }));
+  f.Controls(Pane::Bottom).fav[1]->Activate();
+  EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == Page("b.html", 2); }));
+}
+
 ZLV_GUI_TEST_MAIN()
