@@ -320,6 +320,22 @@ std::vector<HistoryVisit> History::Visits(const std::string& containing, size_t 
   return r ? r->Visits(containing, limit) : std::vector<HistoryVisit>{};
 }
 
+std::vector<HistoryVisit> History::VisitsAfter(const std::string& containing, HistoryStore::VisitKey after,
+                                               int64_t since, size_t limit) {
+  HistoryStore* r = Reader();
+  return r ? r->VisitsAfter(containing, after, since, limit) : std::vector<HistoryVisit>{};
+}
+
+std::vector<HistoryVisit> History::VisitsWrittenAfter(const std::string& containing, int64_t id, size_t limit) {
+  HistoryStore* r = Reader();
+  return r ? r->VisitsWrittenAfter(containing, id, limit) : std::vector<HistoryVisit>{};
+}
+
+HistoryStore::VisitSpan History::Span() {
+  HistoryStore* r = Reader();
+  return r ? r->Span() : HistoryStore::VisitSpan{};
+}
+
 std::vector<HistoryPage> History::PagesWith(const std::vector<std::string>& words, size_t limit) {
   HistoryStore* r = Reader();
   return r ? r->PagesWith(words, limit) : std::vector<HistoryPage>{};

@@ -48,6 +48,10 @@ class History {
 
   // What is written so far, for the windows.
   std::vector<HistoryVisit> Visits(const std::string& containing, size_t limit);
+  std::vector<HistoryVisit> VisitsAfter(const std::string& containing, HistoryStore::VisitKey after, int64_t since,
+                                        size_t limit);
+  std::vector<HistoryVisit> VisitsWrittenAfter(const std::string& containing, int64_t id, size_t limit);
+  HistoryStore::VisitSpan Span();
   std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);
   // Reads ahead what the first key's suggestions need, so that it waits for no disk.
   void PrepareSuggestions();

@@ -634,6 +634,37 @@ std::vector<HistoryVisit> HistoryStore::Visits(const std::string& containing, si
   return out;
 }
 
+std::vector<HistoryVisit> HistoryStore::VisitsAfter(const std::string& containing, VisitKey after, int64_t since,
+                                                    size_t limit) {
+  // The time bounds alone make the range the index walks; the id orders one instant's visits.
+  Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"
+                        " WHERE v.time <= ?4 AND v.time >= ?6 AND (v.time < ?4 OR v.id < ?5)"
+                        " AND (?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\')"
+                        " ORDER BY v.time DESC, v.id DESC LIMIT ?3"));
+  q.Bind(1, containing).Bind(2, LikeAnywhere(containing)).Bind(3, static_cast<int64_t>(limit));
+  q.Bind(4, after.time).Bind(5, after.id).Bind(6, since);
+  std::vector<HistoryVisit> out;
+  while (q.Step() == SQLITE_ROW) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Int(3)});
+  return out;
+}
+
+std::vector<HistoryVisit> HistoryStore::VisitsWrittenAfter(const std::string& containing, int64_t id, size_t limit) {
+  Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"
+                        " WHERE v.id > ?4"
+                        " AND (?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\')"
+                        " ORDER BY v.time DESC, v.id DESC LIMIT ?3"));
+  q.Bind(1, containing).Bind(2, LikeAnywhere(containing)).Bind(3, static_cast<int64_t>(limit)).Bind(4, id);
+  std::vector<HistoryVisit> out;
+  while (q.Step() == SQLITE_ROW) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Int(3)});
+  return out;
+}
+
+HistoryStore::VisitSpan HistoryStore::Span() {
+  Statement q(db_, Kept("SELECT ifnull(max(id), 0), ifnull(min(time), 0) FROM visits"));
+  if (q.Step() != SQLITE_ROW) return {};
+  return {q.Int(0), q.Int(1)};
+}
+
 void HistoryStore::Prepare() {
   // One read for the version and the pages, as a key's.
   if (!Exec("BEGIN")) return;

@@ -81,6 +81,19 @@ class HistoryStore {
   // Reading. Visits newest first, those whose address or title holds the text (any
   // text when it is empty).
   std::vector<HistoryVisit> Visits(const std::string& containing, size_t limit);
+  // A visit's place in that order: newer time first, then higher id.
+  struct VisitKey {
+    int64_t time = INT64_MAX, id = INT64_MAX;
+  };
+  // The next page of that list: the visits after `after` in it, none older than `since`.
+  std::vector<HistoryVisit> VisitsAfter(const std::string& containing, VisitKey after, int64_t since, size_t limit);
+  // The visits written since the one with this id, in the same order.
+  std::vector<HistoryVisit> VisitsWrittenAfter(const std::string& containing, int64_t id, size_t limit);
+  // The highest visit id and the oldest visit's time; both 0 without visits.
+  struct VisitSpan {
+    int64_t lastId = 0, firstTime = 0;
+  };
+  VisitSpan Span();
   // Pages that suit the typed words (lower case; see SuitsWords), most visited first.
   // A common word is looked for among the most visited pages only.
   std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);

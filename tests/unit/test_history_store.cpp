@@ -283,6 +283,63 @@ TEST(HistoryStore, TheTrimAndDeletingEverythingShrinkTheFileAndLeaveNoLog) {
   }
 }
 
+// Read page by page, the visits come whole and in Visits()'s order, also where several
+// share one instant; the bound on age and the text narrow them as Visits() would.
+TEST(HistoryStore, VisitsReadInPagesGiveTheWholeListInOrder) {
+  const std::string path = Fresh("pages.db");
+  auto store = OpenWritable(path);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Span().lastId, 0);
+  ASSERT_TRUE(store->Begin());
+  for (int i = 0; i < 23; ++i)
+    ASSERT_TRUE(store->AddVisit("https://s" + std::to_string(i % 3) + ".example/" + std::to_string(i),
+                                i % 2 ? "Odd" : "Even", (i / 4) * kDay));  // four visits an instant
+  ASSERT_TRUE(store->Commit());
+  const HistoryStore::VisitSpan span = store->Span();
+  EXPECT_EQ(span.firstTime, 0);
+
+  struct Case {
+    const char* containing;
+    int64_t since;
+    size_t page;
+  };
+  for (const Case& c : {Case{"", INT64_MIN, 5}, Case{"", INT64_MIN, 4}, Case{"", INT64_MIN, 1}, Case{"odd", INT64_MIN, 3},
+                        Case{"s1.example", INT64_MIN, 2}, Case{"", 3 * kDay, 5}, Case{"even", 2 * kDay, 100}}) {
+    SCOPED_TRACE(std::string(c.containing) + " since " + std::to_string(c.since / kDay) + " by " +
+                 std::to_string(c.page));
+    std::vector<HistoryVisit> whole;
+    for (const HistoryVisit& v : store->Visits(c.containing, 100))
+      if (v.time >= c.since) whole.push_back(v);
+    std::vector<HistoryVisit> paged;
+    HistoryStore::VisitKey after;
+    while (true) {
+      auto page = store->VisitsAfter(c.containing, after, c.since, c.page);
+      ASSERT_LE(page.size(), c.page);
+      if (page.empty()) break;
+      paged.insert(paged.end(), page.begin(), page.end());
+      after = {page.back().time, page.back().id};
+    }
+    ASSERT_EQ(paged.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(paged[i].id, whole[i].id) << i;
+  }
+
+  // Those written since a known visit, newest first, also ones older in time.
+  ASSERT_TRUE(store->Begin());
+  ASSERT_TRUE(store->AddVisit("https://new.example/", "New", 9 * kDay));
+  ASSERT_TRUE(store->AddVisit("https://odd.example/late", "Odd", kDay / 2));
+  ASSERT_TRUE(store->Commit());
+  auto written = store->VisitsWrittenAfter("", span.lastId, 10);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].url, "https://new.example/");
+  EXPECT_EQ(written[1].url, "https://odd.example/late");
+  ASSERT_EQ(store->VisitsWrittenAfter("odd", span.lastId, 10).size(), 1u);
+  EXPECT_TRUE(store->VisitsWrittenAfter("", store->Span().lastId, 10).empty());
+  EXPECT_EQ(store->Span().lastId, written[1].id) << "the last written, though older";
+  ASSERT_TRUE(store->DeleteAll());
+  EXPECT_EQ(store->Span().lastId, 0);
+  EXPECT_TRUE(store->VisitsAfter("", {}, INT64_MIN, 10).empty());
+}
+
 TEST(HistoryStore, AFileOfTheFirstSchemaIsBroughtUpToDate) {
   const std::string path = Fresh("schema1.db");
   Sql(path, (std::string(kFirstSchema) +
