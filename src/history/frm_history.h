@@ -1,12 +1,17 @@
 #pragma once
 // The History window: the visits of both panes by day, newest first, with a search;
 // a visit opens in either pane, and visits go one by one, by site or by day. Not modal.
+// The list is a view over a model read from the history a page at a time: rows are made
+// only for what is shown, and a change adds or removes only the visits it concerns.
+#include <giomm/liststore.h>
 #include <giomm/simpleactiongroup.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/listbox.h>
+#include <gtkmm/listview.h>
+#include <gtkmm/multiselection.h>
 #include <gtkmm/popovermenu.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/searchentry.h>
 #include <gtkmm/window.h>
 
@@ -19,6 +24,9 @@
 
 namespace zlv {
 
+class VisitItem;
+class VisitRow;
+
 class frmHistory : public Gtk::Window {
  public:
   // `open` shows an address in a pane; `focused` answers the pane the user last worked in.
@@ -26,30 +34,66 @@ class frmHistory : public Gtk::Window {
   ~frmHistory() override;
 
   Gtk::SearchEntry txtSearch;
-  Gtk::ListBox lstVisits;
+  Gtk::ListView lstVisits;
   Gtk::Label lblEmpty;
   Gtk::Button cmdDelete, cmdDeleteSite, cmdDeleteDay, cmdClose;
 
-  // The visits listed now, in order.
-  const std::vector<HistoryVisit>& Listed() const { return listed_; }
-  // Lists the visits again from the history.
+  // The visits listed now (read so far), in order.
+  std::vector<HistoryVisit> Listed() const;
+  // The list's model, one item a listed visit, and which of them are chosen.
+  Glib::RefPtr<Gio::ListModel> Model() const;
+  Glib::RefPtr<Gtk::MultiSelection> Selection() const { return selection_; }
+  // The widget showing the listed visit at `position`, or nullptr while none is made for it.
+  Gtk::Widget* RowWidget(guint position) const;
+  // False while a search is still reading the history for its first page of visits.
+  bool Settled() const { return !reading_.connected(); }
+  // Lists the visits again from the history, from the newest.
   void Refresh();
 
  private:
-  std::vector<int> ChosenRows() const;
-  void Open(Pane pane, int row);
+  friend class VisitRow;
+  std::vector<guint> ChosenRows() const;
+  HistoryVisit VisitAt(guint position) const;
+  void Open(Pane pane, guint position);
+  void OpenChosen();
   void DeleteChosen();
   void DeleteSite();
   void DeleteDay();
-  void Deleted();
-  void ShowMenu(int row, double x, double y);
+  void ShowMenu(guint position, Gtk::Widget& row, double x, double y);
+  bool FocusRow(guint position);
+  void Sized();
+
+  // Reading from the history.
+  void ReadOn();
+  std::vector<HistoryVisit> ReadStep();
+  void WantMore();
+  void Changed();
+  void Append(const std::vector<HistoryVisit>& visits);
+  bool IsGone(const HistoryVisit& v) const;
+  void Forget(const std::function<bool(const HistoryVisit&)>& gone);
+  void Headings(guint from, guint to);
+  void ShowEmpty();
 
   std::function<void(Pane, const std::string&)> open_;
   std::function<Pane()> focused_;
-  std::vector<HistoryVisit> listed_;
+  Glib::RefPtr<Gio::ListStore<VisitItem>> visits_;
+  Glib::RefPtr<Gtk::MultiSelection> selection_;
+  Gtk::ScrolledWindow scroll_;
+  // Where the next page begins, how far back the history goes and the last visit read.
+  std::string searched_;
+  HistoryStore::VisitKey next_;
+  int64_t firstTime_ = 0, lastId_ = 0;
+  int64_t slice_ = 0;  // how far back in time one step of a search reads
+  size_t wanted_ = 0;  // visits still to read before the reading rests
+  bool end_ = true;
+  bool stale_ = true;  // changes went unfollowed while hidden
+  sigc::connection reading_;
+  // What the deletions asked here took away, kept out of what is read until the window
+  // goes, as the writer may not have deleted them yet.
+  std::vector<std::function<bool(const HistoryVisit&)>> gone_;
   Glib::RefPtr<Gio::SimpleActionGroup> actions_;
   Gtk::PopoverMenu menu_;
-  int menu_row_ = -1;
+  guint menu_row_ = 0;
   sigc::connection changed_;
 };
 

@@ -2,13 +2,14 @@
 // real keys and clicks, Delete browsing data, a damaged file, and a second copy that
 // keeps nothing.
 #include <glib/gstdio.h>
-#include <gtkmm/listbox.h>
 #include <gtkmm/messagedialog.h>
 #include <sqlite3.h>
 #include <webkit/webkit.h>
 
+#include <array>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "history/frm_history.h"
@@ -49,12 +50,57 @@ void FreshHistory() {
 }
 
 // Presses a mouse button on the listed row, through the X server.
-bool PressOnRow(frmHistory& h, int index, int button) {
-  zlv_test::Pump(0.2);  // laid out, and any list that was on its way shown
-  Gtk::ListBoxRow* row = h.lstVisits.get_row_at_index(index);
-  if (!row) return false;
+bool PressOnRow(frmHistory& h, guint index, int button) {
+  if (!WaitUntil([&] { return h.RowWidget(index) && h.RowWidget(index)->get_mapped(); })) return false;
+  Gtk::Widget* row = h.RowWidget(index);
   return zlv_test::PointerTo(h, *row, row->get_width() / 2.0, row->get_height() / 2.0) &&
          Xdo({"click", std::to_string(button)});
+}
+
+// The day heading shown above a listed row, "" for none.
+std::string HeadingOf(frmHistory& h, guint index) {
+  Gtk::Widget* row = h.RowWidget(index);
+  auto* heading = row ? dynamic_cast<Gtk::Label*>(row->get_first_child()) : nullptr;
+  return heading && heading->get_visible() ? std::string(heading->get_text()) : "";
+}
+
+// A history written straight into the file before the program opens it: `visits` visits,
+// one every `apart` microseconds back from now, to pages of seven sites; `extra` after.
+void WriteHistory(int visits, int64_t apart, const std::vector<HistoryVisit>& extra = {}) {
+  FreshHistory();
+  std::string why;
+  gchar* folder = g_path_get_dirname(History::FilePath().c_str());
+  g_mkdir_with_parents(folder, 0700);
+  g_free(folder);
+  auto store = HistoryStore::Open(History::FilePath(), HistoryStore::Access::ReadWrite, &why);
+  ASSERT_TRUE(store) << why;
+  ASSERT_TRUE(store->Begin());
+  const int64_t now = g_get_real_time();
+  for (int k = 0; k < visits; ++k)
+    ASSERT_TRUE(store->AddVisit("https://site" + std::to_string(k % 7) + ".example/" + std::to_string(k),
+                                "Visit " + std::to_string(k), now - 60000000 - k * apart));
+  for (const HistoryVisit& v : extra) ASSERT_TRUE(store->AddVisit(v.url, v.title, v.time));
+  ASSERT_TRUE(store->Commit());
+}
+
+// A time as local time in the format ("%F" gives the day).
+std::string Formatted(int64_t usec, const char* format) {
+  GDateTime* t = g_date_time_new_from_unix_local(usec / 1000000);
+  gchar* s = g_date_time_format(t, format);
+  std::string out = s;
+  g_free(s);
+  g_date_time_unref(t);
+  return out;
+}
+
+// The History window opened from the keyboard, over a main window shown.
+frmHistory* OpenHistoryByKeys(frmMain& f) {
+  if (!WaitUntil([] { return History::Get().Kept() && !History::Get().Visits("", 1).empty(); })) return nullptr;
+  if (!Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}) || !zlv_test::Key("ctrl+h"))
+    return nullptr;
+  if (!WaitUntil([&] { return f.historyWindow && f.historyWindow->get_visible() && !f.historyWindow->Listed().empty(); }))
+    return nullptr;
+  return f.historyWindow.get();
 }
 
 }  // namespace
@@ -92,10 +138,9 @@ TEST(History, CtrlHListsBothPanesVisitsOpensOneInTheBottomPaneAndDeletesASite) {
   EXPECT_EQ(h.Listed()[0].title, "Page B?");
   EXPECT_EQ(h.Listed()[3].title, "One");
   // The list is under the heading of today.
-  Gtk::ListBoxRow* first = h.lstVisits.get_row_at_index(0);
-  ASSERT_TRUE(first && first->get_header());
-  EXPECT_EQ(std::string(dynamic_cast<Gtk::Label*>(first->get_header())->get_text()), "Today");
-  EXPECT_FALSE(h.lstVisits.get_row_at_index(1)->get_header());
+  ASSERT_TRUE(WaitUntil([&] { return h.RowWidget(1) != nullptr; }));
+  EXPECT_EQ(HeadingOf(h, 0), "Today");
+  EXPECT_EQ(HeadingOf(h, 1), "");
 
   // The search narrows the list by address and title.
   h.txtSearch.set_text("page b");
@@ -352,6 +397,168 @@ TEST(History, ASecondCopyWritesNoHistory) {
   EXPECT_FALSE(zlv_test::FileExists(db + "-wal")) << "the log is folded in at the close";
   EXPECT_FALSE(zlv_test::FileExists(db + "-shm"));
   EXPECT_EQ(visits(), 2);
+}
+
+// A few thousand visits: the window reads what it shows, a search finds an old one as it
+// is typed, Down takes the keyboard to the list, Enter opens the chosen row in the pane in
+// use; the Tab order goes search, list, buttons; the rows and the search have names, and a
+// page's title cannot reorder its row.
+TEST(History, ThousandsOfVisitsAreFoundByTypingAndOpenedFromTheKeyboard) {
+  const int64_t now = g_get_real_time();
+  const std::string evil = "\u202Eevil.example moc";
+  WriteHistory(3000, int64_t{30} * 60000000,
+               {{0, FixtureURI("b.html"), "Needle in the hay", now - int64_t{1500} * 30 * 60000000},
+                {0, "https://hostile.example/", evil, now - 1000000}});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  frmHistory* opened = OpenHistoryByKeys(f);
+  ASSERT_TRUE(opened);
+  frmHistory& h = *opened;
+  EXPECT_LT(h.Listed().size(), 3002u) << "read as far as shown, not all at once";
+  EXPECT_EQ(h.Listed()[0].title, evil);
+
+  // Names for a screen reader, and the title set apart in its row.
+  EXPECT_FALSE(gtk_test_accessible_check_property(GTK_ACCESSIBLE(h.lstVisits.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                                  "Visited pages"));
+  EXPECT_FALSE(gtk_test_accessible_check_property(GTK_ACCESSIBLE(h.txtSearch.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                                  "Search history"));
+  ASSERT_TRUE(WaitUntil([&] { return h.RowWidget(1) && h.RowWidget(1)->get_parent(); }));
+  for (guint row : {0u, 1u}) {
+    const HistoryVisit v = h.Listed()[row];
+    const std::string day = Formatted(v.time, "%F") == Formatted(g_get_real_time(), "%F") ? "Today" : "Yesterday";
+    const std::string name = v.title + ", " + v.url + ", " + day + " " + Formatted(v.time, "%H:%M");
+    char* wrong = gtk_test_accessible_check_property(GTK_ACCESSIBLE(h.RowWidget(row)->get_parent()->gobj()),
+                                                     GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str());
+    EXPECT_FALSE(wrong) << row << ": " << (wrong ? wrong : "");
+    g_free(wrong);
+  }
+  auto* title = dynamic_cast<Gtk::Label*>(zlv_test::FindInTree(*h.RowWidget(0), [&](Gtk::Widget& x) {
+    auto* l = dynamic_cast<Gtk::Label*>(&x);
+    return l && std::string(l->get_text()).find("evil") != std::string::npos;
+  }));
+  ASSERT_TRUE(title);
+  const std::string shown = title->get_text();
+  EXPECT_EQ(shown.rfind("\u2068", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 3), "\u2069") << shown;
+
+  // Typed into the search box, which has the keyboard when the window opens.
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(h))}));
+  ASSERT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(h, h.txtSearch); }))
+      << (h.get_focus() ? G_OBJECT_TYPE_NAME(h.get_focus()->gobj()) : "no focus");
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "needle"}));
+  ASSERT_TRUE(WaitUntil([&] { return h.Settled() && h.Listed().size() == 1 && h.txtSearch.get_text() == "needle"; }))
+      << h.Listed().size();
+  EXPECT_EQ(h.Listed()[0].url, FixtureURI("b.html"));
+  ASSERT_TRUE(zlv_test::Key("Down"));
+  ASSERT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(h, h.lstVisits) && h.Selection()->is_selected(0); }));
+  ASSERT_EQ(f.FocusedPane(), Pane::Top);
+  ASSERT_TRUE(zlv_test::Key("Return"));
+  EXPECT_TRUE(WaitUntil([&] { return Idle(f.WB1) && f.WB1.LocationURL() == FixtureURI("b.html"); }))
+      << f.WB1.LocationURL();
+
+  // Enter in the search box opens the chosen row too; a search for nothing there says so.
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("a.html")));
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(h))}));
+  h.txtSearch.grab_focus();
+  ASSERT_TRUE(zlv_test::Key("Return"));
+  EXPECT_TRUE(WaitUntil([&] { return Idle(f.WB1) && f.WB1.LocationURL() == FixtureURI("b.html"); }))
+      << f.WB1.LocationURL();
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(h))}));
+  h.txtSearch.set_text("");
+  h.txtSearch.grab_focus();
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "zz"}));
+  ASSERT_TRUE(WaitUntil([&] {
+    return h.txtSearch.get_text() == "zz" && h.Settled() && h.Listed().empty() && h.lblEmpty.get_visible();
+  }));
+  EXPECT_EQ(std::string(h.lblEmpty.get_text()), "No visited page matches.");
+  h.txtSearch.set_text("");
+  ASSERT_TRUE(WaitUntil([&] { return h.Listed().size() > 1 && h.RowWidget(0); }));
+
+  // Tab: from the search to the list, and then to the buttons.
+  h.txtSearch.grab_focus();
+  ASSERT_TRUE(zlv_test::Key("Tab"));
+  EXPECT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(h, h.lstVisits); }))
+      << (h.get_focus() ? G_OBJECT_TYPE_NAME(h.get_focus()->gobj()) : "no focus");
+  ASSERT_TRUE(zlv_test::Key("Tab"));
+  EXPECT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(h, *h.cmdClose.get_parent()); }));
+  // And back again.
+  ASSERT_TRUE(zlv_test::Key("shift+Tab"));
+  EXPECT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(h, h.lstVisits); }));
+  ASSERT_TRUE(zlv_test::Key("shift+Tab"));
+  EXPECT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(h, h.txtSearch); }));
+}
+
+// Delete, Delete This Site and Delete This Day take their rows from the window when they
+// return, and the window then lists what the file holds; a new visit is one row added at
+// the top while the rows shown stay.
+TEST(History, DeletionsTakeTheirRowsAtOnceAndANewVisitIsOneRowMore) {
+  WriteHistory(60, int64_t{3} * 3600 * 1000000);  // about a week, seven sites
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(WaitUntil([] { return History::Get().Kept() && !History::Get().Visits("", 1).empty(); }));
+  f.mnuHistory_Click();
+  frmHistory& h = *f.historyWindow;
+  auto whole = [&] { return h.Settled() && h.Listed().size() == History::Get().Visits("", 1000).size(); };
+  ASSERT_TRUE(WaitUntil(whole));
+
+  struct Case {
+    const char* what;
+    Gtk::Button* button;
+    guint row;
+    std::function<bool(const HistoryVisit& chosen, const HistoryVisit& v)> goes;
+  };
+  const Case cases[] = {
+      {"Delete", &h.cmdDelete, 3, [](const HistoryVisit& c, const HistoryVisit& v) { return v.id == c.id; }},
+      {"Delete This Site", &h.cmdDeleteSite, 0,
+       [](const HistoryVisit& c, const HistoryVisit& v) { return HistoryStore::HostOf(v.url) == HistoryStore::HostOf(c.url); }},
+      {"Delete This Day", &h.cmdDeleteDay, 20,
+       [](const HistoryVisit& c, const HistoryVisit& v) { return Formatted(v.time, "%F") == Formatted(c.time, "%F"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<HistoryVisit> before = h.Listed();
+    ASSERT_LT(c.row, before.size());
+    const HistoryVisit chosen = before[c.row];
+    size_t going = 0;
+    for (const HistoryVisit& v : before) going += c.goes(chosen, v);
+    ASSERT_GT(going, 0u);
+    ASSERT_LT(going, before.size());
+    h.Selection()->select_item(c.row, true);
+    ASSERT_TRUE(c.button->get_sensitive());
+    // What the window lists the moment the command returns.
+    std::optional<std::vector<HistoryVisit>> returned;
+    auto done = c.button->signal_clicked().connect([&] { returned = h.Listed(); });
+    c.button->activate();
+    ASSERT_TRUE(WaitUntil([&] { return returned.has_value(); }));
+    done.disconnect();
+    const std::vector<HistoryVisit> after = *returned;
+    EXPECT_EQ(after.size(), before.size() - going);
+    for (const HistoryVisit& v : after) EXPECT_FALSE(c.goes(chosen, v)) << v.url;
+    // And what the file then holds is what the window lists.
+    History::Get().Flush();
+    EXPECT_TRUE(WaitUntil(whole));
+    std::vector<std::string> listed, stored;
+    for (const HistoryVisit& v : h.Listed()) listed.push_back(v.url);
+    for (const HistoryVisit& v : History::Get().Visits("", 1000)) stored.push_back(v.url);
+    EXPECT_EQ(listed, stored);
+  }
+
+  // A page loaded while the window is open: one row added at the top, the others kept.
+  ASSERT_TRUE(WaitUntil([&] { return h.RowWidget(0) && h.RowWidget(0)->get_mapped(); }));
+  Gtk::Widget* first = h.RowWidget(0);
+  const std::string firstHeading = HeadingOf(h, 0);
+  std::vector<std::array<guint, 3>> changes;
+  auto watched = h.Model()->signal_items_changed().connect(
+      [&](guint at, guint removed, guint added) { changes.push_back({at, removed, added}); });
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("a.html")));
+  History::Get().Flush();
+  EXPECT_TRUE(WaitUntil([&] { return h.Listed().size() > 0 && h.Listed()[0].url == FixtureURI("a.html"); }));
+  watched.disconnect();
+  EXPECT_EQ(changes, (std::vector<std::array<guint, 3>>{{0, 0, 1}}));
+  EXPECT_TRUE(WaitUntil([&] { return h.RowWidget(0) && h.RowWidget(1); }));
+  EXPECT_EQ(h.RowWidget(1), first) << "the row shown before stays";
+  EXPECT_EQ(HeadingOf(h, 0), "Today");
+  EXPECT_EQ(HeadingOf(h, 1), firstHeading == "Today" ? "" : firstHeading);
 }
 
 ZLV_GUI_TEST_MAIN()
