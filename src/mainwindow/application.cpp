@@ -88,7 +88,7 @@ int RunZelvane(int argc, char* argv[], const std::function<void(frmMain&)>& crea
     });
     if (created) created(*window);
     window->Form_Load(addresses);
-    window->present();
+    window->ShowAtStart();
   });
 
   // The system ending the program closes the main window as a user would, so the

@@ -10,6 +10,7 @@
 #include "favorites/frm_organize_favorites.h"
 #include "history/frm_history.h"
 #include "options/frm_options.h"
+#include "options/last_pages.h"
 #include "reading/frm_source.h"
 #include "platform/accessible.h"
 #include "platform/after_frame.h"
@@ -102,6 +103,8 @@ void frmMain::BuildControls() {
   client.set_vexpand(true);
   client.set_hexpand(true);
   frame_.append(notice);
+  restoreOffer.set_name("RestoreOffer");
+  frame_.append(restoreOffer);
   frame_.append(client);
   set_child(frame_);
   // The window manager is told the minimum, so a resize through the frame stops there.

@@ -41,6 +41,7 @@ class frmOptions;
 class frmHistory;
 class frmOrganizeFavorites;
 class AddressSuggestions;
+class PagesKeptWhileRunning;
 
 class frmMain : public Gtk::Window, private PaneHost {
   // The two panes come first: the names below refer into them. The window's box goes
@@ -70,6 +71,9 @@ class frmMain : public Gtk::Window, private PaneHost {
   // Shut-down: the three save steps in order, each isolated, then every other window
   // of the program closes. Runs once, at the first close.
   void Form_Unload();
+  // Shows the window after Form_Load, as a start does: maximized, over its normal size
+  // and place, when it was closed maximized.
+  void ShowAtStart();
   sigc::signal<void()>& signal_unloaded() { return unloaded_; }
 
   // The panes, and the window's names for their controls and menu entries, by Pane.
@@ -168,6 +172,8 @@ class frmMain : public Gtk::Window, private PaneHost {
   // Controls, named as the rest of the program knows them; the panes' are their views'.
   Gtk::PopoverMenuBar* menuBar = nullptr;
   NoticeBar notice;
+  // After a run that did not close properly: whether to restore its pages.
+  NoticeBar restoreOffer;
   TwipsContainer client;
   WebBrowser &WB1, &WB2;
   TwipsContainer picSeperator;
@@ -286,6 +292,13 @@ class frmMain : public Gtk::Window, private PaneHost {
   void SettingsCannotBeKept(const std::string& why);
   IniWriteBatch* save_file_ = nullptr;  // the file of the save in progress
   bool told_settings_lost_ = false;
+  // Tells once that a change of the Internet Options could not be written.
+  void OptionsCannotBeKept(const std::string& why);
+  bool told_options_lost_ = false;
+  // Offers the pages of a run that did not close properly, where there are any.
+  void OfferRestore(std::array<std::optional<std::string>, 2> kept);
+  // Each pane's pages, kept while the program runs.
+  std::array<std::unique_ptr<PagesKeptWhileRunning>, 2> pages_kept_;
   // Link Scrolling's chain mark on the separator while it is on, and the link itself,
   // which goes before the panes' pages do.
   std::unique_ptr<Gtk::Label> linkMark_;
@@ -309,6 +322,10 @@ class frmMain : public Gtk::Window, private PaneHost {
     std::optional<float> width, height;
     bool waitingForFrame = false;
   } start_size_;
+  // Maximized once placed, as the last close left it; and the state kept at a close.
+  bool maximize_when_placed_ = false;
+  void MaximizeAsKept();
+  void KeepWindowState();
   sigc::signal<void()> unloaded_;
 
   Glib::RefPtr<Gio::SimpleAction> fullScreenAction_;

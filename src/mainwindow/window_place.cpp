@@ -10,6 +10,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/window_fit.h"
+#include "options/internet_options.h"
 
 namespace zlv {
 
@@ -88,14 +89,44 @@ void frmMain::SetLeft(float twips) {
   if (get_mapped()) Glib::signal_idle().connect_once(sigc::track_obj([this] { OnMapped(); }, *this));
 }
 
+void frmMain::ShowAtStart() {
+  maximize_when_placed_ = InternetOptions::Get().Values().maximized;
+  present();
+}
+
+// After the normal size and place are applied, so that they are what the window goes
+// back to from maximized.
+void frmMain::MaximizeAsKept() {
+  if (!maximize_when_placed_) return;
+  maximize_when_placed_ = false;
+  maximize();
+}
+
+// config.ini keeps no geometry for a maximized close; the options file keeps that the
+// window was maximized, so that the next start is too.
+void frmMain::KeepWindowState() {
+  EngineOptions next = InternetOptions::Get().Values();
+  next.maximized = is_maximized();
+  InternetOptions::Get().Change(next);
+}
+
 void frmMain::OnMapped() {
   StartSize& start = start_size_;
-  if (start.waitingForFrame || (!start.width && !start.height && !wanted_position_)) return;
+  if (!start.waitingForFrame && !start.width && !start.height && !wanted_position_) {
+    MaximizeAsKept();
+    return;
+  }
+  if (start.waitingForFrame) return;
   start.waitingForFrame = true;
   // Applied once the window manager has framed (and placed) the window, so the size
   // includes the frame and a coordinate not given is the one the system chose.
   auto apply = std::make_shared<sigc::slot<void()>>(sigc::track_obj(
       [this] {
+        // However the placing below ends.
+        struct Then {
+          frmMain* window;
+          ~Then() { window->MaximizeAsKept(); }
+        } then{this};
         StartSize& s = start_size_;
         s.waitingForFrame = false;
         // A size below the minimum was raised by the layout already; it is asked for

@@ -110,45 +110,88 @@ bool IsBypassEntry(const std::string& entry) {
   return colon != std::string::npos && ParseProxyPort(e.substr(colon + 1)) && IsHostName(e.substr(0, colon));
 }
 
-std::string GetString(GKeyFile* file, const char* group, const char* key, bool* found) {
-  GError* error = nullptr;
-  gchar* value = g_key_file_get_string(file, group, key, &error);
-  *found = value != nullptr;
-  std::string out = value ? value : "";
-  g_free(value);
-  g_clear_error(&error);
-  return out;
-}
-
-// A key that is absent leaves `value` as it is; one that is neither true nor false spoils it.
-bool ReadBoolean(GKeyFile* file, const char* group, const char* key, bool* value, std::string* why) {
-  if (!g_key_file_has_key(file, group, key, nullptr)) return true;
-  GError* error = nullptr;
-  const bool read = g_key_file_get_boolean(file, group, key, &error);
-  if (error) {
-    g_clear_error(&error);
-    *why = std::string(key) + " is neither true nor false";
-    return false;
+// The value as the file has it, fit to quote in a sentence: valid UTF-8, one line, short.
+std::string Shown(GKeyFile* file, const char* group, const char* key) {
+  gchar* raw = g_key_file_get_value(file, group, key, nullptr);
+  std::string value = raw ? raw : "";
+  g_free(raw);
+  gchar* valid = g_utf8_make_valid(value.c_str(), static_cast<gssize>(value.size()));
+  value = valid;
+  g_free(valid);
+  for (char& c : value)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  if (g_utf8_strlen(value.c_str(), -1) > 40) {
+    const gchar* cut = g_utf8_offset_to_pointer(value.c_str(), 40);
+    value = value.substr(0, static_cast<size_t>(cut - value.c_str())) + "\u2026";
   }
-  *value = read;
-  return true;
+  return std::string(key) + "=" + value + " in [" + group + "]";
 }
 
-template <typename Enum, size_t N>
-bool ReadChoice(GKeyFile* file, const char* group, const char* key, const std::array<Named<Enum>, N>& names,
-                Enum* out, std::string* why) {
-  bool found = false;
-  const std::string value = GetString(file, group, key, &found);
-  if (!found) return true;
-  for (const auto& n : names) {
-    if (value == n.name) {
-      *out = n.value;
-      return true;
+// One read of the file's keys: each value that cannot be used is noted, and its field
+// keeps what it had.
+class KeyReader {
+ public:
+  KeyReader(GKeyFile* file, std::vector<std::string>* ignored) : file_(file), ignored_(ignored) {}
+
+  bool Has(const char* group, const char* key) const { return g_key_file_has_key(file_, group, key, nullptr); }
+
+  // The value, or nullopt when the key is absent or not valid text (the latter noted).
+  std::optional<std::string> String(const char* group, const char* key) {
+    if (!Has(group, key)) return std::nullopt;
+    GError* error = nullptr;
+    gchar* value = g_key_file_get_string(file_, group, key, &error);
+    if (!value) {
+      g_clear_error(&error);
+      Ignore(group, key);
+      return std::nullopt;
     }
+    std::string out = value;
+    g_free(value);
+    return out;
   }
-  *why = std::string(key) + "=" + value + " is not a known choice";
-  return false;
-}
+
+  void Boolean(const char* group, const char* key, bool* value) {
+    const auto text = String(group, key);
+    if (!text) return;
+    if (*text == "true") *value = true;
+    else if (*text == "false") *value = false;
+    else Ignore(group, key);
+  }
+
+  template <typename Enum, size_t N>
+  void Choice(const char* group, const char* key, const std::array<Named<Enum>, N>& names, Enum* out) {
+    const auto text = String(group, key);
+    if (!text) return;
+    for (const auto& n : names) {
+      if (*text == n.name) {
+        *out = n.value;
+        return;
+      }
+    }
+    Ignore(group, key);
+  }
+
+  // Digits only, within the range: no sign, no blanks, nothing past what an int holds.
+  void Number(const char* group, const char* key, int lowest, int highest, int* out) {
+    const auto text = String(group, key);
+    if (!text) return;
+    if (text->empty() || text->size() > 9 || text->find_first_not_of("0123456789") != std::string::npos) {
+      Ignore(group, key);
+      return;
+    }
+    const int n = std::stoi(*text);
+    if (n < lowest || n > highest) Ignore(group, key);
+    else *out = n;
+  }
+
+  void Ignore(const char* group, const char* key) { ignored_->push_back(Shown(file_, group, key)); }
+
+  GKeyFile* file() const { return file_; }
+
+ private:
+  GKeyFile* file_;
+  std::vector<std::string>* ignored_;
+};
 
 struct KeyFileDeleter {
   void operator()(GKeyFile* f) const { g_key_file_free(f); }
@@ -316,27 +359,62 @@ std::string ProxyURI(const EngineOptions& o) {
   return "http://" + (v6 ? "[" + o.proxyHost + "]" : o.proxyHost) + ":" + std::to_string(o.proxyPort);
 }
 
-std::string FormatEngineOptions(const EngineOptions& o) {
-  std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
-  GKeyFile* f = file.get();
-  g_key_file_set_string(f, "General", "HomePage", NameOf(kHomeNames, o.home));
-  g_key_file_set_string(f, "General", "HomeAddress", o.homeAddress.c_str());
-  g_key_file_set_string(f, "General", "AtStart", NameOf(kAtStartNames, o.atStart));
-  g_key_file_set_string(f, "Privacy", "Cookies", NameOf(kCookieNames, o.cookies));
-  g_key_file_set_boolean(f, "Privacy", "JavaScript", o.javaScript);
-  g_key_file_set_boolean(f, "General", "SpellChecking", o.spellChecking);
-  g_key_file_set_string(f, "Privacy", "DownloadFolder", o.downloadFolder.c_str());
-  g_key_file_set_string(f, "Connections", "Proxy", NameOf(kProxyNames, o.proxy));
-  g_key_file_set_string(f, "Connections", "ProxyHost", o.proxyHost.c_str());
-  g_key_file_set_integer(f, "Connections", "ProxyPort", o.proxyPort);
-  std::vector<const gchar*> bypass;
-  for (const std::string& h : o.proxyBypass) bypass.push_back(h.c_str());
-  g_key_file_set_string_list(f, "Connections", "ProxyBypass", bypass.data(), bypass.size());
-  g_key_file_set_string(f, "Search", "Engine", NameOf(kSearchNames, o.search));
-  g_key_file_set_string(f, "Search", "Address", o.searchAddress.c_str());
-  g_key_file_set_integer(f, "History", "Days", o.historyDays);
-  g_key_file_set_boolean(f, "Layout", "SideBySide", o.sideBySide);
-  g_key_file_set_integer(f, "Layout", "SeparatorLeft", o.sideSeparatorLeft);
+namespace {
+
+// Each key of the file: where it stands, how it is written, and whether two sets of
+// options differ in it. Keys of one `part` are written together, since one without the
+// others would not read back (a manual proxy without its host).
+struct KeyOf {
+  const char* group;
+  const char* key;
+  int part;  // 0: on its own
+  void (*write)(GKeyFile*, const char*, const char*, const EngineOptions&);
+  bool (*differs)(const EngineOptions&, const EngineOptions&);
+};
+
+#define ZLV_DIFFERS(field) [](const EngineOptions& a, const EngineOptions& b) { return a.field != b.field; }
+#define ZLV_STRING(field) \
+  [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) { g_key_file_set_string(f, g, k, o.field.c_str()); }
+#define ZLV_BOOLEAN(field) \
+  [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) { g_key_file_set_boolean(f, g, k, o.field); }
+#define ZLV_INTEGER(field) \
+  [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) { g_key_file_set_integer(f, g, k, o.field); }
+#define ZLV_CHOICE(field, names) \
+  [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) { g_key_file_set_string(f, g, k, NameOf(names, o.field)); }
+
+constexpr int kHomePart = 1, kProxyPart = 2, kSearchPart = 3;
+const KeyOf kKeys[] = {
+    {"General", "HomePage", kHomePart, ZLV_CHOICE(home, kHomeNames), ZLV_DIFFERS(home)},
+    {"General", "HomeAddress", kHomePart, ZLV_STRING(homeAddress), ZLV_DIFFERS(homeAddress)},
+    {"General", "AtStart", 0, ZLV_CHOICE(atStart, kAtStartNames), ZLV_DIFFERS(atStart)},
+    {"Privacy", "Cookies", 0, ZLV_CHOICE(cookies, kCookieNames), ZLV_DIFFERS(cookies)},
+    {"Privacy", "JavaScript", 0, ZLV_BOOLEAN(javaScript), ZLV_DIFFERS(javaScript)},
+    {"General", "SpellChecking", 0, ZLV_BOOLEAN(spellChecking), ZLV_DIFFERS(spellChecking)},
+    {"Privacy", "DownloadFolder", 0, ZLV_STRING(downloadFolder), ZLV_DIFFERS(downloadFolder)},
+    {"Connections", "Proxy", kProxyPart, ZLV_CHOICE(proxy, kProxyNames), ZLV_DIFFERS(proxy)},
+    {"Connections", "ProxyHost", kProxyPart, ZLV_STRING(proxyHost), ZLV_DIFFERS(proxyHost)},
+    {"Connections", "ProxyPort", kProxyPart, ZLV_INTEGER(proxyPort), ZLV_DIFFERS(proxyPort)},
+    {"Connections", "ProxyBypass", 0,
+     [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) {
+       std::vector<const gchar*> bypass;
+       for (const std::string& h : o.proxyBypass) bypass.push_back(h.c_str());
+       g_key_file_set_string_list(f, g, k, bypass.data(), bypass.size());
+     },
+     ZLV_DIFFERS(proxyBypass)},
+    {"Search", "Engine", kSearchPart, ZLV_CHOICE(search, kSearchNames), ZLV_DIFFERS(search)},
+    {"Search", "Address", kSearchPart, ZLV_STRING(searchAddress), ZLV_DIFFERS(searchAddress)},
+    {"History", "Days", 0, ZLV_INTEGER(historyDays), ZLV_DIFFERS(historyDays)},
+    {"Layout", "SideBySide", 0, ZLV_BOOLEAN(sideBySide), ZLV_DIFFERS(sideBySide)},
+    {"Layout", "SeparatorLeft", 0, ZLV_INTEGER(sideSeparatorLeft), ZLV_DIFFERS(sideSeparatorLeft)},
+    {"Window", "Maximized", 0, ZLV_BOOLEAN(maximized), ZLV_DIFFERS(maximized)},
+};
+#undef ZLV_DIFFERS
+#undef ZLV_STRING
+#undef ZLV_BOOLEAN
+#undef ZLV_INTEGER
+#undef ZLV_CHOICE
+
+std::string KeyFileText(GKeyFile* f) {
   gsize length = 0;
   gchar* data = g_key_file_to_data(f, &length, nullptr);
   std::string out(data, length);
@@ -344,150 +422,176 @@ std::string FormatEngineOptions(const EngineOptions& o) {
   return out;
 }
 
-std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::string* why) {
-  std::string reason;
-  std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
-  GKeyFile* f = file.get();
-  GError* error = nullptr;
-  EngineOptions o;
-  auto fail = [&](std::string r) -> std::optional<EngineOptions> {
-    if (why) *why = std::move(r);
-    return std::nullopt;
-  };
-  if (!g_key_file_load_from_data(f, text.data(), text.size(), G_KEY_FILE_NONE, &error)) {
-    std::string r = error->message;
-    g_error_free(error);
-    return fail(r);
-  }
-  if (!ReadChoice(f, "General", "HomePage", kHomeNames, &o.home, &reason) ||
-      !ReadChoice(f, "General", "AtStart", kAtStartNames, &o.atStart, &reason) ||
-      !ReadChoice(f, "Privacy", "Cookies", kCookieNames, &o.cookies, &reason) ||
-      !ReadChoice(f, "Connections", "Proxy", kProxyNames, &o.proxy, &reason) ||
-      !ReadChoice(f, "Search", "Engine", kSearchNames, &o.search, &reason))
-    return fail(reason);
-
-  bool found = false;
-  const std::string home = GetString(f, "General", "HomeAddress", &found);
-  if (!home.empty()) {
-    // Stored as this program completed it; it must still read as the same address.
-    const Checked c = CheckHomeAddress(home, nullptr);
-    if (!c.ok() || c.value != home) return fail("HomeAddress is not a usable address");
-    o.homeAddress = home;
-  }
-  if (o.home == HomePage::Address && o.homeAddress.empty()) return fail("HomePage=address without an address");
-
-  if (!ReadBoolean(f, "Privacy", "JavaScript", &o.javaScript, &reason)) return fail(reason);
-  if (!ReadBoolean(f, "General", "SpellChecking", &o.spellChecking, &reason)) return fail(reason);
-  o.downloadFolder = GetString(f, "Privacy", "DownloadFolder", &found);
-  if (!o.downloadFolder.empty() &&
-      (!g_path_is_absolute(o.downloadFolder.c_str()) || HasControlCharacter(o.downloadFolder)))
-    return fail("DownloadFolder is not an absolute path");
-
-  const std::string host = GetString(f, "Connections", "ProxyHost", &found);
-  if (!host.empty()) {
-    const Checked c = CheckProxyHost(host);
-    if (!c.ok() || c.value != host) return fail("ProxyHost is not a host");
-    o.proxyHost = host;
-  }
-  if (g_key_file_has_key(f, "Connections", "ProxyPort", nullptr)) {
-    const std::string port = GetString(f, "Connections", "ProxyPort", &found);
-    if (port != "0") {
-      const auto p = ParseProxyPort(port);
-      if (!p) return fail("ProxyPort is not a port");
-      o.proxyPort = *p;
-    }
-  }
-  if (o.proxy == ProxyMode::Manual && (o.proxyHost.empty() || o.proxyPort == 0))
-    return fail("Proxy=manual without a host and port");
-  gsize n = 0;
-  gchar** bypass = g_key_file_get_string_list(f, "Connections", "ProxyBypass", &n, nullptr);
-  std::string joined;
-  for (gsize i = 0; i < n; ++i) joined += std::string(bypass[i]) + ",";
-  g_strfreev(bypass);
-  const auto hosts = ParseBypassHosts(joined);
-  if (!hosts) return fail("ProxyBypass holds something that is not a host");
-  o.proxyBypass = *hosts;
-
-  const std::string search = GetString(f, "Search", "Address", &found);
-  if (!search.empty()) {
-    const Checked c = CheckSearchAddress(search);
-    if (!c.ok() || c.value != search) return fail("Search Address is not a usable search address");
-    o.searchAddress = search;
-  }
-  if (o.search == SearchEngine::Own && o.searchAddress.empty()) return fail("Engine=own without an address");
-  if (g_key_file_has_key(f, "History", "Days", nullptr)) {
-    const std::string days = GetString(f, "History", "Days", &found);
-    if (days.empty() || days.size() > 4 || days.find_first_not_of("0123456789") != std::string::npos)
-      return fail("History Days is not a number of days");
-    o.historyDays = std::stoi(days);
-    if (o.historyDays < 1 || o.historyDays > kHistoryDaysMax) return fail("History Days is out of range");
-  }
-  if (!ReadBoolean(f, "Layout", "SideBySide", &o.sideBySide, &reason)) return fail(reason);
-  if (g_key_file_has_key(f, "Layout", "SeparatorLeft", nullptr)) {
-    const std::string left = GetString(f, "Layout", "SeparatorLeft", &found);
-    if (left.empty() || left.size() > 6 || left.find_first_not_of("0123456789") != std::string::npos)
-      return fail("Layout SeparatorLeft is not a number of twips");
-    o.sideSeparatorLeft = std::stoi(left);
-  }
-  return o;
-}
-
-EngineOptions LoadEngineOptions(const std::string& path, const EngineOptions& fallback) {
-  bool missing = false;
-  std::string why;
-  const std::optional<std::string> text = ReadSmallRegularFile(path, &missing, &why);
-  if (!text) {
-    if (!missing) g_warning("Ignoring the options file %s (%s)", path.c_str(), why.c_str());
-    return fallback;
-  }
-  const std::optional<EngineOptions> options = ParseEngineOptions(*text, &why);
-  if (!options) {
-    g_warning("Ignoring the damaged options file %s (%s)", path.c_str(), why.c_str());
-    return fallback;
-  }
-  return *options;
-}
-
-bool SaveEngineOptions(const std::string& path, const EngineOptions& options) {
+// Replaces the file atomically, creating its folder; false, with the reason, when it
+// could not be written.
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* why) {
   gchar* folder = g_path_get_dirname(path.c_str());
   g_mkdir_with_parents(folder, 0700);
   g_free(folder);
-  const std::string text = FormatEngineOptions(options);
   GError* error = nullptr;
   if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
-    g_warning("Could not write the options file %s: %s", path.c_str(), error->message);
+    const std::string reason = error->message;
+    g_warning("Could not write the options file %s: %s", path.c_str(), reason.c_str());
     g_error_free(error);
+    if (why) *why = reason;
     return false;
   }
   return true;
 }
 
-EngineOptions MergeChangedOptions(EngineOptions onDisk, const EngineOptions& before, const EngineOptions& after) {
-  auto take = [&](auto EngineOptions::*field) {
-    if (before.*field != after.*field) onDisk.*field = after.*field;
+}  // namespace
+
+std::string FormatEngineOptions(const EngineOptions& o) {
+  std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
+  for (const KeyOf& k : kKeys) k.write(file.get(), k.group, k.key, o);
+  return KeyFileText(file.get());
+}
+
+OptionsRead ParseEngineOptions(const std::string& text) {
+  OptionsRead out;
+  std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
+  GKeyFile* f = file.get();
+  GError* error = nullptr;
+  if (!g_key_file_load_from_data(f, text.data(), text.size(), G_KEY_FILE_NONE, &error)) {
+    out.unreadable = error->message;
+    g_error_free(error);
+    return out;
+  }
+  EngineOptions& o = out.values;
+  KeyReader r(f, &out.ignored);
+  r.Choice("General", "HomePage", kHomeNames, &o.home);
+  r.Choice("General", "AtStart", kAtStartNames, &o.atStart);
+  r.Choice("Privacy", "Cookies", kCookieNames, &o.cookies);
+  r.Choice("Connections", "Proxy", kProxyNames, &o.proxy);
+  r.Choice("Search", "Engine", kSearchNames, &o.search);
+
+  // Addresses and hosts are stored as this program completed them; each must still
+  // read as the same.
+  if (const auto home = r.String("General", "HomeAddress"); home && !home->empty()) {
+    const Checked c = CheckHomeAddress(*home, nullptr);
+    if (c.ok() && c.value == *home) o.homeAddress = *home;
+    else r.Ignore("General", "HomeAddress");
+  }
+  if (o.home == HomePage::Address && o.homeAddress.empty()) {
+    r.Ignore("General", "HomePage");
+    o.home = EngineOptions{}.home;
+  }
+
+  r.Boolean("Privacy", "JavaScript", &o.javaScript);
+  r.Boolean("General", "SpellChecking", &o.spellChecking);
+  if (const auto folder = r.String("Privacy", "DownloadFolder"); folder && !folder->empty()) {
+    if (g_path_is_absolute(folder->c_str()) && !HasControlCharacter(*folder)) o.downloadFolder = *folder;
+    else r.Ignore("Privacy", "DownloadFolder");
+  }
+
+  if (const auto host = r.String("Connections", "ProxyHost"); host && !host->empty()) {
+    const Checked c = CheckProxyHost(*host);
+    if (c.ok() && c.value == *host) o.proxyHost = *host;
+    else r.Ignore("Connections", "ProxyHost");
+  }
+  if (const auto port = r.String("Connections", "ProxyPort"); port && *port != "0") {
+    if (const auto p = ParseProxyPort(*port)) o.proxyPort = *p;
+    else r.Ignore("Connections", "ProxyPort");
+  }
+  if (o.proxy == ProxyMode::Manual && (o.proxyHost.empty() || o.proxyPort == 0)) {
+    r.Ignore("Connections", "Proxy");
+    o.proxy = EngineOptions{}.proxy;
+  }
+  if (r.Has("Connections", "ProxyBypass")) {
+    gsize n = 0;
+    gchar** bypass = g_key_file_get_string_list(f, "Connections", "ProxyBypass", &n, nullptr);
+    std::string joined;
+    for (gsize i = 0; i < n; ++i) joined += std::string(bypass[i]) + ",";
+    g_strfreev(bypass);
+    if (const auto hosts = ParseBypassHosts(joined)) o.proxyBypass = *hosts;
+    else r.Ignore("Connections", "ProxyBypass");
+  }
+
+  if (const auto search = r.String("Search", "Address"); search && !search->empty()) {
+    const Checked c = CheckSearchAddress(*search);
+    if (c.ok() && c.value == *search) o.searchAddress = *search;
+    else r.Ignore("Search", "Address");
+  }
+  if (o.search == SearchEngine::Own && o.searchAddress.empty()) {
+    r.Ignore("Search", "Engine");
+    o.search = EngineOptions{}.search;
+  }
+  r.Number("History", "Days", 1, kHistoryDaysMax, &o.historyDays);
+  r.Boolean("Layout", "SideBySide", &o.sideBySide);
+  r.Number("Layout", "SeparatorLeft", 0, kSeparatorLeftMax, &o.sideSeparatorLeft);
+  r.Boolean("Window", "Maximized", &o.maximized);
+  return out;
+}
+
+OptionsRead ReadEngineOptions(const std::string& path) {
+  bool missing = false;
+  std::string why;
+  const std::optional<std::string> text = ReadSmallRegularFile(path, &missing, &why);
+  if (!text) {
+    OptionsRead out;
+    if (!missing) {
+      g_warning("Ignoring the options file %s (%s)", path.c_str(), why.c_str());
+      out.unreadable = why;
+    }
+    return out;
+  }
+  OptionsRead read = ParseEngineOptions(*text);
+  if (!read.unreadable.empty())
+    g_warning("Ignoring the damaged options file %s (%s)", path.c_str(), read.unreadable.c_str());
+  for (const std::string& key : read.ignored)
+    g_warning("Ignoring %s of the options file %s", key.c_str(), path.c_str());
+  return read;
+}
+
+EngineOptions LoadEngineOptions(const std::string& path) { return ReadEngineOptions(path).values; }
+
+bool SaveEngineOptions(const std::string& path, const EngineOptions& options, std::string* why) {
+  return ReplaceFile(path, FormatEngineOptions(options), why);
+}
+
+bool SaveChangedOptions(const std::string& path, const EngineOptions& before, const EngineOptions& after,
+                        std::string* why) {
+  // The file as it stands: what another copy wrote, a value this one could not read and
+  // a key it does not know all stay. A file that is no key file at all is kept aside
+  // first, since nothing in it could be kept otherwise.
+  std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
+  GKeyFile* f = file.get();
+  bool missing = false;
+  std::string unread;
+  const std::optional<std::string> text = ReadSmallRegularFile(path, &missing, &unread);
+  const bool loaded =
+      text && g_key_file_load_from_data(f, text->data(), text->size(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+  if (text && !loaded) {
+    const std::string aside = path + ".unreadable";
+    if (g_rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+      if (why) *why = std::string("the unreadable ") + path + " could not be kept aside: " + g_strerror(errno);
+      g_warning("Could not write the options file %s: %s", path.c_str(), g_strerror(errno));
+      return false;
+    }
+    g_warning("Kept the unreadable options file %s as %s", path.c_str(), aside.c_str());
+  }
+  if (!loaded) {
+    file.reset(g_key_file_new());
+    f = file.get();
+  }
+  std::array<bool, 4> partChanged{};
+  for (const KeyOf& k : kKeys)
+    if (k.differs(before, after)) partChanged[static_cast<size_t>(k.part)] = true;
+  // The companions of a choice that needs them (a manual proxy's host and port) go with
+  // it; otherwise only what changed is written.
+  auto whole = [&](int part) {
+    if (!partChanged[static_cast<size_t>(part)]) return false;
+    return (part == kHomePart && after.home == HomePage::Address) ||
+           (part == kProxyPart && after.proxy == ProxyMode::Manual) ||
+           (part == kSearchPart && after.search == SearchEngine::Own);
   };
-  take(&EngineOptions::home);
-  take(&EngineOptions::homeAddress);
-  take(&EngineOptions::atStart);
-  take(&EngineOptions::cookies);
-  take(&EngineOptions::javaScript);
-  take(&EngineOptions::spellChecking);
-  take(&EngineOptions::downloadFolder);
-  take(&EngineOptions::proxy);
-  take(&EngineOptions::proxyHost);
-  take(&EngineOptions::proxyPort);
-  take(&EngineOptions::proxyBypass);
-  take(&EngineOptions::search);
-  take(&EngineOptions::searchAddress);
-  take(&EngineOptions::historyDays);
-  take(&EngineOptions::sideBySide);
-  take(&EngineOptions::sideSeparatorLeft);
-  // A manual proxy taken from one copy and a host from the other would not match.
-  if (onDisk.proxy == ProxyMode::Manual && (onDisk.proxyHost.empty() || onDisk.proxyPort == 0)) onDisk = after;
-  if (onDisk.home == HomePage::Address && onDisk.homeAddress.empty()) onDisk = after;
-  if (onDisk.search == SearchEngine::Own && onDisk.searchAddress.empty()) onDisk = after;
-  return onDisk;
+  for (const KeyOf& k : kKeys) {
+    const bool written = k.differs(before, after) || (k.part && whole(k.part));
+    // A file that holds none of the keys yet gets all of them, as a first save does.
+    if (written || !loaded) k.write(f, k.group, k.key, after);
+  }
+  return ReplaceFile(path, KeyFileText(f), why);
 }
 
 std::string ChooseDownloadFolder(const std::string& configured, const std::string& home) {

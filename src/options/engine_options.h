@@ -32,6 +32,8 @@ inline constexpr SearchEngineChoice kSearchEngines[] = {
 
 inline constexpr int kHistoryDaysDefault = 90;
 inline constexpr int kHistoryDaysMax = 3650;
+// Far beyond any screen's width in twips.
+inline constexpr int kSeparatorLeftMax = 999999;
 
 struct EngineOptions {
   HomePage home = HomePage::StartPage;
@@ -52,6 +54,9 @@ struct EngineOptions {
   // vertical separator's left edge in twips (0 until the user has placed it).
   bool sideBySide = false;
   int sideSeparatorLeft = 0;
+  // The main window was maximized when it last closed (config.ini keeps only its
+  // normal place and size).
+  bool maximized = false;
 
   bool operator==(const EngineOptions&) const = default;
 };
@@ -101,20 +106,31 @@ std::string JoinBypassHosts(const std::vector<std::string>& hosts);
 // "http://host:port", with brackets around an IPv6 address.
 std::string ProxyURI(const EngineOptions& options);
 
-// The options as key-file text, and back. Missing keys take their defaults; a text that
-// is not a key file, or any value that is not one this program writes, makes the whole
-// text unusable (nullopt) so that no half-understood file is ever applied.
+// The options as key-file text.
 std::string FormatEngineOptions(const EngineOptions& options);
-std::optional<EngineOptions> ParseEngineOptions(const std::string& text, std::string* why = nullptr);
 
-// The file: a missing one gives the fallback (the defaults) quietly; a damaged or
-// unreadable one gives it with a warning on standard error.
-EngineOptions LoadEngineOptions(const std::string& path, const EngineOptions& fallback = {});
-// Replaces the file atomically (creating its folder); false when it could not be written.
-bool SaveEngineOptions(const std::string& path, const EngineOptions& options);
+// What a read of the options found: every value it could use, and for each key it
+// could not ("SeparatorLeft=-500 in [Layout]") a note; that option keeps its default.
+// A text that is no key file at all gives the defaults and says why.
+struct OptionsRead {
+  EngineOptions values;
+  std::vector<std::string> ignored;
+  std::string unreadable;  // "" when the text was read as a key file
+};
+OptionsRead ParseEngineOptions(const std::string& text);
 
-// What another running copy wrote since this one loaded stays: `onDisk` takes only the
-// options that changed from `before` to `after`.
-EngineOptions MergeChangedOptions(EngineOptions onDisk, const EngineOptions& before, const EngineOptions& after);
+// The file: a missing one gives the defaults quietly; what cannot be read is also
+// written to standard error.
+OptionsRead ReadEngineOptions(const std::string& path);
+EngineOptions LoadEngineOptions(const std::string& path);
+// Replaces the file atomically with every option (creating its folder); false, with the
+// reason, when it could not be written.
+bool SaveEngineOptions(const std::string& path, const EngineOptions& options, std::string* why = nullptr);
+// Writes into the file only the options that changed from `before` to `after`: what
+// another running copy wrote since, a value this copy could not read and a key it does
+// not know all stay as they are. A file that is no key file at all is kept beside it
+// (".unreadable") and replaced by all of `after`.
+bool SaveChangedOptions(const std::string& path, const EngineOptions& before, const EngineOptions& after,
+                        std::string* why = nullptr);
 
 }  // namespace zlv

@@ -79,7 +79,19 @@ InternetOptions& InternetOptions::Get() {
   return *options;
 }
 
-InternetOptions::InternetOptions() : values_(LoadEngineOptions(FilePath())) { Apply(nullptr); }
+InternetOptions::InternetOptions() {
+  const OptionsRead read = ReadEngineOptions(FilePath());
+  values_ = read.values;
+  if (!read.unreadable.empty()) {
+    read_problem_ = "Your Internet Options could not be read (" + read.unreadable + "), so the defaults apply.";
+  } else if (!read.ignored.empty()) {
+    std::string keys;
+    for (const std::string& k : read.ignored) keys += (keys.empty() ? "" : ", ") + k;
+    read_problem_ = "Some Internet Options could not be read and keep their defaults: " + keys +
+                    ". The other options apply.";
+  }
+  Apply(nullptr);
+}
 
 std::string InternetOptions::Folder() {
   gchar* p = g_build_filename(g_get_user_config_dir(), "zelvane", nullptr);
@@ -95,9 +107,12 @@ void InternetOptions::Change(const EngineOptions& next) {
   const EngineOptions before = values_;
   values_ = next;
   Apply(&before);
-  // Another running copy may have changed other options since this one started.
-  SaveEngineOptions(FilePath(), MergeChangedOptions(LoadEngineOptions(FilePath(), before), before, next));
+  // Another running copy may have changed other options since this one started, and
+  // what this copy could not read stays as the user wrote it: only the change is written.
+  std::string why;
+  const bool saved = SaveChangedOptions(FilePath(), before, next, &why);
   changed_.emit();
+  if (!saved) save_failed_.emit(why);
 }
 
 void InternetOptions::Apply(const EngineOptions* before) {

@@ -20,6 +20,12 @@ class InternetOptions {
   // Takes checked values: applies what differs and writes the file.
   void Change(const EngineOptions& next);
   sigc::signal<void()>& signal_changed() { return changed_; }
+  // What the options file held that could not be used, as a sentence for the user; ""
+  // when every value was read.
+  const std::string& ReadProblem() const { return read_problem_; }
+  // A change that could not be written to the file, with the reason; the change still
+  // applies while the program runs.
+  sigc::signal<void(const std::string&)>& signal_save_failed() { return save_failed_; }
 
   std::string HomePageURI() const { return zlv::HomePageURI(values_); }
 
@@ -32,7 +38,9 @@ class InternetOptions {
   void Apply(const EngineOptions* before);
 
   EngineOptions values_;
+  std::string read_problem_;
   sigc::signal<void()> changed_;
+  sigc::signal<void(const std::string&)> save_failed_;
 };
 
 // A page has taken the keyboard: what is typed into it from now on is checked, so the

@@ -76,12 +76,67 @@ GVariant* WithField(GVariant* tuple, size_t index, GVariant* (*change)(GVariant*
   return Tuple(fields);
 }
 
+// A pane's file since it can hold several pages: the mark, then "(uaay)", the current
+// page's index and each page's session state.
+constexpr char kPagesMark[] = "ZLVPAGES1\n";
+constexpr size_t kPagesMarkSize = sizeof kPagesMark - 1;
+constexpr const char* kPagesType = "(uaay)";
+
+// The version a session state begins with, as a little-endian 16-bit number.
+unsigned StateVersion(const std::string& serialized) {
+  if (serialized.size() < 2) return 0;
+  return static_cast<unsigned char>(serialized[0]) | static_cast<unsigned char>(serialized[1]) << 8;
+}
+
 }  // namespace
 
+std::string FormatKeptPages(const KeptPages& kept) {
+  GVariantBuilder pages;
+  g_variant_builder_init(&pages, G_VARIANT_TYPE("aay"));
+  for (const std::string& page : kept.pages)
+    g_variant_builder_add_value(&pages, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, page.data(), page.size(), 1));
+  GVariant* all = g_variant_ref_sink(
+      g_variant_new("(u@aay)", static_cast<guint32>(kept.current), g_variant_builder_end(&pages)));
+  std::string out(kPagesMark, kPagesMarkSize);
+  out.append(static_cast<const char*>(g_variant_get_data(all)), g_variant_get_size(all));
+  g_variant_unref(all);
+  return out;
+}
+
+std::optional<KeptPages> ParseKeptPages(const std::string& bytes) {
+  if (bytes.compare(0, kPagesMarkSize, kPagesMark) != 0) {
+    const unsigned version = StateVersion(bytes);
+    if (version != 1 && version != 2) return std::nullopt;
+    return KeptPages{{bytes}, 0};
+  }
+  // Copied so the data is aligned as GVariant wants it.
+  GBytes* data = g_bytes_new(bytes.data() + kPagesMarkSize, bytes.size() - kPagesMarkSize);
+  GVariant* all = g_variant_ref_sink(g_variant_new_from_bytes(G_VARIANT_TYPE(kPagesType), data, FALSE));
+  g_bytes_unref(data);
+  std::optional<KeptPages> out;
+  if (g_variant_is_normal_form(all)) {
+    KeptPages kept;
+    guint32 current = 0;
+    GVariant* pages = nullptr;
+    g_variant_get(all, "(u@aay)", &current, &pages);
+    const size_t n = g_variant_n_children(pages);
+    for (size_t i = 0; i < n; ++i) {
+      GVariant* page = g_variant_get_child_value(pages, i);
+      gsize size = 0;
+      const auto* p = static_cast<const char*>(g_variant_get_fixed_array(page, &size, 1));
+      kept.pages.emplace_back(p ? p : "", size);
+      g_variant_unref(page);
+    }
+    g_variant_unref(pages);
+    kept.current = current;
+    if (kept.current < kept.pages.size()) out = std::move(kept);
+  }
+  g_variant_unref(all);
+  return out;
+}
+
 std::optional<std::string> WithoutFormData(const std::string& serialized) {
-  if (serialized.size() < 2) return std::nullopt;
-  // The version comes first, as a little-endian 16-bit number.
-  const unsigned version = static_cast<unsigned char>(serialized[0]) | static_cast<unsigned char>(serialized[1]) << 8;
+  const unsigned version = StateVersion(serialized);
   const char* type = version == 1 ? kStateTypeV1 : version == 2 ? kStateTypeV2 : nullptr;
   if (!type) return std::nullopt;
   GBytes* bytes = g_bytes_new(serialized.data(), serialized.size());

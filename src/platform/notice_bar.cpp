@@ -40,4 +40,23 @@ void NoticeBar::Show(const std::string& text) {
   set_visible(true);
 }
 
+void NoticeBar::Ask(const std::string& text, std::vector<Answer> answers) {
+  for (const auto& b : answers_) remove(*b);
+  answers_.clear();
+  label_.set_text(text);
+  SetAccessibleName(*this, text);
+  for (Answer& a : answers) {
+    auto button = std::make_unique<Gtk::Button>(a.label);
+    button->set_valign(Gtk::Align::CENTER);
+    button->signal_clicked().connect([this, chosen = std::move(a.chosen)] {
+      const auto run = chosen;  // the answer may ask again, which ends this button
+      set_visible(false);
+      if (run) run();
+    });
+    insert_child_after(*button, answers_.empty() ? static_cast<Gtk::Widget&>(label_) : *answers_.back());
+    answers_.push_back(std::move(button));
+  }
+  set_visible(true);
+}
+
 }  // namespace zlv

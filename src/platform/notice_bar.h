@@ -7,7 +7,10 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace zlv {
 
@@ -19,9 +22,19 @@ class NoticeBar : public Gtk::Box {
   void Show(const std::string& text);
   std::string Text() const { return label_.get_text(); }
 
+  // A question with its answers: the bar shows the text alone (in place of what it said)
+  // with a button for each answer; a press closes the bar and runs that answer. The
+  // close button answers nothing.
+  struct Answer {
+    std::string label;
+    std::function<void()> chosen;
+  };
+  void Ask(const std::string& text, std::vector<Answer> answers);
+
  private:
   Gtk::Image icon_;
   Gtk::Label label_;
+  std::vector<std::unique_ptr<Gtk::Button>> answers_;
   Gtk::Button close_;
 };
 

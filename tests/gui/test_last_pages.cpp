@@ -1,18 +1,25 @@
 // Reopening the last pages, with the built program: two navigations in each pane by
 // real clicks, a close by SIGTERM, and a new start that shows each pane's last page
-// with its history; a second copy beside the first keeps its hands off them.
+// with its history; a second copy beside the first keeps its hands off them. A copy
+// killed right after its navigations leaves its pages for the next start to offer.
 #include <glib.h>
 #include <signal.h>
+
+#include <glib/gstdio.h>
 
 #include <string>
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/window.h>
 
 #include "options/engine_options.h"
 #include "options/internet_options.h"
+#include "options/kept_session.h"
 #include "options/last_pages.h"
 #include "engine/web_browser.h"
+#include "mainwindow/frm_main.h"
+#include "settings/module1.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/program_copy.h"
@@ -23,6 +30,7 @@ using zlv_test::ReadFile;
 using zlv_test::TestDisplay;
 using zlv_test::WaitUntil;
 using zlv_test::XdoOn;
+using zlv_test::FileExists;
 
 namespace {
 
@@ -79,7 +87,9 @@ bool ClickIn(const std::string& window, bool top) {
 std::string KeptHistory(const std::string& path) {
   zlv::WebBrowser browser;  // the engine is up from here on
   WebKitWebView* view = browser.view();
-  const std::string data = ReadFile(path);
+  const auto kept = zlv::ParseKeptPages(ReadFile(path));
+  if (!kept) return "<not a pane's pages>";
+  const std::string& data = kept->pages[kept->current];
   GBytes* bytes = g_bytes_new(data.data(), data.size());
   WebKitWebViewSessionState* state = webkit_web_view_session_state_new(bytes);
   g_bytes_unref(bytes);
@@ -97,7 +107,142 @@ std::string KeptHistory(const std::string& path) {
   return out;
 }
 
+// The addresses of a view's history, oldest first, the current one marked with "*".
+std::string HistoryOf(WebKitWebView* view) {
+  WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
+  std::string out;
+  GList* back = webkit_back_forward_list_get_back_list(list);
+  for (GList* l = g_list_last(back); l; l = l->prev)
+    out += std::string(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(l->data))) + " ";
+  g_list_free(back);
+  if (WebKitBackForwardListItem* current = webkit_back_forward_list_get_current_item(list))
+    out += std::string("*") + webkit_back_forward_list_item_get_uri(current);
+  return out;
+}
+
+// The answer of that name in a notice bar, pressed as a click does.
+bool Answer(Gtk::Widget& bar, const std::string& label) {
+  Gtk::Widget* button = zlv_test::FindInTree(bar, [&](Gtk::Widget& w) {
+    return GTK_IS_BUTTON(w.gobj()) && std::string(static_cast<Gtk::Button&>(w).get_label()) == label;
+  });
+  if (button) static_cast<Gtk::Button*>(button)->activate();
+  return button != nullptr;
+}
+
 }  // namespace
+
+// A copy killed right after its navigations (or after Swap Panes) left both panes'
+// pages: the next start offers them, unless it reopens the last pages anyway, and a
+// proper close leaves nothing to offer. The next start is this process, which takes the
+// files the killed copy left in its options folder.
+TEST(LastPages, AfterACrashTheNextStartOffersBothPanesPages) {
+  LoopbackServer site;
+  ServeSite(site);
+  auto count = [&](const std::string& path) { return site.Requests(path); };
+  const std::string folder = zlv_test::ProgramFolderWith("[Options]\nWidth=12000\nHeight=9000\nTop=0\nLeft=0\nTopBar=4000\n");
+  const struct {
+    const char* what;
+    bool swap;
+    zlv::AtStart atStart;
+    int end;           // how the copy ends
+    const char* answer;  // nullptr: no offer
+  } cases[] = {
+      {"killed after a navigation in each pane", false, zlv::AtStart::HomePage, SIGKILL, "Restore"},
+      {"killed after Swap Panes", true, zlv::AtStart::HomePage, SIGKILL, "Restore"},
+      {"killed, and the offer refused", false, zlv::AtStart::HomePage, SIGKILL, "Don't"},
+      {"killed, with the last pages reopened at every start", false, zlv::AtStart::LastPages, SIGKILL, nullptr},
+      {"closed properly", false, zlv::AtStart::HomePage, SIGTERM, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zlv::EngineOptions options;
+    options.home = zlv::HomePage::Address;
+    options.homeAddress = site.URI("/start");
+    options.atStart = c.atStart;
+    const std::string user = zlv_test::MakeUserFolders();
+    const std::string kept = user + "/XDG_CONFIG_HOME/zelvane/";
+    ASSERT_TRUE(zlv::SaveEngineOptions(kept + "internet-options.ini", options));
+    const size_t starts = count("/ready/start");
+    {
+      ProgramCopy zlv(folder, TestDisplay(), user);
+      const std::string w = zlv.Window();
+      ASSERT_FALSE(w.empty());
+      ASSERT_TRUE(WaitUntil([&] { return count("/ready/start") == starts + 2; }, 30));
+      for (const char* pane : {"top", "bottom"}) {
+        for (const char* page : {"1", "2"}) {
+          const std::string path = "/ready/" + std::string(pane) + "/" + page;
+          const size_t before = count(path);
+          ASSERT_TRUE(ClickIn(w, pane == std::string("top")));
+          ASSERT_TRUE(WaitUntil([&] { return count(path) == before + 1; })) << path;
+        }
+      }
+      if (c.swap) ASSERT_TRUE(XdoOn(TestDisplay(), {"key", "--clearmodifiers", "ctrl+shift+s"}));
+      // Killed as soon as each pane's file holds its last page (and no other pane's).
+      const std::string topShows = c.swap ? "/bottom/2" : "/top/2", bottomShows = c.swap ? "/top/2" : "/bottom/2";
+      auto holds = [&](const char* pane, const std::string& page, const std::string& other) {
+        const std::string file = ReadFile(kept + "last-pages-" + pane + ".session");
+        return file.find(page) != std::string::npos && file.find(other) == std::string::npos;
+      };
+      EXPECT_TRUE(WaitUntil([&] {
+        return holds("top", topShows, c.swap ? "/top/" : "/bottom/") &&
+               holds("bottom", bottomShows, c.swap ? "/bottom/" : "/top/");
+      })) << "written while the program runs";
+      zlv.Signal(c.end);
+      EXPECT_EQ(zlv.Wait(), c.end == SIGKILL ? 128 + SIGKILL : 0);
+    }
+    EXPECT_EQ(FileExists(kept + "running"), c.end == SIGKILL) << "the mark of a run stays only after a crash";
+    // What the killed copy left is what this start finds.
+    g_mkdir_with_parents(zlv::InternetOptions::Folder().c_str(), 0700);
+    for (const char* name : {"running", "last-pages-top.session", "last-pages-bottom.session"}) {
+      const std::string to = zlv::InternetOptions::Folder() + "/" + name;
+      if (FileExists(kept + name))
+        zlv_test::WriteFile(to, ReadFile(kept + name));
+      else
+        g_remove(to.c_str());
+    }
+    zlv::InternetOptions::Get().Change(options);
+    zlv_test::WriteFile(zlv::ConfigPath(), "[Options]\nWidth=12000\nHeight=9000\nTop=0\nLeft=0\nTopBar=4000\n");
+
+    zlv::frmMain f;
+    f.Form_Load();
+    f.present();
+    const std::string top = c.swap ? "/bottom" : "/top", bottom = c.swap ? "/top" : "/bottom";
+    const std::string topPages = site.URI("/start") + " " + site.URI(top + "/1") + " *" + site.URI(top + "/2");
+    const std::string bottomPages = site.URI("/start") + " " + site.URI(bottom + "/1") + " *" + site.URI(bottom + "/2");
+    const bool restored = c.atStart == zlv::AtStart::LastPages || (c.answer && std::string(c.answer) == "Restore");
+    if (c.answer) {
+      ASSERT_TRUE(WaitUntil([&] { return f.restoreOffer.get_visible(); }));
+      EXPECT_EQ(f.restoreOffer.Text(), "Zelvane did not close properly. Restore the pages?");
+      // The offer waits for the user while the panes show their home page.
+      ASSERT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == site.URI("/start") &&
+                                         f.WB2.LocationURL() == site.URI("/start"); }));
+      ASSERT_TRUE(Answer(f.restoreOffer, c.answer));
+      EXPECT_TRUE(WaitUntil([&] { return !f.restoreOffer.get_visible(); }));
+    }
+    if (restored) {
+      EXPECT_TRUE(WaitUntil([&] {
+        return HistoryOf(f.WB1.view()) == topPages && HistoryOf(f.WB2.view()) == bottomPages &&
+               f.WB1.LocationURL() == site.URI(top + "/2") && f.WB2.LocationURL() == site.URI(bottom + "/2");
+      }, 30)) << HistoryOf(f.WB1.view()) << " | " << HistoryOf(f.WB2.view());
+      for (zlv::WebBrowser* b : {&f.WB1, &f.WB2}) {
+        const std::string back = b == &f.WB1 ? top + "/1" : bottom + "/1";
+        b->GoBack();
+        EXPECT_TRUE(WaitUntil([&] { return b->LocationURL() == site.URI(back); })) << back;
+      }
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == site.URI("/start") &&
+                                         f.WB2.LocationURL() == site.URI("/start") &&
+                                         !webkit_web_view_is_loading(f.WB1.view()) &&
+                                         !webkit_web_view_is_loading(f.WB2.view()); }));
+      zlv_test::Pump(0.3);
+      EXPECT_EQ(HistoryOf(f.WB1.view()), "*" + site.URI("/start"));
+    }
+    if (!c.answer) EXPECT_FALSE(f.restoreOffer.get_visible()) << "nothing offered";
+    f.close();
+    zlv_test::Pump(0.05);
+    EXPECT_FALSE(FileExists(zlv::InternetOptions::Folder() + "/running")) << "a proper close leaves no mark";
+  }
+}
 
 TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
   LoopbackServer site;

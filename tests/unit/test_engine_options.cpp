@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "support/file_text.h"
@@ -39,6 +40,7 @@ EngineOptions EveryOptionChanged() {
   o.historyDays = 30;
   o.sideBySide = true;
   o.sideSeparatorLeft = 6120;
+  o.maximized = true;
   return o;
 }
 
@@ -109,12 +111,14 @@ TEST(EngineOptions, HomePageFollowsTheChoice) {
   EXPECT_EQ(HomePageURI(o), "https://example.org/");
 }
 
-TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
+TEST(EngineOptions, FileRoundTripsAndAnUnreadableFileGivesTheDefaults) {
   const std::string path = TempFile("sub/folder/internet-options.ini");
   EXPECT_EQ(LoadEngineOptions(path), EngineOptions{}) << "no file yet";
+  EXPECT_TRUE(ReadEngineOptions(path).unreadable.empty()) << "a missing file is no problem";
   for (const EngineOptions& o : {EngineOptions{}, EveryOptionChanged()}) {
     ASSERT_TRUE(SaveEngineOptions(path, o));
     EXPECT_EQ(LoadEngineOptions(path), o);
+    EXPECT_TRUE(ReadEngineOptions(path).ignored.empty());
   }
   GStatBuf st;
   ASSERT_EQ(g_stat(path.c_str(), &st), 0);
@@ -126,43 +130,15 @@ TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
   partial.javaScript = false;
   EXPECT_EQ(LoadEngineOptions(path), partial);
 
-  // Any value this program would not write spoils the whole file, not just its key.
-  const std::string good = FormatEngineOptions(EveryOptionChanged());
-  auto with = [&](const std::string& from, const std::string& to) {
-    std::string s = good;
-    const size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return s.replace(at, from.size(), to);
-  };
-  const std::string damaged[] = {
-      "\x01\x02 not a key file",
-      "[General\nHomePage=blank\n",
-      with("Cookies=never", "Cookies=sometimes"),
-      with("JavaScript=false", "JavaScript=maybe"),
-      with("SpellChecking=false", "SpellChecking=off"),
-      with("ProxyPort=3128", "ProxyPort=70000"),
-      with("Engine=own", "Engine=altavista"),
-      with("Address=https://search.example/?q=%s", "Address=https://search.example/"),
-      with("Address=https://search.example/?q=%s", "Address="),
-      with("Days=30", "Days=0"),
-      with("Days=30", "Days=-5"),
-      with("Days=30", "Days=99999"),
-      with("SideBySide=true", "SideBySide=sideways"),
-      with("SeparatorLeft=6120", "SeparatorLeft=-40"),
-      with("SeparatorLeft=6120", "SeparatorLeft=1e9"),
-      with("ProxyHost=proxy.example.net", "ProxyHost=evil host"),
-      with("HomeAddress=https://example.org/start", "HomeAddress=javascript:alert(1)"),
-      with("HomeAddress=https://example.org/start", "HomeAddress="),
-      with("DownloadFolder=/tmp/saved here", "DownloadFolder=relative/path"),
-      with("ProxyBypass=localhost;*.corp.example;10.0.0.0/8;", "ProxyBypass=ok;not ok!;"),
-      std::string(2 << 20, '#'),
-  };
-  for (const std::string& text : damaged) {
-    SCOPED_TRACE(text.substr(0, 80));
+  // What is no options file at all gives the defaults, and says why.
+  for (const std::string& text : {std::string("\x01\x02 not a key file"), std::string("[General\nHomePage=blank\n"),
+                                  std::string(2 << 20, '#')}) {
+    SCOPED_TRACE(text.substr(0, 40));
     WriteText(path, text);
-    EXPECT_EQ(LoadEngineOptions(path), EngineOptions{});
+    const OptionsRead read = ReadEngineOptions(path);
+    EXPECT_EQ(read.values, EngineOptions{});
+    EXPECT_FALSE(read.unreadable.empty());
   }
-
   // Not a regular file: a folder (and a FIFO, which must not block the start).
   const std::string folder = TempFile("a-folder");
   g_mkdir(folder.c_str(), 0700);
@@ -172,16 +148,138 @@ TEST(EngineOptions, FileRoundTripsAndDamageGivesTheDefaults) {
   EXPECT_EQ(LoadEngineOptions(fifo), EngineOptions{});
 }
 
-TEST(EngineOptions, AnotherCopysChangesSurviveThisCopysChange) {
-  const EngineOptions before;  // what this copy loaded
+// One value this program cannot use costs that option alone: it keeps its default, the
+// read says which key it was, and every other option is read as written.
+TEST(EngineOptions, ABadValueIsIgnoredAlone) {
+  const std::string good = FormatEngineOptions(EveryOptionChanged());
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  const EngineOptions d;
+  const struct Case {
+    std::string text;
+    const char* noted;  // the key the read names
+    std::function<void(EngineOptions&)> lost;  // what falls back to its default
+  } cases[] = {
+      {with("SeparatorLeft=6120", "SeparatorLeft=-500"), "SeparatorLeft=-500 in [Layout]",
+       [&](EngineOptions& o) { o.sideSeparatorLeft = d.sideSeparatorLeft; }},
+      {with("SeparatorLeft=6120", "SeparatorLeft=99999999999999"), "SeparatorLeft=99999999999999",
+       [&](EngineOptions& o) { o.sideSeparatorLeft = d.sideSeparatorLeft; }},
+      {with("SeparatorLeft=6120", "SeparatorLeft=2147483648"), "SeparatorLeft=2147483648",
+       [&](EngineOptions& o) { o.sideSeparatorLeft = d.sideSeparatorLeft; }},
+      {with("SeparatorLeft=6120", "SeparatorLeft=abc"), "SeparatorLeft=abc",
+       [&](EngineOptions& o) { o.sideSeparatorLeft = d.sideSeparatorLeft; }},
+      {with("SeparatorLeft=6120", "SeparatorLeft=1e9"), "SeparatorLeft=1e9",
+       [&](EngineOptions& o) { o.sideSeparatorLeft = d.sideSeparatorLeft; }},
+      {with("SeparatorLeft=6120", "SeparatorLeft=6120\nSeparatorLeft=-1"), "SeparatorLeft=-1",
+       [&](EngineOptions& o) { o.sideSeparatorLeft = d.sideSeparatorLeft; }},
+      {with("SideBySide=true", "SideBySide=yes"), "SideBySide=yes in [Layout]",
+       [&](EngineOptions& o) { o.sideBySide = d.sideBySide; }},
+      {with("Maximized=true", "Maximized=2"), "Maximized=2 in [Window]",
+       [&](EngineOptions& o) { o.maximized = d.maximized; }},
+      {with("Cookies=never", "Cookies=sometimes"), "Cookies=sometimes",
+       [&](EngineOptions& o) { o.cookies = d.cookies; }},
+      {with("JavaScript=false", "JavaScript=maybe"), "JavaScript=maybe",
+       [&](EngineOptions& o) { o.javaScript = d.javaScript; }},
+      {with("SpellChecking=false", "SpellChecking=off"), "SpellChecking=off",
+       [&](EngineOptions& o) { o.spellChecking = d.spellChecking; }},
+      {with("ProxyPort=3128", "ProxyPort=70000"), "ProxyPort=70000",
+       [&](EngineOptions& o) {  // a manual proxy without its port is no proxy at all
+         o.proxyPort = d.proxyPort;
+         o.proxy = d.proxy;
+       }},
+      {with("ProxyHost=proxy.example.net", "ProxyHost=evil host"), "ProxyHost=evil host",
+       [&](EngineOptions& o) {
+         o.proxyHost = d.proxyHost;
+         o.proxy = d.proxy;
+       }},
+      {with("Engine=own", "Engine=altavista"), "Engine=altavista", [&](EngineOptions& o) { o.search = d.search; }},
+      {with("Address=https://search.example/?q=%s", "Address=https://search.example/"), "Address=https://search.example/",
+       [&](EngineOptions& o) {
+         o.searchAddress = d.searchAddress;
+         o.search = d.search;
+       }},
+      {with("Days=30", "Days=0"), "Days=0", [&](EngineOptions& o) { o.historyDays = d.historyDays; }},
+      {with("Days=30", "Days=-5"), "Days=-5", [&](EngineOptions& o) { o.historyDays = d.historyDays; }},
+      {with("Days=30", "Days=99999"), "Days=99999", [&](EngineOptions& o) { o.historyDays = d.historyDays; }},
+      {with("HomeAddress=https://example.org/start", "HomeAddress=javascript:alert(1)"), "HomeAddress=javascript",
+       [&](EngineOptions& o) {
+         o.homeAddress = d.homeAddress;
+         o.home = d.home;
+       }},
+      {with("DownloadFolder=/tmp/saved here", "DownloadFolder=relative/path"), "DownloadFolder=relative/path",
+       [&](EngineOptions& o) { o.downloadFolder = d.downloadFolder; }},
+      {with("ProxyBypass=localhost;*.corp.example;10.0.0.0/8;", "ProxyBypass=ok;not ok!;"), "ProxyBypass=ok;not ok!;",
+       [&](EngineOptions& o) { o.proxyBypass = d.proxyBypass; }},
+      {with("AtStart=last-pages", "AtStart=last-pages\xff"), "AtStart=last-pages\xef\xbf\xbd",
+       [&](EngineOptions& o) { o.atStart = d.atStart; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const OptionsRead read = ParseEngineOptions(c.text);
+    EXPECT_TRUE(read.unreadable.empty()) << read.unreadable;
+    EngineOptions want = EveryOptionChanged();
+    c.lost(want);
+    EXPECT_EQ(read.values, want);
+    ASSERT_FALSE(read.ignored.empty());
+    EXPECT_NE(read.ignored.front().find(c.noted), std::string::npos) << read.ignored.front();
+  }
+  // A huge value is named, not quoted whole.
+  const OptionsRead huge = ParseEngineOptions("[Layout]\nSeparatorLeft=" + std::string(100000, '9') + "\n");
+  ASSERT_EQ(huge.ignored.size(), 1u);
+  EXPECT_LT(huge.ignored[0].size(), 100u);
+}
+
+// A change writes that change alone into the file as it stands: another copy's change
+// since, a value this copy could not read and a key it does not know all stay.
+TEST(EngineOptions, AChangeKeepsWhatItDidNotChange) {
+  const std::string path = TempFile("changed-internet-options.ini");
+  WriteText(path,
+            "# the user's own note\n[General]\nHomePage=blank\nFutureKey=kept\n[Layout]\nSeparatorLeft=-500\n"
+            "[Privacy]\nCookies=never\n");
+  const EngineOptions before = LoadEngineOptions(path);  // what this copy read
+  EXPECT_EQ(before.home, HomePage::Blank);
+  EXPECT_EQ(before.sideSeparatorLeft, 0);
+  // Another copy turns JavaScript off meanwhile.
+  EngineOptions other = before;
+  other.javaScript = false;
+  ASSERT_TRUE(SaveChangedOptions(path, before, other));
+  // This copy changes the search engine only.
   EngineOptions after = before;
-  after.javaScript = false;  // what this copy changed
-  EngineOptions onDisk = before;
-  onDisk.cookies = CookiePolicy::Never;  // what another copy wrote meanwhile
-  onDisk.home = HomePage::Blank;
-  EngineOptions want = onDisk;
+  after.search = SearchEngine::Bing;
+  ASSERT_TRUE(SaveChangedOptions(path, before, after));
+  const std::string text = zlv_test::ReadText(path);
+  for (const char* kept : {"# the user's own note", "FutureKey=kept", "SeparatorLeft=-500", "Cookies=never",
+                           "JavaScript=false", "Engine=bing", "HomePage=blank"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+  EXPECT_EQ(text.find("HomeAddress"), std::string::npos) << "nothing else was written:\n" << text;
+
+  // A choice that needs its companions writes them with it.
+  EngineOptions proxy = after;
+  proxy.proxy = ProxyMode::Manual;
+  proxy.proxyHost = "proxy.example";
+  proxy.proxyPort = 8080;
+  ASSERT_TRUE(SaveChangedOptions(path, after, proxy));
+  EngineOptions want = proxy;
   want.javaScript = false;
-  EXPECT_EQ(MergeChangedOptions(onDisk, before, after), want);
+  EXPECT_EQ(LoadEngineOptions(path), want);
+
+  // A file that is no key file is kept aside before anything replaces it.
+  const std::string damaged = "\x01\x02 not a key file";
+  WriteText(path, damaged);
+  ASSERT_TRUE(SaveChangedOptions(path, EngineOptions{}, after));
+  EXPECT_EQ(zlv_test::ReadText(path + ".unreadable"), damaged);
+  EXPECT_EQ(LoadEngineOptions(path), after);
+
+  // A file that cannot be replaced says why.
+  const std::string folder = TempFile("a-folder-in-the-way");
+  g_mkdir(folder.c_str(), 0700);
+  std::string why;
+  EXPECT_FALSE(SaveChangedOptions(folder, before, after, &why));
+  EXPECT_FALSE(why.empty());
 }
 
 TEST(EngineOptions, SpellingLanguagesComeFromTheLocale) {

@@ -82,5 +82,35 @@ TEST(KeptSession, AStateOfAnUnknownVersionOrDamagedIsNotKept) {
   EXPECT_FALSE(WithoutFormData(std::string("\x02\x00", 2) + "not a state at all, with hunter2").has_value());
 }
 
+// A pane's file holds its pages in order with the current one marked, and still reads
+// the lone session state a pane's file held before.
+TEST(KeptSession, PagesFilesReadBackAndTodaysStateReadsAsOnePage) {
+  const std::string state = *WithoutFormData(StateV2());
+  const KeptPages one{{state}, 0};
+  const KeptPages three{{state, std::string("\x02\x00 second", 9), std::string()}, 1};
+  for (const KeptPages& kept : {one, three}) {
+    SCOPED_TRACE(kept.pages.size());
+    EXPECT_EQ(ParseKeptPages(FormatKeptPages(kept)), kept);
+  }
+  EXPECT_EQ(ParseKeptPages(state), one) << "a file as a close wrote it before";
+
+  const std::string good = FormatKeptPages(three);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"nothing", ""},
+      {"a state of an unknown version", std::string("\x03\x00", 2) + state.substr(2)},
+      {"cut short", good.substr(0, good.size() - 7)},
+      {"the current page past the pages", FormatKeptPages({{state}, 1})},
+      {"no pages at all", FormatKeptPages({{}, 0})},
+      {"another mark", "ZLVPAGES9\n" + good.substr(10)},
+  };
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.what);
+    EXPECT_FALSE(ParseKeptPages(d.bytes).has_value());
+  }
+}
+
 }  // namespace
 }  // namespace zlv
