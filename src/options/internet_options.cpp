@@ -80,17 +80,29 @@ InternetOptions& InternetOptions::Get() {
 }
 
 InternetOptions::InternetOptions() {
+  Read();
+  Apply(nullptr);
+}
+
+void InternetOptions::ReadFileAgain() {
+  const EngineOptions before = values_;
+  Read();
+  Apply(&before);
+  changed_.emit();
+}
+
+void InternetOptions::Read() {
   const OptionsRead read = ReadEngineOptions(FilePath());
   values_ = read.values;
+  read_problem_.clear();
   if (!read.unreadable.empty()) {
-    read_problem_ = "Your Internet Options could not be read (" + read.unreadable + "), so the defaults apply.";
+    read_problem_ = "Your Internet Options could not be read (" + read.unreadable + "), so the defaults apply; at the first change the file is kept beside the new one.";
   } else if (!read.ignored.empty()) {
     std::string keys;
     for (const std::string& k : read.ignored) keys += (keys.empty() ? "" : ", ") + k;
     read_problem_ = "Some Internet Options could not be read and keep their defaults: " + keys +
                     ". The other options apply.";
   }
-  Apply(nullptr);
 }
 
 std::string InternetOptions::Folder() {

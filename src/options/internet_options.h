@@ -27,6 +27,10 @@ class InternetOptions {
   // applies while the program runs.
   sigc::signal<void(const std::string&)>& signal_save_failed() { return save_failed_; }
 
+  // Reads the file again and applies it, as a start does. For tests, which start the
+  // program many times in one process.
+  void ReadFileAgain();
+
   std::string HomePageURI() const { return zlv::HomePageURI(values_); }
 
   // $XDG_CONFIG_HOME/zelvane: the options file and what a close keeps beside it.
@@ -35,6 +39,7 @@ class InternetOptions {
 
  private:
   InternetOptions();
+  void Read();
   void Apply(const EngineOptions* before);
 
   EngineOptions values_;

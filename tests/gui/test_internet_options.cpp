@@ -6,6 +6,8 @@
 #include <chrono>
 #include <memory>
 
+#include <glib/gstdio.h>
+
 #include "mainwindow/frm_main.h"
 #include "options/frm_options.h"
 #include "reading/frm_source.h"
@@ -402,6 +404,97 @@ TEST(InternetOptions, ManualProxyCarriesBothPanesExceptBypassedHosts) {
     EXPECT_EQ(proxy.Requests(far), asked);
   }
   o.optProxySystem.set_active(true);
+}
+
+// One bad value in the options file costs that option alone: the window says which, once,
+// every other option applies, and a change afterwards writes that change alone, so the
+// file still holds all the user wrote (the bad value and an unknown key too).
+TEST(InternetOptions, ABadValueCostsItsOptionAloneAndAChangeKeepsTheFile) {
+  EngineOptions user;  // nothing in it loads a page from outside
+  user.home = HomePage::Blank;
+  user.homeAddress = "https://example.org/home";
+  user.search = SearchEngine::Bing;
+  user.spellChecking = false;
+  user.cookies = CookiePolicy::Never;
+  user.sideBySide = true;
+  user.sideSeparatorLeft = 6000;
+  const std::string good = FormatEngineOptions(user) + "\n[Future]\nKey=kept\n";
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  const struct {
+    std::string bad;  // the line in place of the user's own
+    std::string replaces;
+    void (*lost)(EngineOptions&);
+  } cases[] = {
+      {"SeparatorLeft=-500", "SeparatorLeft=6000", [](EngineOptions& o) { o.sideSeparatorLeft = 0; }},
+      {"SeparatorLeft=99999999999999", "SeparatorLeft=6000", [](EngineOptions& o) { o.sideSeparatorLeft = 0; }},
+      {"SeparatorLeft=2147483648", "SeparatorLeft=6000", [](EngineOptions& o) { o.sideSeparatorLeft = 0; }},
+      {"SeparatorLeft=abc", "SeparatorLeft=6000", [](EngineOptions& o) { o.sideSeparatorLeft = 0; }},
+      {"SideBySide=yes", "SideBySide=true", [](EngineOptions& o) { o.sideBySide = false; }},
+      {"SeparatorLeft=6000\nSeparatorLeft=-1", "SeparatorLeft=6000", [](EngineOptions& o) { o.sideSeparatorLeft = 0; }},
+      {"Cookies=sometimes", "Cookies=never", [](EngineOptions& o) { o.cookies = CookiePolicy::VisitedOnly; }},
+      {"Days=0", "Days=90", [](EngineOptions&) {}},
+  };
+  const std::string path = InternetOptions::FilePath();
+  g_mkdir_with_parents(InternetOptions::Folder().c_str(), 0700);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bad);
+    const std::string file = with(c.replaces, c.bad);
+    zlv_test::WriteFile(path, file);
+    InternetOptions::Get().ReadFileAgain();
+    EngineOptions want = user;
+    c.lost(want);
+    EXPECT_EQ(InternetOptions::Get().Values(), want);
+    {
+      zlv_test::ShownMainWindow shown;
+      frmMain& f = shown.f;
+      f.Form_Load();
+      ASSERT_TRUE(WaitUntil([&] { return f.notice.get_visible(); }));
+      const std::string said = f.notice.Text();
+      const std::string lastLine = c.bad.substr(c.bad.rfind('\n') + 1);
+      EXPECT_NE(said.find(lastLine), std::string::npos) << said;
+      EXPECT_EQ(zlv_test::Occurrences(said, "could not be read"), 1u) << said;
+      EXPECT_NE(said.find("The other options apply."), std::string::npos) << said;
+      // An option changed now writes that option alone.
+      EngineOptions next = InternetOptions::Get().Values();
+      next.javaScript = false;
+      InternetOptions::Get().Change(next);
+      const std::string after = zlv_test::ReadFile(path);
+      for (const std::string& kept : {c.bad, std::string("HomeAddress=https://example.org/home"), std::string("Engine=bing"),
+                                      std::string("SpellChecking=false"), std::string("Key=kept"),
+                                      std::string("JavaScript=false")})
+        EXPECT_NE(after.find(kept), std::string::npos) << kept << " in\n" << after;
+      EXPECT_FALSE(f.restoreOffer.get_visible());
+    }
+  }
+  InternetOptions::Get().Change(EngineOptions{});
+}
+
+// A change that cannot be written (here the file's place is taken by a folder, which
+// stops even the superuser) is said in the window, once, and still applies for the run.
+TEST(InternetOptions, AChangeThatCannotBeSavedIsSaid) {
+  Shown shown;
+  frmMain& f = shown.f;
+  const std::string path = InternetOptions::FilePath();
+  g_remove(path.c_str());
+  ASSERT_EQ(g_mkdir_with_parents(path.c_str(), 0700), 0);
+  EngineOptions next = InternetOptions::Get().Values();
+  next.javaScript = false;
+  InternetOptions::Get().Change(next);
+  ASSERT_TRUE(WaitUntil([&] { return f.notice.get_visible(); }));
+  const std::string said = f.notice.Text();
+  EXPECT_NE(said.find("Your Internet Options cannot be saved: "), std::string::npos) << said;
+  EXPECT_NE(said.find(path), std::string::npos) << "names the file: " << said;
+  EXPECT_FALSE(InternetOptions::Get().Values().javaScript) << "the change applies for the run";
+  next.javaScript = true;
+  InternetOptions::Get().Change(next);
+  EXPECT_EQ(zlv_test::Occurrences(f.notice.Text(), "cannot be saved"), 1u) << "said once";
+  ASSERT_EQ(g_rmdir(path.c_str()), 0);
+  InternetOptions::Get().Change(EngineOptions{});
 }
 
 ZLV_GUI_TEST_MAIN()

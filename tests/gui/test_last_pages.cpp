@@ -83,6 +83,19 @@ bool ClickIn(const std::string& window, bool top) {
   return XdoOn(TestDisplay(), {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+// The addresses of a view's history, oldest first, the current one marked with "*".
+std::string HistoryOf(WebKitWebView* view) {
+  WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
+  std::string out;
+  GList* back = webkit_back_forward_list_get_back_list(list);
+  for (GList* l = g_list_last(back); l; l = l->prev)
+    out += std::string(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(l->data))) + " ";
+  g_list_free(back);
+  if (WebKitBackForwardListItem* current = webkit_back_forward_list_get_current_item(list))
+    out += std::string("*") + webkit_back_forward_list_item_get_uri(current);
+  return out;
+}
+
 // The history kept in a session file, oldest first, the current page marked with "*".
 std::string KeptHistory(const std::string& path) {
   zlv::WebBrowser browser;  // the engine is up from here on
@@ -96,28 +109,7 @@ std::string KeptHistory(const std::string& path) {
   if (!state) return "<not a session state>";
   webkit_web_view_restore_session_state(view, state);
   webkit_web_view_session_state_unref(state);
-  WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
-  std::string out;
-  GList* back = webkit_back_forward_list_get_back_list(list);
-  for (GList* l = g_list_last(back); l; l = l->prev)
-    out += std::string(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(l->data))) + " ";
-  g_list_free(back);
-  if (WebKitBackForwardListItem* current = webkit_back_forward_list_get_current_item(list))
-    out += std::string("*") + webkit_back_forward_list_item_get_uri(current);
-  return out;
-}
-
-// The addresses of a view's history, oldest first, the current one marked with "*".
-std::string HistoryOf(WebKitWebView* view) {
-  WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
-  std::string out;
-  GList* back = webkit_back_forward_list_get_back_list(list);
-  for (GList* l = g_list_last(back); l; l = l->prev)
-    out += std::string(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(l->data))) + " ";
-  g_list_free(back);
-  if (WebKitBackForwardListItem* current = webkit_back_forward_list_get_current_item(list))
-    out += std::string("*") + webkit_back_forward_list_item_get_uri(current);
-  return out;
+  return HistoryOf(view);
 }
 
 // The answer of that name in a notice bar, pressed as a click does.
