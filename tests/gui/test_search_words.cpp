@@ -202,10 +202,10 @@ TEST(SearchWords, WordsGoToTheChosenEngineWhenAnOwnAddressIsLeftInTheFile) {
   EngineOptions left;
   left.search = SearchEngine::Bing;
   left.searchAddress = own.URI("/find") + "?q=%s";
-  const std::optional<EngineOptions> read = ParseEngineOptions(FormatEngineOptions(left));
-  ASSERT_TRUE(read);
-  ASSERT_EQ(read->searchAddress, left.searchAddress);
-  InternetOptions::Get().Change(*read);
+  const OptionsRead read = ParseEngineOptions(FormatEngineOptions(left));
+  ASSERT_TRUE(read.ignored.empty() && read.unreadable.empty());
+  ASSERT_EQ(read.values.searchAddress, left.searchAddress);
+  InternetOptions::Get().Change(read.values);
 
   zlv_test::ShownMainWindow w;
   frmMain& f = w.f;
