@@ -1,7 +1,10 @@
 #include "engine/address.h"
 
 #include <glib.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -16,10 +19,35 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// What may follow "@" in credentials typed without a scheme: a host name or address,
+// and a port.
+bool LooksLikeHostAndPort(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']' || c >= 0x80)) return false;
+  return true;
+}
+
+// "user:pass@host/x" has the form of a scheme, but names a host with credentials: what
+// follows the "@" is a host, and no "/" comes first. The few schemes written with a
+// user and host and no slashes ("mailto:a@b.org") stay what they are.
+bool IsCredentials(const std::string& s, size_t colon) {
+  static constexpr const char* kUserAtHost[] = {"mailto", "xmpp", "sip", "sips", "im", "news"};
+  const size_t end = std::min(s.find_first_of("/?#", colon + 1), s.size());
+  const size_t at = s.rfind('@', end == 0 ? 0 : end - 1);
+  if (at == std::string::npos || at < colon || at >= end) return false;
+  if (!LooksLikeHostAndPort(s.substr(at + 1, end - at - 1))) return false;
+  const std::string scheme = Lower(s.substr(0, colon));
+  for (const char* known : kUserAtHost)
+    if (scheme == known) return false;
+  return true;
+}
+
 // "localhost:8080/x" has the form of a scheme but is a host with a port.
 bool HasScheme(const std::string& s) {
   const size_t colon = s.find(':');
   if (colon == std::string::npos || colon == 0) return false;
+  if (IsCredentials(s, colon)) return false;
   if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
   for (size_t i = 1; i < colon; ++i) {
     const unsigned char c = s[i];
@@ -59,11 +87,13 @@ std::optional<std::array<int, 4>> IPv4(const std::string& host) {
   return parts;
 }
 
-std::optional<std::string> PathURI(const std::string& text, const std::function<bool(const std::string&)>& exists) {
+std::optional<std::string> PathURI(const std::string& text, const std::function<bool(const std::string&)>& exists,
+                                   const HomeFolderOf& homeOf) {
   if (!(text[0] == '/' || text[0] == '~' || text.rfind("./", 0) == 0 || text.rfind("../", 0) == 0))
     return std::nullopt;
   std::string path = text;
-  if (path[0] == '~') path = std::string(g_get_home_dir()) + path.substr(1);
+  // "~name" of no such user is a file of that name here, as a shell leaves it.
+  if (path[0] == '~') path = TildeExpanded(path, homeOf).value_or(path);
   gchar* abs = g_canonicalize_filename(path.c_str(), nullptr);
   const std::string absolute = abs;
   g_free(abs);
@@ -95,12 +125,48 @@ bool IsLocalHost(const std::string& raw) {
   return false;
 }
 
+std::optional<std::string> SystemHomeFolder(const std::string& user) {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::string buffer(static_cast<size_t>(size > 0 ? size : 16384), '\0');
+  struct passwd entry, *found = nullptr;
+  if (getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    return std::nullopt;
+  return std::string(found->pw_dir);
+}
+
+std::optional<std::string> TildeExpanded(const std::string& path, const HomeFolderOf& homeOf) {
+  if (path.empty() || path[0] != '~') return std::nullopt;
+  const size_t slash = path.find('/');
+  const std::string user = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+  const std::string rest = slash == std::string::npos ? "" : path.substr(slash);
+  if (user.empty()) return std::string(g_get_home_dir()) + rest;
+  const std::optional<std::string> home = homeOf ? homeOf(user) : std::nullopt;
+  if (!home) return std::nullopt;
+  return *home + rest;
+}
+
+std::string BlanksEncoded(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (IsBlank(static_cast<char>(c))) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 std::string CompleteAddress(const std::string& typed,
-                            const std::function<bool(const std::string&)>& path_exists) {
+                            const std::function<bool(const std::string&)>& path_exists,
+                            const HomeFolderOf& homeOf) {
   const std::string text(Trim(typed));
   if (text.empty()) return "about:blank";
-  if (HasScheme(text)) return text;
-  if (auto uri = PathURI(text, path_exists)) return *uri;
+  if (HasScheme(text)) return BlanksEncoded(text);
+  if (auto uri = PathURI(text, path_exists, homeOf)) return *uri;
   return (IsLocalHost(TypedHost(text)) ? "http://" : "https://") + text;
 }
 

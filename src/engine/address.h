@@ -7,12 +7,26 @@
 
 namespace zlv {
 
-// An absolute URI stays as it is; an existing local path becomes a file:// URI; any
-// other text is taken as a host (and path): a host on this machine or the private
-// network gets "http://", any other "https://". Surrounding blanks are ignored; a text of
-// blanks alone gives "about:blank".
+// A user's home folder by the user's name; nullopt when there is no such user.
+using HomeFolderOf = std::function<std::optional<std::string>(const std::string& user)>;
+// The system's answer (the password database).
+std::optional<std::string> SystemHomeFolder(const std::string& user);
+
+// An absolute URI stays as it is, any blanks inside it encoded; a local path becomes a
+// file:// URI ("~/" in the user's home, "~name/" in that user's); any other text is taken
+// as a host (and path), credentials and all ("user:pass@host/"): a host on this machine
+// or the private network gets "http://", any other "https://". Surrounding blanks are
+// ignored; a text of blanks alone gives "about:blank".
 std::string CompleteAddress(const std::string& typed,
-                            const std::function<bool(const std::string&)>& path_exists);
+                            const std::function<bool(const std::string&)>& path_exists,
+                            const HomeFolderOf& homeOf = SystemHomeFolder);
+
+// A path typed with "~" at its start, that start made the home folder it names ("~" and
+// "~/" the user's own); nullopt for a user that does not exist, and for any other text.
+std::optional<std::string> TildeExpanded(const std::string& path, const HomeFolderOf& homeOf = SystemHomeFolder);
+
+// Blanks inside a text percent-encoded, as an address cannot hold them.
+std::string BlanksEncoded(const std::string& text);
 
 // An address given on the command line: a text without a scheme that names an existing
 // file or folder, relative to `folder` unless it is absolute, becomes that file's file://

@@ -2,8 +2,9 @@
 
 #include <gio/gio.h>
 
-#include "options/internet_options.h"
+#include "engine/address.h"
 #include "engine/web_browser.h"
+#include "options/internet_options.h"
 #include "search/typed_words.h"
 
 namespace zlv {
@@ -19,7 +20,8 @@ void Search(WebBrowser& browser, const std::string& words) {
 
 struct Lookup {
   WebBrowser* browser;
-  std::string word;
+  std::string word;  // what was typed: opened, or searched for
+  std::string host;  // the name looked up
   std::weak_ptr<void> alive;
   GCancellable* cancel = g_cancellable_new();
   guint timer = 0;
@@ -40,11 +42,13 @@ void Resolved(GObject* source, GAsyncResult* result, gpointer data) {
   auto* lookup = static_cast<Lookup*>(data);
   GError* error = nullptr;
   GList* addresses = g_resolver_lookup_by_name_finish(G_RESOLVER(source), result, &error);
+  // GLib answers no for a number ("5" is not taken as 0.0.0.5): only a name it knows counts.
+  const bool named = addresses != nullptr;
   if (addresses) g_resolver_free_addresses(addresses);
   const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
   g_clear_error(&error);
   if (lookup->timer) g_source_remove(lookup->timer);
-  if (!cancelled) lookup->Answer(addresses != nullptr);
+  if (!cancelled) lookup->Answer(named);
   g_object_unref(lookup->cancel);
   delete lookup;
 }
@@ -53,7 +57,12 @@ void Resolved(GObject* source, GAsyncResult* result, gpointer data) {
 
 std::string DescribeTyped(const std::string& text) {
   const Typed typed = ClassifyTyped(text);
-  if (typed.kind == TypedKind::Address) return "Go to " + typed.text;
+  if (typed.kind == TypedKind::Address) {
+    // A password typed in the box is not said again beside it.
+    const bool scheme = typed.text.find("://") != std::string::npos;
+    const std::string shown = scheme ? WithoutPassword(typed.text) : WithoutPassword("x://" + typed.text).substr(4);
+    return "Go to " + shown;
+  }
   const EngineOptions& o = InternetOptions::Get().Values();
   std::string engine;
   for (const SearchEngineChoice& c : kSearchEngines)
@@ -65,7 +74,7 @@ void OpenTyped(WebBrowser& browser, const std::string& text, std::weak_ptr<void>
   const Typed typed = ClassifyTyped(text);
   switch (typed.kind) {
     case TypedKind::Address:
-      browser.Navigate(text);
+      browser.Navigate(typed.text);
       return;
     case TypedKind::Words:
       Search(browser, typed.text);
@@ -73,7 +82,7 @@ void OpenTyped(WebBrowser& browser, const std::string& text, std::weak_ptr<void>
     case TypedKind::MaybeHost:
       break;
   }
-  auto* lookup = new Lookup{&browser, typed.text, std::move(alive)};
+  auto* lookup = new Lookup{&browser, typed.text, typed.host, std::move(alive)};
   lookup->timer = g_timeout_add(
       kLookupLimitMs,
       [](gpointer data) -> gboolean {
@@ -85,7 +94,7 @@ void OpenTyped(WebBrowser& browser, const std::string& text, std::weak_ptr<void>
       },
       lookup);
   GResolver* resolver = g_resolver_get_default();
-  g_resolver_lookup_by_name_async(resolver, typed.text.c_str(), lookup->cancel, Resolved, lookup);
+  g_resolver_lookup_by_name_async(resolver, typed.host.c_str(), lookup->cancel, Resolved, lookup);
   g_object_unref(resolver);
 }
 

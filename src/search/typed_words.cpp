@@ -68,22 +68,27 @@ bool IsDottedHost(const std::string& host) {
 
 }  // namespace
 
-Typed ClassifyTyped(const std::string& typed) {
+Typed ClassifyTyped(const std::string& typed, const HomeFolderOf& homeOf) {
   const std::string text(Trim(typed));
   if (text.empty()) return {TypedKind::Address, text};
   if (text[0] == '?') {
     const std::string rest(Trim(text.substr(1)));
     return {TypedKind::Words, rest.empty() ? text : rest};
   }
+  // "~name" of a user this machine does not have is no folder.
+  if (text[0] == '~' && !TildeExpanded(text.substr(0, text.find_first_of(" \t")), homeOf))
+    return {TypedKind::Words, text};
   if (IsPath(text)) return {TypedKind::Address, text};
+  if (HasKnownScheme(text)) return {TypedKind::Address, BlanksEncoded(text)};
   for (unsigned char c : text)
     if (IsBlank(c)) return {TypedKind::Words, text};
-  if (HasKnownScheme(text)) return {TypedKind::Address, text};
 
   // Host, port and the rest, as typed without a scheme: "user@host:8000/path".
   const size_t rest_at = text.find_first_of("/?#");
   std::string authority = text.substr(0, rest_at);
   const size_t at = authority.rfind('@');
+  // Credentials go with an address, whatever its host: never to a search engine.
+  const bool credentials = at != std::string::npos && authority.substr(0, at).find(':') != std::string::npos;
   if (at != std::string::npos) authority = authority.substr(at + 1);
   std::string host = authority, port;
   if (!authority.empty() && authority[0] == '[') {
@@ -98,14 +103,18 @@ Typed ClassifyTyped(const std::string& typed) {
     port = authority.substr(colon + 1);
     if (!AllDigits(port) || port.size() > 5) return {TypedKind::Words, text};
   }
+  if (credentials && (IsLabel(host) || IsDottedHost(host))) return {TypedKind::Address, text};
   if (host.find('.') != std::string::npos)
     return {IsDottedHost(host) ? TypedKind::Address : TypedKind::Words, text};
   if (!IsLabel(host)) return {TypedKind::Words, text};
+  // A number is no host name: "5/2" and "6008/32768" are sums and ratios unless a name
+  // server says otherwise.
+  if (AllDigits(host) && port.empty()) return {TypedKind::MaybeHost, text, host};
   // A lone word is an address only when something says so: a port, a path, or a name
   // that is always this machine's ("why?" is still a question).
   const bool path = rest_at != std::string::npos && text[rest_at] == '/';
   if (!port.empty() || path || IsLocalHost(host)) return {TypedKind::Address, text};
-  return {TypedKind::MaybeHost, text};
+  return {TypedKind::MaybeHost, text, host};
 }
 
 std::string SearchURI(const std::string& address_template, const std::string& words) {

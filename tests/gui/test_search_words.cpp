@@ -73,26 +73,27 @@ TEST(SearchWords, TypedWordsGoToTheEngineEncodedAndAnAddressStaysAnAddress) {
   ASSERT_TRUE(zlv_test::ClickAt(f, page, page.get_width() / 2.0, page.get_height() / 2.0));
   ASSERT_TRUE(WaitUntil([&] { return page.has_focus(); }));
 
-  ASSERT_TRUE(Key("ctrl+l"));
-  ASSERT_TRUE(WaitUntil([&] { return f.picTNavigateBox.get_visible() && Typing(f, f.txtTNavigate); }));
-  ASSERT_TRUE(Xdo({"type", "--delay", "15", "c++ tutorial & more"}));
-  ASSERT_TRUE(WaitUntil([&] { return f.txtTNavigate.get_text() == "c++ tutorial & more"; }));
-  ASSERT_TRUE(Key("Return"));
-  const std::string results = engine.URI("/find") + "?q=c%2B%2B%20tutorial%20%26%20more&from=zelvane";
-  EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == results && engine.Requests("/find") == 1; }))
-      << f.WB1.LocationURL();
-  EXPECT_FALSE(f.picTNavigateBox.get_visible());
-
-  ASSERT_TRUE(WaitUntil([&] { return Idle(f.WB1) && f.WB1.LocationName() == "Results"; }));
-  // An address with a port is opened, not searched for.
-  ASSERT_TRUE(Key("ctrl+l"));
-  ASSERT_TRUE(WaitUntil([&] { return Typing(f, f.txtTNavigate); }));
-  const std::string typed = "127.0.0.1:" + std::to_string(engine.Port()) + "/page";
-  ASSERT_TRUE(Xdo({"type", "--delay", "15", typed}));
-  ASSERT_TRUE(WaitUntil([&] { return std::string(f.txtTNavigate.get_text()) == typed; }));
-  ASSERT_TRUE(Key("Return"));
-  EXPECT_TRUE(WaitUntil([&] { return engine.Requests("/page") >= 1; }));
-  EXPECT_EQ(engine.Requests("/find"), 1);
+  struct Case {
+    std::string typed, opened;
+    int searches;  // the engine's requests so far
+  } cases[] = {
+      {"c++ tutorial & more", engine.URI("/find") + "?q=c%2B%2B%20tutorial%20%26%20more&from=zelvane", 1},
+      // A number and a slash is a sum, not a numeric host, unless a name server knows it.
+      {"6008/32768", engine.URI("/find") + "?q=6008%2F32768&from=zelvane", 2},
+      // An address with a port is opened, not searched for.
+      {"127.0.0.1:" + std::to_string(engine.Port()) + "/page", engine.URI("/page"), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(Key("ctrl+l"));
+    ASSERT_TRUE(WaitUntil([&] { return f.picTNavigateBox.get_visible() && Typing(f, f.txtTNavigate); }));
+    ASSERT_TRUE(Xdo({"type", "--delay", "15", c.typed}));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(f.txtTNavigate.get_text()) == c.typed; }));
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == c.opened && Idle(f.WB1); })) << f.WB1.LocationURL();
+    EXPECT_EQ(engine.Requests("/find"), c.searches);
+    EXPECT_FALSE(f.picTNavigateBox.get_visible());
+  }
   InternetOptions::Get().Change(EngineOptions{});
 }
 

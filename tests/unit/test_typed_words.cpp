@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "options/engine_options.h"
 
@@ -26,7 +30,7 @@ TEST(TypedWords, AddressOrWords) {
       {"why?", TypedKind::MaybeHost, "why?"},
       {"?", TypedKind::Words, "?"},
       {"? example.com", TypedKind::Words, "example.com"},
-      {"http://x y", TypedKind::Words, ""},
+      {"http://x y", TypedKind::Address, "http://x%20y"},
       {"note: buy milk", TypedKind::Words, ""},
       {"javascript:alert(1)", TypedKind::Words, ""},
       {"3.14", TypedKind::Words, ""},
@@ -61,6 +65,65 @@ TEST(TypedWords, AddressOrWords) {
     if (c.kind != TypedKind::Address || !c.text.empty()) {
       EXPECT_EQ(t.text, want.substr(want.find_first_not_of(' ')));
     }
+  }
+}
+
+// What the box makes of a typed text, through the functions it uses: the address it
+// opens, the words it searches for, or the name it looks up first.
+TEST(TypedWords, WhatTheBoxOpensSearchesOrLooksUp) {
+  auto none = [](const std::string&) { return false; };
+  auto homeOf = [](const std::string& user) -> std::optional<std::string> {
+    if (user == "ada") return std::string("/home/ada");
+    return std::nullopt;
+  };
+  const std::string home = g_get_home_dir();
+  const std::pair<std::string, std::string> cases[] = {
+      // Credentials without a scheme: an address, never words for an engine.
+      {"user:pass@example.com/a.html", "open https://user:pass@example.com/a.html"},
+      {"user:pass@dummy-host", "open https://user:pass@dummy-host"},
+      {"user:pass@localhost:8000/x", "open http://user:pass@localhost:8000/x"},
+      {"user:pass@192.168.0.2", "open http://user:pass@192.168.0.2"},
+      {"user:p@ss@example.com", "open https://user:p@ss@example.com"},
+      {"user@example.com", "open https://user@example.com"},
+      {"user@dummy-host", "look up dummy-host, else search user@dummy-host"},
+      {"mailto:someone@example.com", "open mailto:someone@example.com"},
+      {"javascript:alert('a@b')", "search javascript:alert('a@b')"},
+      // A scheme and ":" make an address, blanks and all.
+      {"http://foo/bar baz", "open http://foo/bar%20baz"},
+      {"http://space user:pass@foo", "open http://space%20user:pass@foo"},
+      {"HTTPS://example.com/a b", "open HTTPS://example.com/a%20b"},
+      {"file:///tmp/My Page.html", "open file:///tmp/My%20Page.html"},
+      {"  https://example.com/  ", "open https://example.com/"},
+      {"note: buy milk", "search note: buy milk"},
+      {"javascript:alert(1) x", "search javascript:alert(1) x"},
+      {"example.com/a b", "search example.com/a b"},
+      // A number and a slash, without a dot, is a sum unless a name server knows it.
+      {"5/2", "look up 5, else search 5/2"},
+      {"6008/32768", "look up 6008, else search 6008/32768"},
+      {"123", "look up 123, else search 123"},
+      {"3.14", "search 3.14"},
+      {"1.2.3.4/x", "open https://1.2.3.4/x"},
+      {"127.0.0.1:8000/5/2", "open http://127.0.0.1:8000/5/2"},
+      {"router/admin", "open https://router/admin"},
+      {"intranet", "look up intranet, else search intranet"},
+      // "~" alone is the user's own home, "~name" that user's where there is one.
+      {"~ada", "open file:///home/ada"},
+      {"~ada/notes.html", "open file:///home/ada/notes.html"},
+      {"~nobody/notes.html", "search ~nobody/notes.html"},
+      {"~/page.html", "open file://" + home + "/page.html"},
+      {"~", "open file://" + home},
+      {"/tmp/x.html", "open file:///tmp/x.html"},
+  };
+  for (const auto& [typed, want] : cases) {
+    SCOPED_TRACE(typed);
+    const Typed t = ClassifyTyped(typed, homeOf);
+    std::string got;
+    switch (t.kind) {
+      case TypedKind::Address: got = "open " + CompleteAddress(t.text, none, homeOf); break;
+      case TypedKind::Words: got = "search " + t.text; break;
+      case TypedKind::MaybeHost: got = "look up " + t.host + ", else search " + t.text; break;
+    }
+    EXPECT_EQ(got, want);
   }
 }
 
