@@ -10,6 +10,9 @@ ZLV_BUILD="${ZLV_BUILD:-$ZLV_ROOT/build}"
 . "$ZLV_ROOT/tools/packages.sh"
 packages=(g++ cmake pkg-config libgtkmm-4.0-dev libwebkitgtk-6.0-dev libx11-dev libsqlite3-dev librsvg2-common
           fonts-dejavu-core "${ZLV_PAGE_PACKAGES[@]}" $(zlv_dictionary_package) ${ZLV_SETUP_EXTRA:-})
+# The reader view's article extraction comes from the npm registry, pinned by its lock
+# file (the build fetches it); a machine without npm gets Debian's.
+command -v npm >/dev/null || packages+=(npm)
 zlv_install_packages "${packages[@]}"
 
 cmake -S "$ZLV_ROOT" -B "$ZLV_BUILD" -DCMAKE_BUILD_TYPE=Release ${ZLV_CMAKE_ARGS:-}

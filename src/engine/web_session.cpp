@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
+#include <utility>
 
 #include "platform/resources.h"
 
@@ -90,7 +92,57 @@ void ServeBuiltIn(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(bytes);
 }
 
+// The reader pages made last, newest at the back.
+constexpr size_t kKeptReaderPages = 16;
+std::deque<std::pair<std::string, std::string>>& ReaderPages() {
+  static std::deque<std::pair<std::string, std::string>> pages;
+  return pages;
+}
+
+std::string AttributeText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";
+    else if (c == '<') out += "&lt;";
+    else out += c;
+  }
+  return out;
+}
+
+void ServeReader(WebKitURISchemeRequest* request, gpointer) {
+  const std::string uri = webkit_uri_scheme_request_get_uri(request);
+  const std::string page = uri.substr(std::string(kReaderScheme).size() + 1);
+  std::string html;
+  for (const auto& [address, kept] : ReaderPages())
+    if (address == page) html = kept;
+  if (html.empty()) {
+    const bool web = page.rfind("https://", 0) == 0 || page.rfind("http://", 0) == 0 || page.rfind("file://", 0) == 0;
+    if (!web) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such page");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    html = "<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0;url=" +
+           AttributeText(page) + "\">";
+  }
+  GBytes* bytes = g_bytes_new(html.data(), html.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(html.size()), "text/html");
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
 }  // namespace
+
+std::string KeepReaderPage(const std::string& pageAddress, std::string html) {
+  auto& pages = ReaderPages();
+  std::erase_if(pages, [&](const auto& p) { return p.first == pageAddress; });
+  pages.emplace_back(pageAddress, std::move(html));
+  while (pages.size() > kKeptReaderPages) pages.pop_front();
+  return std::string(kReaderScheme) + ":" + pageAddress;
+}
 
 void PrepareWebContext() {
   static bool done = false;
@@ -102,6 +154,7 @@ void PrepareWebContext() {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "zelvane");
   webkit_security_manager_register_uri_scheme_as_local(security, "zelvane");
+  webkit_web_context_register_uri_scheme(context, kReaderScheme, ServeReader, nullptr, nullptr);
 }
 
 WebKitWebContext* ProgramWebContext() {

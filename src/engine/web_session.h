@@ -19,6 +19,11 @@ void PrepareWebContext();
 WebKitWebContext* ProgramWebContext();
 // The settings object that every web view of the program shares.
 WebKitSettings* SharedWebSettings();
+// The reader view's pages: each stands at "zelvane-reader:" and the address of the page
+// it was made of, kept here for the last few such pages. One no longer kept (after a
+// restart) takes the reader to that page instead.
+inline constexpr char kReaderScheme[] = "zelvane-reader";
+std::string KeepReaderPage(const std::string& pageAddress, std::string html);
 // For tests: a smaller limit in MiB; only before the first view.
 void SetWebProcessMemoryLimit(unsigned mib);
 

@@ -29,6 +29,7 @@ const FocusedPaneCommand kFocusedPaneCommands[] = {
     {"pane-home", "home"},         {"pane-address", "edit-address"}, {"pane-find", "find"},
     {"pane-zoom-in", "zoom-in"},   {"pane-zoom-out", "zoom-out"},   {"pane-zoom-reset", "zoom-reset"},
     {"pane-following", "following"}, {"pane-print", "print"},       {"pane-save", "save"},           {"pane-inspect", "inspect"},
+    {"pane-reader-view", "reader-view"},
 };
 
 struct WindowCommand {
@@ -72,6 +73,7 @@ const Accelerator kAccelerators[] = {
     {"win.link-scrolling", "<Control><Shift>k"}, {"win.pane-following", "<Control><Shift>f"},
     {"win.top-full-height", "<Control><Shift>Up"}, {"win.bottom-full-height", "<Control><Shift>Down"},
     {"win.side-by-side", "<Control><Shift>o"},
+    {"win.pane-reader-view", "<Control><Alt>r"},
     {"win.compare-panes", "<Control><Shift>d"},
     {"win.next-difference", "F8"},           {"win.previous-difference", "<Shift>F8"},
 };
@@ -102,6 +104,7 @@ const std::pair<const char*, const char*> kTitles[] = {
     {"win.top-full-height", "The top pane full height, and back"},
     {"win.bottom-full-height", "The bottom pane full height, and back"},
     {"win.side-by-side", "The panes side by side, and back"},
+    {"win.pane-reader-view", "Reader view of the page, and back"},
     {"win.compare-panes", "Compare the panes' pages, on and off"},
     {"win.next-difference", "The next difference"},
     {"win.previous-difference", "The previous difference"},

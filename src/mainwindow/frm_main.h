@@ -254,6 +254,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   void OpenLinkIn(Pane pane, const std::string& uri) override;
   void BringIntoSight(Pane pane) override;
   ZoomMemory& SiteZooms() override { return site_zooms_; }
+  void Tell(const std::string& text) override { notice.Show(text); }
   void ConnectSeparatorMouse();
   void OnMapped();
   float SizeBeforeShown(float twips, bool width) const;

@@ -89,6 +89,7 @@ void frmMain::BuildPaneMenu(Pane p) {
   menu.AddSeparator(top ? "sep2" : "sep4");
   c.mnuHome = command(menu, "mnu" + l + "Home", "&Home", "home", MenuKeysOf("win.pane-home"));
   c.mnuViewSource = command(menu, "mnuViewSource" + l, "&View Source", "view-source");
+  command(menu, "mnuReaderView" + l, "Rea&der View", "reader-view", MenuKeysOf("win.pane-reader-view"));
   c.mnuGoto = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
   c.mnuSite = command(*c.mnuGoto, "mnuSite" + l, kSiteCaption, "site");
   c.mnuForums = command(*c.mnuGoto, "mnuForums" + l, kForumsCaption, "forums");

@@ -30,6 +30,7 @@ void PaneView::BuildActions() {
       {"zoom-in", &PaneView::ZoomIn},
       {"zoom-out", &PaneView::ZoomOut},
       {"zoom-reset", &PaneView::ZoomReset},
+      {"reader-view", &PaneView::ReaderView},
   };
   // Each acts on what the user sees: a pane that is not shown comes back first.
   auto add = [this](const char* name, std::function<void()> run) {

@@ -32,6 +32,8 @@ class PaneHost {
   virtual void BringIntoSight(Pane pane) = 0;
   // The zoom level of each site, shared by both panes.
   virtual ZoomMemory& SiteZooms() = 0;
+  // Tells the user something about the pane's page in the window's notice bar.
+  virtual void Tell(const std::string& text) = 0;
 
  protected:
   ~PaneHost() = default;

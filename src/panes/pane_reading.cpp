@@ -4,6 +4,8 @@
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "panes/security_mark.h"
+#include "platform/theme.h"
+#include "reading/reader_view.h"
 #include "reading/zoom_levels.h"
 
 namespace zlv {
@@ -39,6 +41,12 @@ void PaneView::Find() {
     PutOverPage(*findBar, id_ == Pane::Top ? OverPlace::TopRight : OverPlace::BottomRight);
   }
   findBar->Open();
+}
+
+void PaneView::ReaderView() {
+  ToggleReaderView(browser_.view(), DarkTheme(browser_.widget()), [this, alive = std::weak_ptr<int>(alive_)](bool shown) {
+    if (!shown && alive.lock()) host_.Tell("This page has no article for Reader View.");
+  });
 }
 
 void PaneView::ZoomIn() { SetZoom(zlv::ZoomIn(browser_.Zoom())); }

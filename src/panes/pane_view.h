@@ -95,6 +95,8 @@ class PaneView {
   void ZoomIn();
   void ZoomOut();
   void ZoomReset();
+  // The page's article alone, readable; on the article, back to the page.
+  void ReaderView();
 
   // Links Open in Other Pane: a plain click on a link to another page opens it in the
   // other pane; the "following" action, a check item, turns it on and off.

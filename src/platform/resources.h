@@ -9,6 +9,8 @@ inline constexpr const char* kNotSecureResource = "/org/example/Zelvane/icons/no
 inline constexpr const char* kBannerResource = "/org/example/Zelvane/banner.svg";
 inline constexpr const char* kCloseCrossResource = "/org/example/Zelvane/buttons/close.svg";
 inline constexpr const char* kButtonResourceDir = "/org/example/Zelvane/buttons/";
+// Mozilla's Readability, as its package ships it.
+inline constexpr const char* kReadabilityResource = "/org/example/Zelvane/Readability.js";
 
 // Makes the compiled-in resources available; idempotent.
 void RegisterResources();
