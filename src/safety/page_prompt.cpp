@@ -4,11 +4,14 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/x11_window.h"
 
@@ -17,6 +20,10 @@ namespace {
 
 struct Options {
   bool quiet = false;  // the page asks: offer "no more", keep the focus where it is
+  bool offerNoMore = false;
+  Gtk::Widget* fields = nullptr;       // under the question: what the answer carries
+  Gtk::Widget* first = nullptr;        // has the keyboard when the window takes it
+  std::vector<Gtk::Entry*> submit;     // Enter in these gives the first button
 };
 
 PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::string& question, const std::string& yes,
@@ -44,7 +51,7 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
   note->set_visible(false);
   auto* noMore = Gtk::make_managed<Gtk::CheckButton>("Don't allow more from this page");
   noMore->set_name("PagePromptNoMore");
-  noMore->set_visible(options.quiet);
+  noMore->set_visible(options.offerNoMore);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
   row->set_halign(Gtk::Align::END);
   auto* yesButton = Gtk::make_managed<Gtk::Button>(yes);
@@ -55,6 +62,7 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
   row->append(*yesButton);
   row->append(*noButton);
   outer->append(*label);
+  if (options.fields) outer->append(*options.fields);
   outer->append(*note);
   outer->append(*noMore);
   outer->append(*row);
@@ -86,6 +94,8 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
   w->add_controller(keys);
   w->set_default_widget(*noButton);
   noButton->grab_focus();
+  if (options.first) options.first->grab_focus();
+  for (Gtk::Entry* entry : options.submit) entry->signal_activate().connect([finish] { finish(true); });
   if (options.quiet)
     ShowWithoutFocus(*w);
   else
@@ -110,7 +120,50 @@ void AskForPage(Gtk::Widget* near, const std::string& title, const std::string& 
 PagePromptNote AskForPageQuietly(Gtk::Widget* near, const std::string& title, const std::string& question,
                                  const std::string& yes, const std::string& no,
                                  std::function<void(bool, bool)> answer) {
-  return Ask(near, title, question, yes, no, {true}, std::move(answer));
+  Options options;
+  options.quiet = options.offerNoMore = true;
+  return Ask(near, title, question, yes, no, options, std::move(answer));
+}
+
+PagePromptNote AskToSignIn(Gtk::Widget* near, const std::string& question, const std::string& user,
+                           bool takeKeyboard, std::function<void(std::optional<SignIn>)> answer) {
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_row_spacing(8);
+  grid->set_column_spacing(10);
+  auto* userLabel = Gtk::make_managed<Gtk::Label>("User name:");
+  auto* passwordLabel = Gtk::make_managed<Gtk::Label>("Password:");
+  auto* userEntry = Gtk::make_managed<Gtk::Entry>();
+  auto* passwordEntry = Gtk::make_managed<Gtk::Entry>();
+  passwordEntry->set_visibility(false);
+  passwordEntry->set_input_purpose(Gtk::InputPurpose::PASSWORD);
+  userEntry->set_name("SignInUser");
+  passwordEntry->set_name("SignInPassword");
+  userEntry->set_text(user);
+  for (auto* l : {userLabel, passwordLabel}) l->set_xalign(0);
+  for (auto* e : {userEntry, passwordEntry}) e->set_hexpand(true);
+  // Each field is read by its prompt.
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(userEntry->gobj()), GTK_ACCESSIBLE_RELATION_LABELLED_BY,
+                                 userLabel->gobj(), nullptr, -1);
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(passwordEntry->gobj()), GTK_ACCESSIBLE_RELATION_LABELLED_BY,
+                                 passwordLabel->gobj(), nullptr, -1);
+  grid->attach(*userLabel, 0, 0);
+  grid->attach(*userEntry, 1, 0);
+  grid->attach(*passwordLabel, 0, 1);
+  grid->attach(*passwordEntry, 1, 1);
+  Options options;
+  options.quiet = !takeKeyboard;
+  options.fields = grid;
+  options.first = user.empty() ? userEntry : passwordEntry;
+  options.submit = {userEntry, passwordEntry};
+  // The fields are read when the answer comes, before the window goes.
+  return Ask(near, "Sign in", question, "Sign In", "Cancel", options,
+             [userEntry, passwordEntry, answer = std::move(answer)](bool yes, bool) {
+               if (!yes) {
+                 answer(std::nullopt);
+                 return;
+               }
+               answer(SignIn{userEntry->get_text(), passwordEntry->get_text()});
+             });
 }
 
 }  // namespace zlv

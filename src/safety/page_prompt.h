@@ -4,6 +4,7 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zlv {
@@ -28,5 +29,20 @@ struct PagePromptNote {
 PagePromptNote AskForPageQuietly(Gtk::Widget* near, const std::string& title, const std::string& question,
                                  const std::string& yes, const std::string& no,
                                  std::function<void(bool yes, bool noMore)> answer);
+
+}  // namespace zlv
+
+namespace zlv {
+
+// A site or proxy asks the user to sign in: the question with a user name (given
+// first as `user`) and a password field ("SignInUser", "SignInPassword"); Enter in
+// either signs in. `answer` runs once: with what was typed for "Sign In", with nothing
+// for Cancel, Escape, a close and PagePromptNote::close. `takeKeyboard`: the user
+// asked for the page, so the window takes the keyboard; otherwise it waits without it.
+struct SignIn {
+  std::string user, password;
+};
+PagePromptNote AskToSignIn(Gtk::Widget* near, const std::string& question, const std::string& user,
+                           bool takeKeyboard, std::function<void(std::optional<SignIn>)> answer);
 
 }  // namespace zlv

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/page_gestures.h"
+#include "platform/caption_text.h"
 #include "safety/page_prompt.h"
 
 namespace zlv {
@@ -30,14 +32,22 @@ struct State {
   // Answers can come after the view is gone.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   WebKitScriptDialog* scriptDialog = nullptr;
+  // The site's sign-in that waits, and its question.
   WebKitAuthenticationRequest* signIn = nullptr;
+  PagePromptNote signInPrompt;
 };
 
+// The sign-in is over: answered, cancelled by the engine, or its page gone. Its question
+// goes, answered no if it still waits.
 void DropSignIn(State& s) {
   if (!s.signIn) return;
-  g_signal_handlers_disconnect_by_data(s.signIn, &s);
-  g_object_unref(s.signIn);
+  WebKitAuthenticationRequest* request = s.signIn;
   s.signIn = nullptr;
+  g_signal_handlers_disconnect_by_data(request, &s);
+  auto prompt = std::move(s.signInPrompt);
+  s.signInPrompt = {};
+  if (prompt.close) prompt.close();
+  g_object_unref(request);
 }
 
 // The engine draws its script dialog inside the view; once the script has its answer,
@@ -78,9 +88,8 @@ void CloseAll(WebKitWebView* view, State& s) {
     if (view) TakeAwayDrawnDialog(GTK_WIDGET(view));
   }
   if (s.signIn) {
-    WebKitAuthenticationRequest* request = s.signIn;
-    s.signIn = nullptr;
-    g_signal_handlers_disconnect_by_data(request, &s);
+    WebKitAuthenticationRequest* request = WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(s.signIn));
+    DropSignIn(s);
     webkit_authentication_request_cancel(request);
     g_object_unref(request);
   }
@@ -105,17 +114,62 @@ gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
   return FALSE;  // the engine shows it
 }
 
-gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
+std::string SignInQuestion(WebKitAuthenticationRequest* request) {
+  std::string where = webkit_authentication_request_get_host(request);
+  if (const guint port = webkit_authentication_request_get_port(request)) where += ":" + std::to_string(port);
+  std::string question = webkit_authentication_request_is_for_proxy(request)
+                             ? "The proxy " + where + " asks you to sign in."
+                             : Isolated(where) + " asks you to sign in.";
+  const char* realm = webkit_authentication_request_get_realm(request);
+  // The site's own words, set apart from ours.
+  if (realm && *realm) question += " The site says: \u201c" + Isolated(realm) + "\u201d.";
+  if (webkit_authentication_request_is_retry(request)) question += " The user name or password was not accepted.";
+  return question;
+}
+
+// Our own question in a window of its own, in place of the engine's sheet, which is
+// drawn inside the view and does not fit a short pane. One at a time per page: a page
+// asking again meanwhile is refused.
+gboolean OnAuthenticate(WebKitWebView* view, WebKitAuthenticationRequest* request, gpointer data) {
   auto* s = static_cast<State*>(data);
-  DropSignIn(*s);
+  if (s->signIn) {
+    webkit_authentication_request_cancel(request);
+    return TRUE;
+  }
   s->signIn = WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(request));
-  // Answered or given up by the engine: nothing left to close.
-  for (const char* done : {"authenticated", "cancelled"})
-    g_signal_connect(request, done, G_CALLBACK(+[](WebKitAuthenticationRequest*, gpointer data) {
-                       DropSignIn(*static_cast<State*>(data));
-                     }),
-                     s);
-  return FALSE;  // the engine shows its sheet
+  // Given up by the engine (the view went on to another load): the question goes.
+  g_signal_connect(request, "cancelled", G_CALLBACK(+[](WebKitAuthenticationRequest*, gpointer data) {
+                     DropSignIn(*static_cast<State*>(data));
+                   }),
+                   s);
+  std::string user;
+  if (WebKitCredential* proposed = webkit_authentication_request_get_proposed_credential(request)) {
+    if (const char* name = webkit_credential_get_username(proposed)) user = name;
+    webkit_credential_free(proposed);
+  }
+  const char* uri = webkit_web_view_get_uri(view);
+  const bool asked = uri && UserAsked(view, uri);
+  s->signInPrompt = AskToSignIn(Glib::wrap(GTK_WIDGET(view)), SignInQuestion(request), user, asked,
+                                [s, alive = std::weak_ptr<bool>(s->alive)](std::optional<SignIn> given) {
+                                  const auto living = alive.lock();
+                                  if (!living || !*living || !s->signIn) return;
+                                  WebKitAuthenticationRequest* r = WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(s->signIn));
+                                  s->signInPrompt = {};
+                                  DropSignIn(*s);
+                                  if (given) {
+                                    // Kept for this run only, never written anywhere.
+                                    WebKitCredential* credential =
+                                        webkit_credential_new(given->user.c_str(), given->password.c_str(),
+                                                              WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
+                                    webkit_authentication_request_authenticate(r, credential);
+                                    webkit_credential_free(credential);
+                                  } else {
+                                    // On without credentials: the site's own page for a refusal shows.
+                                    webkit_authentication_request_authenticate(r, nullptr);
+                                  }
+                                  g_object_unref(r);
+                                });
+  return TRUE;
 }
 
 State& StateOf(WebKitWebView* view) {

@@ -20,10 +20,12 @@ void AskForPageOnce(WebKitWebView* view, PageQuestion kind, const std::string& t
                     const std::string& yes, const std::string& no,
                     std::function<void(bool yes, bool byUser)> answer);
 
-// From now on the view's script dialogs and sign-in sheets (which the engine draws in
-// the view) are closed with their page, as its questions are: when another page
-// commits in the view, when its web process ends and when the view goes, everything
-// the page asked is answered no and taken away. Once, for every view of the program.
+// From now on the view's sites ask to sign in through our question (one at a time,
+// taking the keyboard only for an address the user asked for), and its script dialogs
+// (which the engine draws in the view) and sign-ins are closed with their page, as its
+// questions are: when another page commits in the view, when its web process ends and
+// when the view goes, everything the page asked is answered no and taken away. Once,
+// for every view of the program.
 void WatchPageQuestions(WebKitWebView* view);
 
 // The view's page had a request refused in the last moments: it keeps asking, and what

@@ -5,9 +5,14 @@
 
 #include <memory>
 
+#include <gtkmm/entry.h>
+
+#include "mainwindow/frm_main.h"
+#include "platform/caption_text.h"
 #include "safety/page_questions.h"
 #include "support/browser_window.h"
 #include "support/loopback_server.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::BrowserWindow;
@@ -59,7 +64,7 @@ TEST(PageQuestions, EachGoesAnsweredNoWithItsPage) {
       {"/locate", [](BrowserWindow&) { return ShownWindowNamed("PagePrompt") != nullptr; }},
       {"/alert", [](BrowserWindow& b) { return Drawn(b.wb, "WebKitScriptDialogImpl"); }},
       {"/print", [](BrowserWindow&) { return ShownWindowNamed("PrintDialog") != nullptr; }},
-      {"/members", [](BrowserWindow& b) { return Drawn(b.wb, "WebKitAuthenticationDialog"); }},
+      {"/members", [](BrowserWindow&) { return ShownWindowNamed("PagePrompt") != nullptr; }},
   };
   for (const char* how : {"navigates away", "crashes", "closes"}) {
     for (const auto& ask : asks) {
@@ -117,6 +122,70 @@ TEST(PageQuestions, DontAllowHoldsForAPageThatAsksAgainAndAgain) {
                                      std::stoi(b.wb.LocationName().substr(8)) > 20; }))
       << b.wb.LocationName();
   EXPECT_EQ(ShownWindowNamed("PagePrompt"), nullptr);
+}
+
+// A site's sign-in is our own question in a window of its own, which no pane's size
+// can hide; what the user types goes to the site, and a refusal says so.
+TEST(PageQuestions, ASiteSignInSendsWhatWasTypedAndSaysWhenItWasRefused) {
+  LoopbackServer server;
+  server.Serve("/members", {"<!DOCTYPE html><title>Members</title>", "text/html",
+                            {{"WWW-Authenticate", "Basic realm=\"Members\""}}, 401});
+  const std::string where = "127.0.0.1:" + std::to_string(server.Port());
+  BrowserWindow b;
+  b.wb.Navigate(server.URI("/members"));
+  ASSERT_TRUE(WaitUntil([] { return ShownWindowNamed("PagePrompt") != nullptr; }));
+  EXPECT_EQ(zlv_test::PromptText(),
+            Isolated(where) + " asks you to sign in. The site says: \u201c" + Isolated("Members") + "\u201d.");
+  EXPECT_FALSE(Drawn(b.wb, "WebKitAuthenticationDialog"));
+  Gtk::Window* prompt = ShownWindowNamed("PagePrompt");
+  auto* user = dynamic_cast<Gtk::Entry*>(zlv_test::FindNamed(prompt, "SignInUser"));
+  auto* password = dynamic_cast<Gtk::Entry*>(zlv_test::FindNamed(prompt, "SignInPassword"));
+  ASSERT_TRUE(user && password);
+  EXPECT_FALSE(password->get_visibility());
+  user->set_text("ann");
+  password->set_text("hunter2");
+  g_signal_emit_by_name(password->gobj(), "activate");  // as Enter does
+  ASSERT_TRUE(WaitUntil([&] { return server.LastHeader("/members", "Authorization") == "Basic YW5uOmh1bnRlcjI="; }))
+      << server.LastHeader("/members", "Authorization");
+  // The server said no again: asked again, saying so.
+  ASSERT_TRUE(WaitUntil([] { return zlv_test::PromptText().find("was not accepted") != std::string::npos; }));
+  ASSERT_TRUE(zlv_test::PressPromptButton("PagePromptNo"));
+  EXPECT_TRUE(b.WaitForTitle("Members")) << "the site's own page for a refusal";
+  EXPECT_EQ(ShownWindowNamed("PagePrompt"), nullptr);
+}
+
+// Whatever is up over a page, a click on that pane gives it the keyboard: the pane's
+// own commands then act on it.
+TEST(PageQuestions, AClickOnAPaneGivesItTheKeyboardWhateverIsUp) {
+  LoopbackServer server;
+  server.Serve("/members", {"<!DOCTYPE html><title>Members</title>", "text/html",
+                            {{"WWW-Authenticate", "Basic realm=\"Members\""}}, 401});
+  server.Serve("/alert", {Page("setTimeout(() => alert('Still here?'), 50)")});
+  zlv_test::ShownMainWindow w;
+  const struct {
+    const char* path;
+    std::function<bool()> up;
+  } cases[] = {
+      {"/members", [] { return ShownWindowNamed("PagePrompt") != nullptr; }},
+      {"/alert", [&] { return Drawn(w.WB(Pane::Top), "WebKitScriptDialogImpl"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "a.html"));
+    ASSERT_TRUE(w.FocusByClick(Pane::Bottom));
+    w.WB(Pane::Top).Navigate(server.URI(c.path));
+    ASSERT_TRUE(WaitUntil(c.up));
+    Gtk::Widget& top = w.WB(Pane::Top).widget();
+    ASSERT_TRUE(zlv_test::ClickAt(w.f, top, 12, 12));
+    EXPECT_TRUE(WaitUntil([&] { return w.f.FocusedPane() == Pane::Top; }));
+    ASSERT_TRUE(WaitUntil([&] { return w.f.is_active(); }));
+    ASSERT_TRUE(zlv_test::Key("ctrl+l"));
+    EXPECT_TRUE(WaitUntil([&] { return w.f.Controls(Pane::Top).txtNavigate->is_drawable(); }));
+    EXPECT_FALSE(w.f.Controls(Pane::Bottom).txtNavigate->is_drawable());
+    ASSERT_TRUE(zlv_test::Key("Escape"));
+    w.WB(Pane::Top).Navigate(server.URI("/away"));
+    EXPECT_TRUE(WaitUntil([&] { return !c.up(); }));
+  }
 }
 
 int main(int argc, char** argv) {
