@@ -32,7 +32,11 @@ void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
   // this run's first pages are written over them.
   std::array<std::optional<std::string>, 2> crashed;
   if (BeginRun() && options.Values().atStart != AtStart::LastPages) {
-    for (Pane p : kPanes) crashed[p == Pane::Top ? 0 : 1] = ReadKeptPages(KeptName(p));
+    for (Pane p : kPanes) {
+      // A pane that showed its home page alone has nothing to bring back.
+      auto kept = ReadKeptPages(KeptName(p));
+      if (kept && HoldsMoreThanHome(*kept)) crashed[p == Pane::Top ? 0 : 1] = std::move(kept);
+    }
   }
   // Each pane opens its home page, or its last page when the options keep them, or the
   // address it was given.

@@ -6,6 +6,6 @@ inline constexpr const char* kProgramTitle = "Orbanti Zelvane";
 // A copy started while another runs browses privately, and says so.
 inline constexpr const char* kPrivateTitle = "Orbanti Zelvane (private copy)";
 inline constexpr const char* kPrivateNotice =
-    "This is a private copy, since another copy of Zelvane is running: its pages and history are not kept.";
+    "A private copy: its pages and history are not kept while another copy runs.";
 
 }  // namespace zlv

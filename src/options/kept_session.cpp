@@ -135,6 +135,32 @@ std::optional<KeptPages> ParseKeptPages(const std::string& bytes) {
   return out;
 }
 
+std::vector<std::string> HistoryAddresses(const std::string& serialized) {
+  const unsigned version = StateVersion(serialized);
+  const char* type = version == 1 ? kStateTypeV1 : version == 2 ? kStateTypeV2 : nullptr;
+  if (!type) return {};
+  GBytes* bytes = g_bytes_new(serialized.data(), serialized.size());
+  GVariant* state = g_variant_ref_sink(g_variant_new_from_bytes(G_VARIANT_TYPE(type), bytes, FALSE));
+  g_bytes_unref(bytes);
+  std::vector<std::string> out;
+  if (g_variant_is_normal_form(state)) {
+    GVariant* entries = g_variant_get_child_value(state, 1);
+    const size_t n = g_variant_n_children(entries);
+    for (size_t i = 0; i < n; ++i) {
+      GVariant* entry = g_variant_get_child_value(entries, i);
+      GVariant* frame = g_variant_get_child_value(entry, version == 1 ? 2 : 1);
+      GVariant* uri = g_variant_get_child_value(frame, 0);
+      out.emplace_back(g_variant_get_string(uri, nullptr));
+      g_variant_unref(uri);
+      g_variant_unref(frame);
+      g_variant_unref(entry);
+    }
+    g_variant_unref(entries);
+  }
+  g_variant_unref(state);
+  return out;
+}
+
 std::optional<std::string> WithoutFormData(const std::string& serialized) {
   const unsigned version = StateVersion(serialized);
   const char* type = version == 1 ? kStateTypeV1 : version == 2 ? kStateTypeV2 : nullptr;

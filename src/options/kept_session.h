@@ -14,6 +14,10 @@ namespace zlv {
 // state is not kept at all, since what it holds cannot be told.
 std::optional<std::string> WithoutFormData(const std::string& serialized);
 
+// The addresses of a session state's history, oldest first; empty for bytes that are no
+// session state of a version this program knows.
+std::vector<std::string> HistoryAddresses(const std::string& serialized);
+
 // What a pane keeps on disk: its pages in order, each a cleaned session state (its own
 // back and forward list), and which one it shows.
 struct KeptPages {

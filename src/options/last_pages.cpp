@@ -193,6 +193,14 @@ std::optional<std::string> ReadKeptPages(const std::string& pane) {
   return out;
 }
 
+bool HoldsMoreThanHome(const std::string& kept) {
+  const std::optional<KeptPages> pages = ParseKeptPages(kept);
+  if (!pages) return false;
+  if (pages->pages.size() > 1) return true;
+  const std::vector<std::string> history = HistoryAddresses(pages->pages[0]);
+  return !history.empty() && !(history.size() == 1 && history[0] == InternetOptions::Get().HomePageURI());
+}
+
 bool RestoreBrowser(WebBrowser& browser, const std::string& kept) {
   WebKitWebViewSessionState* state = StateOf(kept, "the pages to restore");
   if (!state) return false;

@@ -33,6 +33,8 @@ void EndRun();
 
 // The pages a pane kept, as its file holds them now; nullopt when there are none.
 std::optional<std::string> ReadKeptPages(const std::string& pane);
+// Whether kept pages hold more than the home page alone: anything worth bringing back.
+bool HoldsMoreThanHome(const std::string& kept);
 // Brings the pane back to pages read by ReadKeptPages: its history, and its current page
 // loaded as Back or Forward would. False when they cannot be shown.
 bool RestoreBrowser(WebBrowser& browser, const std::string& kept);

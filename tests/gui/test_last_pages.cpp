@@ -138,12 +138,15 @@ TEST(LastPages, AfterACrashTheNextStartOffersBothPanesPages) {
     zlv::AtStart atStart;
     int end;           // how the copy ends
     const char* answer;  // nullptr: no offer
+    bool navigated = true;
   } cases[] = {
       {"killed after a navigation in each pane", false, zlv::AtStart::HomePage, SIGKILL, "Restore"},
       {"killed after Swap Panes", true, zlv::AtStart::HomePage, SIGKILL, "Restore"},
       {"killed, and the offer refused", false, zlv::AtStart::HomePage, SIGKILL, "Don't"},
       {"killed, with the last pages reopened at every start", false, zlv::AtStart::LastPages, SIGKILL, nullptr},
       {"closed properly", false, zlv::AtStart::HomePage, SIGTERM, nullptr},
+      {"killed while both panes showed their home page alone", false, zlv::AtStart::HomePage, SIGKILL, nullptr,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,6 +165,7 @@ TEST(LastPages, AfterACrashTheNextStartOffersBothPanesPages) {
       ASSERT_TRUE(WaitUntil([&] { return count("/ready/start") == starts + 2; }, 30));
       for (const char* pane : {"top", "bottom"}) {
         for (const char* page : {"1", "2"}) {
+          if (!c.navigated) break;
           const std::string path = "/ready/" + std::string(pane) + "/" + page;
           const size_t before = count(path);
           ASSERT_TRUE(ClickIn(w, pane == std::string("top")));
@@ -170,7 +174,8 @@ TEST(LastPages, AfterACrashTheNextStartOffersBothPanesPages) {
       }
       if (c.swap) ASSERT_TRUE(XdoOn(TestDisplay(), {"key", "--clearmodifiers", "ctrl+shift+s"}));
       // Killed as soon as each pane's file holds its last page (and no other pane's).
-      const std::string topShows = c.swap ? "/bottom/2" : "/top/2", bottomShows = c.swap ? "/top/2" : "/bottom/2";
+      const std::string topShows = !c.navigated ? "/start" : c.swap ? "/bottom/2" : "/top/2";
+      const std::string bottomShows = !c.navigated ? "/start" : c.swap ? "/top/2" : "/bottom/2";
       auto holds = [&](const char* pane, const std::string& page, const std::string& other) {
         const std::string file = ReadFile(kept + "last-pages-" + pane + ".session");
         return file.find(page) != std::string::npos && file.find(other) == std::string::npos;

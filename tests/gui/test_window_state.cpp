@@ -128,7 +128,7 @@ TEST_F(WindowStateTest, ASecondCopySaysItIsPrivate) {
   ASSERT_TRUE(WaitUntil([&] { return f.get_mapped() && f.notice.get_visible(); }));
   const std::string said = f.notice.Text();
   EXPECT_NE(said.find("private copy"), std::string::npos) << said;
-  EXPECT_NE(said.find("its pages and history are not kept"), std::string::npos) << said;
+  EXPECT_NE(said.find("its pages and history are not kept while another copy runs"), std::string::npos) << said;
   EXPECT_EQ(said.find('\n'), std::string::npos) << "one line: " << said;
   EXPECT_FALSE(f.restoreOffer.get_visible()) << "the first copy's run is no crash";
   EXPECT_EQ(Caption(w), "Orbanti Zelvane") << "the first copy is not private";

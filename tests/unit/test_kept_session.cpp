@@ -74,6 +74,15 @@ TEST(KeptSession, FormDataPageStateAndPostedBodiesGoAddressesStay) {
   EXPECT_EQ(text.find("application/x-www-form-urlencoded"), std::string::npos) << text;
 }
 
+TEST(KeptSession, HistoryAddressesAreTheEntriesInOrder) {
+  EXPECT_EQ(HistoryAddresses(StateV2()), (std::vector<std::string>{"http://site/form", "http://site/posted"}));
+  EXPECT_EQ(HistoryAddresses(*WithoutFormData(StateV2())), HistoryAddresses(StateV2()));
+  std::string future = StateV2();
+  future[0] = 3;
+  for (const std::string& no : {future, std::string(), std::string("\x02\x00 not a state", 13)})
+    EXPECT_TRUE(HistoryAddresses(no).empty());
+}
+
 TEST(KeptSession, AStateOfAnUnknownVersionOrDamagedIsNotKept) {
   std::string future = StateV2();
   future[0] = 3;
