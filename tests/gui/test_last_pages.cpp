@@ -157,7 +157,7 @@ TEST(LastPages, AfterACrashTheNextStartOffersBothPanesPages) {
     const std::string user = zlv_test::MakeUserFolders();
     const std::string kept = user + "/XDG_CONFIG_HOME/zelvane/";
     ASSERT_TRUE(zlv::SaveEngineOptions(kept + "internet-options.ini", options));
-    const size_t starts = count("/ready/start");
+    const auto starts = count("/ready/start");
     {
       ProgramCopy zlv(folder, TestDisplay(), user);
       const std::string w = zlv.Window();
@@ -167,12 +167,14 @@ TEST(LastPages, AfterACrashTheNextStartOffersBothPanesPages) {
         for (const char* page : {"1", "2"}) {
           if (!c.navigated) break;
           const std::string path = "/ready/" + std::string(pane) + "/" + page;
-          const size_t before = count(path);
+          const auto before = count(path);
           ASSERT_TRUE(ClickIn(w, pane == std::string("top")));
           ASSERT_TRUE(WaitUntil([&] { return count(path) == before + 1; })) << path;
         }
       }
-      if (c.swap) ASSERT_TRUE(XdoOn(TestDisplay(), {"key", "--clearmodifiers", "ctrl+shift+s"}));
+      if (c.swap) {
+        ASSERT_TRUE(XdoOn(TestDisplay(), {"key", "--clearmodifiers", "ctrl+shift+s"}));
+      }
       // Killed as soon as each pane's file holds its last page (and no other pane's).
       const std::string topShows = !c.navigated ? "/start" : c.swap ? "/bottom/2" : "/top/2";
       const std::string bottomShows = !c.navigated ? "/start" : c.swap ? "/top/2" : "/bottom/2";
@@ -234,7 +236,9 @@ TEST(LastPages, AfterACrashTheNextStartOffersBothPanesPages) {
       zlv_test::Pump(0.3);
       EXPECT_EQ(HistoryOf(f.WB1.view()), "*" + site.URI("/start"));
     }
-    if (!c.answer) EXPECT_FALSE(f.restoreOffer.get_visible()) << "nothing offered";
+    if (!c.answer) {
+      EXPECT_FALSE(f.restoreOffer.get_visible()) << "nothing offered";
+    }
     f.close();
     zlv_test::Pump(0.05);
     EXPECT_FALSE(FileExists(zlv::InternetOptions::Folder() + "/running")) << "a proper close leaves no mark";
@@ -272,7 +276,6 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
     EXPECT_EQ(zlv.Wait(), 0);
   }
   const std::string top = ReadFile(kept + "last-pages-top.session");
-  const std::string bottom = ReadFile(kept + "last-pages-bottom.session");
   for (const char* pane : {"top", "bottom"}) {
     const std::string p = std::string("/") + pane;
     EXPECT_EQ(KeptHistory(kept + "last-pages-" + pane + ".session"),
@@ -296,8 +299,14 @@ TEST(LastPages, ARealCloseAndStartReopenEachPanesPagesAndHistory) {
       EXPECT_TRUE(WaitUntil([&] { return count("/ready/start") == 4; }, 30)) << "it starts with the home page";
       second.Signal(SIGTERM);
       EXPECT_EQ(second.Wait(), 0);
-      EXPECT_EQ(ReadFile(kept + "last-pages-top.session"), top) << "it leaves the first copy's pages alone";
-      EXPECT_EQ(ReadFile(kept + "last-pages-bottom.session"), bottom);
+      // The first copy itself writes its pages as it goes (a title that comes late):
+      // they stay its pages, never the second copy's home page.
+      for (const char* pane : {"top", "bottom"}) {
+        const std::string p = std::string("/") + pane;
+        EXPECT_EQ(KeptHistory(kept + "last-pages-" + pane + ".session"),
+                  site.URI("/start") + " " + site.URI(p + "/1") + " *" + site.URI(p + "/2"))
+            << "it leaves the first copy's pages alone";
+      }
     }
 
     for (const char* pane : {"top", "bottom"}) {
