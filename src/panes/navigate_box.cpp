@@ -43,7 +43,11 @@ void PaneView::FitNavigateBox() {
   // room: the field's padding and the security mark come on top of the text itself.
   constexpr float kPaddingAndMark = 600;
   int typed = 0, lineHeight = 0;
-  address_.create_pango_layout(address_.get_text())->get_pixel_size(typed, lineHeight);
+  // Measured as shown: the host of the pane's address is in bold.
+  auto layout = address_.create_pango_layout(address_.get_text());
+  Pango::AttrList shown = address_.get_attributes();
+  layout->set_attributes(shown);
+  layout->get_pixel_size(typed, lineHeight);
   const float rest = go - 15 + 45 + close + 2 * kBorder;
   // The window's width, or side by side its pane's, in which the box then keeps.
   const float pane = 15.0f * static_cast<float>(browser_.widget().get_width());
@@ -77,7 +81,9 @@ void PaneView::OpenNavigateBox() {
 void PaneView::EditAddress() {
   OpenNavigateBox();
   address_.grab_focus();
-  address_.select_region(0, -1);
+  // All of it selected, the cursor at its start: a long address shows from its first
+  // character, not scrolled to its end.
+  address_.select_region(-1, 0);
 }
 
 void PaneView::Go() {

@@ -111,6 +111,7 @@ void PaneView::BuildStrip() {
 void PaneView::BuildNavigateBox() {
   navigateBox_.add_css_class("zlv-navbox");
   navigateBox_.set_visible(false);
+  navigateBox_.SetMirroredForRightToLeft(true);  // GO! and the close button after the field, as read
   SetAccessibleName(navigateBox_, name_ + " navigate box");
   SetAccessibleName(address_, name_ + " address");
   SetAccessibleName(closeNav_, "Close Navigate Box");

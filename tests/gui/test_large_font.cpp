@@ -9,6 +9,7 @@
 #include "about/frm_about.h"
 #include "mainwindow/frm_main.h"
 #include "support/gui_test.h"
+#include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
@@ -120,6 +121,32 @@ TEST(LargeFont, StatusBarAndNavigateBoxesHoldTheirText) {
       EXPECT_GT(f.client.Rect(f.picTNavigateBox)->height, 375);
     }
   }
+}
+
+// The address field holds as much of an address at a larger font as at the default one:
+// it grows wider with the text, not only taller.
+TEST(LargeFont, TheAddressFieldGrowsWiderWithTheFont) {
+  float field[2] = {0, 0}, line[2] = {0, 0};
+  const char* fonts[] = {"", "DejaVu Sans 16"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(fonts[i]);
+    DesktopFont font(fonts[i]);
+    zlv_test::ShownMainWindow w;
+    frmMain& f = w.f;
+    // A short address: the field keeps its designed width for the font.
+    ASSERT_TRUE(zlv_test::Open(f.WB1, "about:blank"));
+    f.View(Pane::Top).OpenNavigateBox();
+    zlv_test::WaitForFrame(f);
+    field[i] = f.picTNavigateBox.Rect(f.txtTNavigate)->width;
+    int width = 0, height = 0;
+    f.txtTNavigate.create_pango_layout("x")->get_pixel_size(width, height);
+    line[i] = float(height);
+    f.View(Pane::Top).CloseNavigateBox();
+  }
+  ASSERT_GT(line[1], line[0]);
+  EXPECT_GT(field[1], field[0]);
+  // In step with the font, near enough.
+  EXPECT_GE(field[1] / field[0], 0.8f * line[1] / line[0]) << field[0] << " and " << field[1] << " twips";
 }
 
 // A font changed while the window is up: the bar grows at once and the panes follow.

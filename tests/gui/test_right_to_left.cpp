@@ -103,4 +103,42 @@ TEST(RightToLeft, StatusBarStripsAndPaneMenusMirrorAndThePanesStay) {
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
 }
 
+// The navigate box mirrors with the window: its field at the reading start, GO! and the
+// close button after it, on the left in right-to-left; the box stays centred.
+TEST(RightToLeft, TheNavigateBoxMirrors) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    gtk_widget_set_default_direction(rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+    {
+      zlv_test::ShownMainWindow w;
+      frmMain& f = w.f;
+      for (Pane p : kPanes) {
+        SCOPED_TRACE(zlv_test::Name(p));
+        PaneControls& c = f.Controls(p);
+        f.View(p).OpenNavigateBox();
+        zlv_test::WaitForFrame(f);
+        zlv_test::WaitForFrame(f);
+        TwipsContainer& box = *c.picNavigateBox;
+        const auto field = Span(*c.txtNavigate, box), go = Span(*c.cmdGo, box);
+        const auto close = Span(f.cmdCloseNav[p == Pane::Top ? 0 : 1], box);
+        if (rtl) {
+          EXPECT_LT(close.second, go.first + 1);
+          EXPECT_LE(go.second, field.first + 1);
+          EXPECT_NEAR(field.second, box.get_width(), 3);
+        } else {
+          EXPECT_NEAR(field.first, 0, 3);
+          EXPECT_LE(field.second, go.first + 1);
+          EXPECT_LT(go.second, close.first + 1);
+        }
+        // Centred on the window either way.
+        const auto place = Span(box, f.client);
+        EXPECT_NEAR((place.first + place.second) / 2, f.Width() / 30, 16);
+        f.View(p).CloseNavigateBox();
+      }
+    }
+    zlv_test::Pump(0.2);
+  }
+  gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
+}
+
 ZLV_GUI_TEST_MAIN()

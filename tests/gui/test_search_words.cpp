@@ -378,4 +378,44 @@ TEST(AddressBox, ALongAddressWidensTheBoxAsFarAsTheWindowHasRoom) {
   }
 }
 
+// The box opens on the pane's address showing it from its first character, whether it
+// fits the widened field or is longer than the window has room for, opened from the
+// menu or with Ctrl+L (the address then selected).
+TEST(AddressBox, OpensOnTheAddressFromItsFirstCharacter) {
+  zlv_test::LoopbackServer site;
+  const std::string fits = "/fits/" + std::string(100, 'x'), longer = "/longer/" + std::string(400, 'x');
+  site.Serve(fits, {"<!DOCTYPE html><title>Fits</title><p>f"});
+  site.Serve(longer, {"<!DOCTYPE html><title>Longer</title><p>l"});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  f.set_default_size(1400, 700);
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(f.get_width() - 1400) <= 1; })) << f.get_width();
+  auto scrolled = [&] {
+    int offset = -1;
+    g_object_get(gtk_editable_get_delegate(GTK_EDITABLE(f.txtTNavigate.gobj())), "scroll-offset", &offset, nullptr);
+    return offset;
+  };
+  for (const std::string& path : {fits, longer}) {
+    for (bool withKeys : {false, true}) {
+      SCOPED_TRACE(path.substr(0, 10) + (withKeys ? ", Ctrl+L" : ", the menu"));
+      ASSERT_TRUE(zlv_test::Open(f.WB1, site.URI(path)));
+      if (withKeys)
+        ASSERT_TRUE(StartTyping(f));
+      else
+        f.View(Pane::Top).OpenNavigateBox();
+      ASSERT_TRUE(zlv_test::WaitForFrame(f));
+      zlv_test::WaitForFrame(f);
+      EXPECT_EQ(std::string(f.txtTNavigate.get_text()), site.URI(path));
+      EXPECT_EQ(scrolled(), 0);
+      if (withKeys) {
+        int start = -1, end = -1;
+        EXPECT_TRUE(f.txtTNavigate.get_selection_bounds(start, end));
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, static_cast<int>(site.URI(path).size()));
+      }
+      f.View(Pane::Top).CloseNavigateBox();
+    }
+  }
+}
+
 ZLV_GUI_TEST_MAIN()
