@@ -92,6 +92,7 @@ void History::Reopen() {
 void History::Start(int keepDays) {
   state_ = State::Opening;
   stopping_ = false;
+  opened_ = false;
   const int64_t keepFrom = g_get_real_time() - keepDays * kDay;
   writer_ = std::thread(&History::Run, this, FilePath(), keepFrom);
 }
@@ -105,14 +106,15 @@ void History::Run(std::string path, int64_t keepFrom) {
     if (state_ == State::Opening) state_ = State::Open;
     changed_.emit();
   });
-  std::deque<Chore> chores;
+  std::unique_lock<std::mutex> lock(mutex_);
+  std::deque<Chore>& chores = chores_;
   if (store) {
     if (store->CheckDue(g_get_real_time())) chores.push_back(Chore::Check);
     // Visits older than the days kept go at each start.
     chores.push_back(Chore::Trim);
     chores.push_back(Chore::Reclaim);
   }
-  std::unique_lock<std::mutex> lock(mutex_);
+  opened_ = true;
   bool writing = usable;
   while (true) {
     wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || (writing && !chores.empty()); });
@@ -153,9 +155,15 @@ void History::Run(std::string path, int64_t keepFrom) {
     done_ += batch.size();
     written_.notify_all();
   }
+  chores.clear();
   lock.unlock();
   // The last connection to close folds the log in and removes it.
   store.reset();
+}
+
+bool History::Upkeeping() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return writer_.joinable() && (!opened_ || !chores_.empty() || done_ < posted_);
 }
 
 bool History::DoChore(HistoryStore& store, std::deque<Chore>& chores, int64_t keepFrom,
@@ -273,8 +281,10 @@ void History::DeleteBetween(int64_t from, int64_t to) {
 
 void History::Clear() {
   if (state_ == State::Private || g_keep_none) return;
+  // Emptying a large file takes the writer a moment: not waited for, the windows hear
+  // of it when it is done.
   if (state_ != State::Closed) {
-    PostAndWait([](HistoryStore& s) { return s.DeleteAll(); });
+    Post([](HistoryStore& s) { return s.DeleteAll(); }, true);
     return;
   }
   // The user asked for it: a file that could not be used is replaced.

@@ -43,7 +43,8 @@ class History {
   void DeleteVisits(const std::vector<int64_t>& ids);
   void DeleteHost(const std::string& host);
   void DeleteBetween(int64_t from, int64_t to);
-  // Empties the history; a file that could not be used is made anew.
+  // Empties the history, written a moment later (signal_changed says when); a file that
+  // could not be used is made anew.
   void Clear();
 
   // What is written so far, for the windows.
@@ -62,6 +63,9 @@ class History {
   // At the program's end: everything handed over is written and the file closed whole,
   // its log folded in and removed. A later use (a test's next window) opens it again.
   void Close();
+  // For tests and benchmarks: the upkeep of the start (or after a deletion) is still
+  // under way.
+  bool Upkeeping();
   // For tests: closes the file; the next Get() opens it again.
   static void Reset();
   // For measuring what the history costs: from the next Get() on, none is kept or read,
@@ -107,6 +111,8 @@ class History {
   std::condition_variable wake_, written_;
   std::deque<Posted> jobs_;
   bool stopping_ = false;
+  bool opened_ = false;  // the writer has opened the file and queued the upkeep
+  std::deque<Chore> chores_;
   int waiting_ = 0;  // callers waiting for their jobs to be written
   // The store while a step of upkeep runs on it, for a waiting caller to cut it short.
   HistoryStore* upkeep_ = nullptr;

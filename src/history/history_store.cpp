@@ -23,12 +23,20 @@ namespace {
 constexpr int kBusyMs = 250;
 // Old visits go this many at a time: a batch takes some tens of milliseconds, and the
 // visits and deletions of the moment are written between batches.
-constexpr int64_t kTrimBatch = 1000;
+constexpr int64_t kTrimBatch = 400;
+// The words of the pages the trim removed are swept out afterwards, in the words'
+// order, this many read a step: a page's words lie all over the word index, and
+// removing them page by page would write most of the index again at every batch.
+constexpr int64_t kSweepBatch = 20000;
 // Pages of the file (4 kB each) given back to the file system by one step.
 constexpr int64_t kReclaimPages = 256;
-// The log beside the file is folded in every 1000 pages or so, and cut back to this
-// size once folded in: it stays small however long the program runs.
+// The log beside the file is folded in every 1000 pages (4 MB) or so, and cut back to
+// that size once folded in: it stays small however long the program runs.
+constexpr int kLogFrames = 1000;
 constexpr const char* kLogLimit = "PRAGMA journal_size_limit = 4194304";
+// The pages the writer keeps once written: it reads through the file's mapping, and
+// would otherwise hold on to some 2 MB of what a long session wrote.
+constexpr const char* kWriterCache = "PRAGMA cache_size = -1024";
 
 // The first schema, kept so that a file made with it is brought up to date.
 constexpr const char* kSchema1 =
@@ -91,6 +99,7 @@ class Statement {
     sqlite3_clear_bindings(stmt_);
   }
   int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+  sqlite3_stmt* stmt() const { return stmt_; }
   std::string Text(int col) const {
     const unsigned char* t = sqlite3_column_text(stmt_, col);
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)))
@@ -152,6 +161,16 @@ bool CutShort(const std::string& path, const unsigned char* header, off_t size) 
   const uint32_t pages = BigEndian(header + 28, 4);
   if (pages == 0 || BigEndian(header + 92, 4) != BigEndian(header + 24, 4)) return false;
   return static_cast<uint64_t>(size) < static_cast<uint64_t>(pages) * pageSize;
+}
+
+// After each commit. SQLite's own folding in waits for no reader, and with the window
+// reading at each key it seldom gets the whole log in; the log then grows by all that
+// is written. This one waits (a moment at most) for the readers to be on the newest
+// state, so that the next write begins the log again from its start.
+int FoldLogIn(void*, sqlite3* db, const char* name, int frames) {
+  if (frames < kLogFrames) return SQLITE_OK;
+  sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+  return SQLITE_OK;
 }
 
 bool LooksLikeSQLite(const std::string& path, bool* empty, std::string* why) {
@@ -253,9 +272,13 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Access
   if (found == 0 && anything == 0 && !store->Exec("PRAGMA auto_vacuum = INCREMENTAL")) return fail(Why(db));
   // The store keeps pages and visits together itself: with foreign keys enforced, every
   // deletion would go row by row, and emptying a million pages take seconds.
+  // What is deleted is written over where its page is written anyway; a page freed
+  // whole is not written again only to be cleared, as the space given back takes it
+  // out of the file.
   if (!store->Exec("PRAGMA journal_mode = WAL") || !store->Exec("PRAGMA synchronous = NORMAL") ||
-      !store->Exec(kLogLimit))
+      !store->Exec(kLogLimit) || !store->Exec("PRAGMA secure_delete = FAST") || !store->Exec(kWriterCache))
     return fail(Why(db));
+  sqlite3_wal_hook(db, FoldLogIn, nullptr);
   // A writer elsewhere, or a file that cannot be written, shows here rather than later.
   if (!store->Exec("BEGIN IMMEDIATE")) return fail(Why(db));
   const bool migrated = found == kSchemaVersion || store->Migrate(found);
@@ -444,12 +467,13 @@ int64_t HistoryStore::Number(const char* sql) {
   return -1;
 }
 
-bool HistoryStore::TidyPages(const std::vector<int64_t>& pages) {
+bool HistoryStore::TidyPages(const std::vector<int64_t>& pages, bool sweepWords) {
   auto failed = [this] {
     error_ = Why(db_);
     return false;
   };
   Statement count(db_, Kept("SELECT count(*), max(time) FROM visits WHERE page_id = ?1"));
+  bool swept = false;
   for (int64_t page : pages) {
     count.Reset();
     if (count.Bind(1, page).Step() != SQLITE_ROW) return failed();
@@ -458,6 +482,14 @@ bool HistoryStore::TidyPages(const std::vector<int64_t>& pages) {
     if (visits > 0) {
       Statement set(db_, Kept("UPDATE pages SET visit_count = ?1, last_visit = ?2 WHERE id = ?3"));
       if (!set.Bind(1, visits).Bind(2, last).Bind(3, page).Run()) return failed();
+      continue;
+    }
+    Statement del(db_, Kept("DELETE FROM pages WHERE id = ?1"));
+    // The last page's number is given again to the next new page, which must not find
+    // the old one's words under it.
+    if (sweepWords && page < Number("SELECT max(id) FROM pages")) {
+      if (!del.Bind(1, page).Run()) return failed();
+      swept = true;
       continue;
     }
     // The page goes with its words, found by its own address and title.
@@ -469,8 +501,13 @@ bool HistoryStore::TidyPages(const std::vector<int64_t>& pages) {
       if (rc != SQLITE_ROW) return failed();
       words = IndexWordsOf(find.Text(0), find.Text(1));
     }
-    Statement del(db_, Kept("DELETE FROM pages WHERE id = ?1"));
     if (!IndexWords(page, words, {}) || !del.Bind(1, page).Run()) return failed();
+  }
+  // The sweep begins from the first word (again, if one was under way).
+  if (swept) {
+    Statement from(db_, Kept("INSERT OR REPLACE INTO store_notes(name, value) VALUES('swept_to_word', x''),"
+                             " ('swept_to_page', -1)"));
+    if (!from.Run()) return failed();
   }
   return true;
 }
@@ -527,7 +564,7 @@ bool HistoryStore::DeleteBetween(int64_t from, int64_t to) {
   return TidyPages(pages);
 }
 
-int64_t HistoryStore::DeleteOldest(int64_t time, int64_t limit) {
+int64_t HistoryStore::DeleteOldest(int64_t time, int64_t limit, bool sweepWords) {
   // The oldest first, by the index of times, so that the two statements take the same.
   std::vector<int64_t> pages;
   if (!PagesOfVisits("SELECT page_id FROM visits WHERE time < ?1 ORDER BY time, id LIMIT ?2", time, limit, &pages))
@@ -540,12 +577,12 @@ int64_t HistoryStore::DeleteOldest(int64_t time, int64_t limit) {
     return -1;
   }
   const int64_t removed = sqlite3_changes64(db_);
-  return TidyPages(pages) ? removed : -1;
+  return TidyPages(pages, sweepWords) ? removed : -1;
 }
 
 bool HistoryStore::DeleteBefore(int64_t time) {
   int64_t removed;
-  while ((removed = DeleteOldest(time, kTrimBatch)) == kTrimBatch) {
+  while ((removed = DeleteOldest(time, kTrimBatch, false)) == kTrimBatch) {
   }
   return removed >= 0;
 }
@@ -557,7 +594,13 @@ bool HistoryStore::DeleteAll() {
 
 HistoryStore::Step HistoryStore::TrimStep(int64_t time) {
   if (!Begin()) return Step::Failed;
-  const int64_t removed = DeleteOldest(time, kTrimBatch);
+  // The old visits first, then the words of the pages they took along.
+  int64_t removed = DeleteOldest(time, kTrimBatch, true);
+  bool more = removed == kTrimBatch;
+  if (removed >= 0 && !more) {
+    removed = SweepWords();
+    more = removed > 0;
+  }
   if (removed < 0) {
     const std::string reason = error_;
     Exec("ROLLBACK");
@@ -565,7 +608,61 @@ HistoryStore::Step HistoryStore::TrimStep(int64_t time) {
     return Step::Failed;
   }
   if (!Commit()) return Step::Failed;
-  return removed < kTrimBatch ? Step::Done : Step::More;
+  return more ? Step::More : Step::Done;
+}
+
+int64_t HistoryStore::SweepWords() {
+  std::string word;
+  int64_t page = 0;
+  {
+    Statement at(db_, Kept("SELECT (SELECT value FROM store_notes WHERE name = 'swept_to_word'),"
+                           " (SELECT value FROM store_notes WHERE name = 'swept_to_page')"));
+    if (at.Step() != SQLITE_ROW) {
+      error_ = Why(db_);
+      return -1;
+    }
+    if (sqlite3_column_type(at.stmt(), 0) == SQLITE_NULL) return 0;  // no sweep under way
+    word = at.Text(0);
+    page = at.Int(1);
+  }
+  std::vector<std::pair<std::string, int64_t>> gone;
+  int64_t read = 0;
+  {
+    Statement next(db_, Kept("SELECT w.word, w.page_id, p.id IS NULL FROM page_words w"
+                             " LEFT JOIN pages p ON p.id = w.page_id"
+                             " WHERE (w.word, w.page_id) > (?1, ?2) ORDER BY w.word, w.page_id LIMIT ?3"));
+    next.Bind(1, word).Bind(2, page).Bind(3, kSweepBatch);
+    int rc;
+    while ((rc = next.Step()) == SQLITE_ROW) {
+      ++read;
+      word = next.Text(0);
+      page = next.Int(1);
+      if (next.Int(2)) gone.emplace_back(word, page);
+    }
+    if (rc != SQLITE_DONE) {
+      error_ = Why(db_);
+      return -1;
+    }
+  }
+  for (const auto& [w, p] : gone) {
+    Statement del(db_, Kept("DELETE FROM page_words WHERE word = ?1 AND page_id = ?2"));
+    if (!del.Bind(1, w).Bind(2, p).Run()) {
+      error_ = Why(db_);
+      return -1;
+    }
+  }
+  // Where the next step goes on; the notes go once the last word is read. The word is
+  // kept as bytes, which no column's type turns into a number.
+  Statement note(db_, read < kSweepBatch
+                          ? Kept("DELETE FROM store_notes WHERE name IN ('swept_to_word', 'swept_to_page')")
+                          : Kept("INSERT OR REPLACE INTO store_notes(name, value) VALUES('swept_to_word', CAST(?1 AS BLOB)),"
+                                 " ('swept_to_page', ?2)"));
+  if (read >= kSweepBatch) note.Bind(1, word).Bind(2, page);
+  if (!note.Run()) {
+    error_ = Why(db_);
+    return -1;
+  }
+  return read < kSweepBatch ? 0 : read;
 }
 
 HistoryStore::Step HistoryStore::ReclaimStep() {
@@ -681,15 +778,20 @@ const std::vector<HistoryStore::LoweredPage>& HistoryStore::TopPages() {
   if (top_ && now == topVersion_ && now.first != -1) return *top_;
   topVersion_ = now;
   top_.emplace();
-  Statement walk(db_, Kept("SELECT id, url, title, visit_count, last_visit FROM pages"
-                 " ORDER BY visit_count DESC, last_visit DESC LIMIT ?1"));
+  topText_.clear();
+  Statement walk(db_, Kept("SELECT id, url, title FROM pages ORDER BY visit_count DESC, last_visit DESC LIMIT ?1"));
   walk.Bind(1, static_cast<int64_t>(kWalked));
   int rc;
   while ((rc = walk.Step()) == SQLITE_ROW) {
-    HistoryPage p{walk.Text(1), walk.Text(2), walk.Int(3), walk.Int(4)};
-    std::string address = LowerCase(AddressForMatching(p.url)), title = LowerCase(p.title);
-    top_->push_back({walk.Int(0), std::move(p), std::move(address), std::move(title)});
+    const size_t start = topText_.size();
+    topText_ += LowerCase(AddressForMatching(walk.Text(1)));
+    const size_t split = topText_.size();
+    topText_ += LowerCase(walk.Text(2));
+    top_->push_back({walk.Int(0), start, split, topText_.size()});
   }
+  // Kept until the file changes: no room held beyond what they take.
+  top_->shrink_to_fit();
+  topText_.shrink_to_fit();
   if (rc != SQLITE_DONE) {
     g_warning("history_store: the most visited pages could not be read: %s", sqlite3_errmsg(db_));
     top_.reset();  // tried again at the next key
@@ -771,7 +873,11 @@ std::vector<HistoryPage> HistoryStore::PagesWith(const std::vector<std::string>&
       metInTop.push_back(p.id);
     }
     ++matched;
-    if (SuitsLowerCase(p.address, p.title, words)) out.push_back(p.page);
+    const std::string_view text(topText_);
+    if (HistoryPage found; SuitsLowerCase(text.substr(p.start, p.split - p.start),
+                                          text.substr(p.split, p.end - p.split), words) &&
+                           read(p.id, &found))
+      out.push_back(std::move(found));
   }
   // With every part common, the most visited are all that is looked at.
   if (!ids) return out;

@@ -111,10 +111,13 @@ class HistoryStore {
   bool Exec(const char* sql);
   // Removes up to `limit` visits older than `time`, with what they leave empty; the
   // number removed, -1 on a failure.
-  int64_t DeleteOldest(int64_t time, int64_t limit);
+  int64_t DeleteOldest(int64_t time, int64_t limit, bool sweepWords);
   // The pages' counts and last visits made true again; those left with no visit go,
-  // with their words.
-  bool TidyPages(const std::vector<int64_t>& pages);
+  // with their words (or, with `sweepWords`, their words later, by SweepWords).
+  bool TidyPages(const std::vector<int64_t>& pages, bool sweepWords = false);
+  // One step of the sweep of the words of pages gone: the words read, 0 once none is
+  // left, -1 on a failure.
+  int64_t SweepWords();
   // The pages of the visits the statement lists (with a and b as ?1 and ?2), each once.
   bool PagesOfVisits(const std::string& sql, int64_t a, int64_t b, std::vector<int64_t>* pages);
   int64_t Number(const char* sql);
@@ -124,11 +127,12 @@ class HistoryStore {
   bool Retitle(int64_t page, const std::string& url, const std::string& old, const std::string& title);
   // The pages with a word the key begins; none when they are too many to list.
   std::optional<std::unordered_set<int64_t>> PagesOfWord(const std::string& key);
-  // A page with its address as matched and title in lower case, for matching in memory.
+  // A page kept for matching in memory: its address as matched and its title, in
+  // lower case, lie in topText_, the one after the other. Its address and title as
+  // they are are read again only for the pages that suit.
   struct LoweredPage {
     int64_t id;
-    HistoryPage page;
-    std::string address, title;
+    size_t start, split, end;  // the address from start to split, the title on to end
   };
   // The kWalked most visited pages, most visited first, read again once the file changed.
   const std::vector<LoweredPage>& TopPages();
@@ -140,6 +144,7 @@ class HistoryStore {
   bool interrupted_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> kept_;
   std::optional<std::vector<LoweredPage>> top_;
+  std::string topText_;
   std::pair<int64_t, int64_t> topVersion_{-1, -1};  // the file's versions when top_ was read
   // Keys known to begin too many pages' words: any key they begin does too. A key stays
   // common as the history grows; the few that pages going makes rarer are still looked

@@ -15,7 +15,7 @@ constexpr int64_t kDay = int64_t{86400} * 1000000;
 bool IsWordBreak(char c) { return !g_ascii_isalnum(c) && !(static_cast<unsigned char>(c) & 0x80); }
 
 // The word begins a word of the text (after a blank, a dot, a slash...).
-bool BeginsAWord(const std::string& text, const std::string& word) {
+bool BeginsAWord(std::string_view text, std::string_view word) {
   for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
     if (at == 0 || IsWordBreak(text[at - 1])) return true;
   return false;
@@ -32,9 +32,9 @@ std::string LowerCase(const std::string& s) {
   return out;
 }
 
-bool SuitsLowerCase(const std::string& address, const std::string& title, const std::vector<std::string>& words) {
+bool SuitsLowerCase(std::string_view address, std::string_view title, const std::vector<std::string>& words) {
   for (const std::string& w : words)
-    if (!(address.rfind(w, 0) == 0 || BeginsAWord(address, w) || BeginsAWord(title, w))) return false;
+    if (!(address.substr(0, w.size()) == w || BeginsAWord(address, w) || BeginsAWord(title, w))) return false;
   return true;
 }
 

@@ -4,6 +4,7 @@
 // how often and how recently the page was visited. Knows nothing of the toolkit.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/history_store.h"
@@ -35,7 +36,7 @@ std::vector<std::string> TypedWordsOf(const std::string& typed);
 // The text in lower case, for matching.
 std::string LowerCase(const std::string& s);
 // The same as SuitsWords, for an address as matched and a title already in lower case.
-bool SuitsLowerCase(const std::string& address, const std::string& title, const std::vector<std::string>& words);
+bool SuitsLowerCase(std::string_view address, std::string_view title, const std::vector<std::string>& words);
 
 // A page suits the typed words (lower case): each begins the address as matched, or a
 // word of it or of the title.
