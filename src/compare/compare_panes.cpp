@@ -62,23 +62,36 @@ constexpr char kReader[] = R"JS((() => {
     }
   }
   const shown = blocks.filter((b) => { const r = b.el.getBoundingClientRect(); return r.width > 0 || r.height > 0; });
-  const NAMES = ['zelvane-only', 'zelvane-changed', 'zelvane-moved', 'zelvane-words', 'zelvane-gap', 'zelvane-gap-end'];
+  const FACES = ['zelvane-only', 'zelvane-changed', 'zelvane-moved', 'zelvane-words'];
+  const NAMES = [...FACES, ...FACES.map((n) => n + '-dark'), 'zelvane-gap', 'zelvane-gap-end'];
+  // The luminance of a computed colour; a text reads on a light face below this.
+  const luminance = (css) => {
+    const m = /rgba?\(([\d.]+), ([\d.]+), ([\d.]+)/.exec(css);
+    if (!m) return 0;
+    const c = [m[1], m[2], m[3]].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  };
+  const onDark = (node) => { const el = node.parentElement; return !!el && luminance(getComputedStyle(el).color) > 0.18; };
   window.__zelvaneCompare = {
     blocks: shown,
     clear() { for (const name of NAMES) CSS.highlights.delete(name); },
     mark(spec) {
       this.clear();
       const made = {};
-      const priorities = [1, 1, 1, 2, 3, 3];
-      NAMES.forEach((name, i) => { const h = new Highlight(); h.priority = priorities[i]; made[name] = h; });
-      const whole = (h, i) => {
+      for (const name of NAMES) {
+        const h = new Highlight();
+        h.priority = name.startsWith('zelvane-words') ? 2 : name.startsWith('zelvane-gap') ? 3 : 1;
+        made[name] = h;
+      }
+      const add = (name, node, r) => made[onDark(node) ? name + '-dark' : name].add(r);
+      const whole = (name, i) => {
         const b = this.blocks[i];
         if (!b) return;
-        for (const n of b.nodes) { const r = document.createRange(); r.selectNodeContents(n); h.add(r); }
+        for (const n of b.nodes) { const r = document.createRange(); r.selectNodeContents(n); add(name, n, r); }
       };
-      spec.only.forEach((i) => whole(made['zelvane-only'], i));
-      spec.changed.forEach((i) => whole(made['zelvane-changed'], i));
-      spec.moved.forEach((i) => whole(made['zelvane-moved'], i));
+      spec.only.forEach((i) => whole('zelvane-only', i));
+      spec.changed.forEach((i) => whole('zelvane-changed', i));
+      spec.moved.forEach((i) => whole('zelvane-moved', i));
       for (const [i, from, to] of spec.words) {
         const b = this.blocks[i];
         if (!b) continue;
@@ -88,7 +101,7 @@ constexpr char kReader[] = R"JS((() => {
           const r = document.createRange();
           r.setStart(n, s - b.starts[k]);
           r.setEnd(n, e - b.starts[k]);
-          made['zelvane-words'].add(r);
+          add('zelvane-words', n, r);
         });
       }
       for (const [i, atEnd] of spec.gaps) {
@@ -115,34 +128,27 @@ constexpr char kReader[] = R"JS((() => {
   }).join('\u001e');
 })();)JS";
 
-// The marks' colours: each a face and a text colour far apart (7:1 or more), so a marked
-// text reads whatever colour the page gave it.
-std::string MarkSheet(bool dark) {
+// The marks' faces. The engine draws a marked text in the page's own colour, so each
+// mark has a light face for dark text and a dark one for light text (each 6:1 or more
+// against black or white), and the page's script takes the one its text reads on best.
+std::string MarkSheet() {
   struct Mark {
     const char* name;
     const char* face;
-    const char* text;
   };
-  const Mark light[] = {{"zelvane-only", "#c9f2c9", "#000000"},
-                        {"zelvane-changed", "#fff0b3", "#000000"},
-                        {"zelvane-moved", "#dbe4ff", "#000000"},
-                        {"zelvane-words", "#ffc266", "#000000"}};
-  const Mark darkMarks[] = {{"zelvane-only", "#124a1f", "#ffffff"},
-                            {"zelvane-changed", "#4a3b00", "#ffffff"},
-                            {"zelvane-moved", "#1f2f5c", "#ffffff"},
-                            {"zelvane-words", "#7a4a00", "#ffffff"}};
+  const Mark marks[] = {{"zelvane-only", "#c9f2c9"},         {"zelvane-only-dark", "#124a1f"},
+                        {"zelvane-changed", "#fff0b3"},      {"zelvane-changed-dark", "#4a3b00"},
+                        {"zelvane-moved", "#dbe4ff"},        {"zelvane-moved-dark", "#1f2f5c"},
+                        {"zelvane-words", "#ffc266"},        {"zelvane-words-dark", "#7a4a00"}};
   std::string css;
-  for (const Mark& m : dark ? darkMarks : light)
-    css += std::string("::highlight(") + m.name + ") { background-color: " + m.face + " !important; color: " +
-           m.text + " !important; }\n";
-  const char* line = dark ? "#ff8080" : "#c00000";
+  for (const Mark& m : marks)
+    css += std::string("::highlight(") + m.name + ") { background-color: " + m.face + " !important; }\n";
   for (const char* name : {"zelvane-gap", "zelvane-gap-end"})
     css += std::string("::highlight(") + name + ") { text-decoration-line: " +
-           (std::string(name) == "zelvane-gap" ? "overline" : "underline") + " !important; text-decoration-color: " +
-           line + " !important; text-decoration-thickness: 3px !important; }\n";
+           (std::string(name) == "zelvane-gap" ? "overline" : "underline") +
+           " !important; text-decoration-color: #d00000 !important; text-decoration-thickness: 3px !important; }\n";
   return css;
 }
-
 
 std::vector<TextBlock> ParseBlocks(const std::string& text) {
   std::vector<TextBlock> blocks;
@@ -235,13 +241,12 @@ ComparePanes::ComparePanes(WebBrowser& first, WebBrowser& second, LinkedScroll& 
 ComparePanes::~ComparePanes() {
   *alive_ = false;
   state_changed_.clear();  // whoever listened may be gone already
-  if (on_) SetOn(false, dark_);
+  if (on_) SetOn(false);
 }
 
-void ComparePanes::SetOn(bool on, bool dark) {
+void ComparePanes::SetOn(bool on) {
   if (on == on_) return;
   on_ = on;
-  dark_ = dark;
   ++generation_;
   if (on) {
     WatchPages();
@@ -261,12 +266,6 @@ void ComparePanes::SetOn(bool on, bool dark) {
   blocks_ = {};
   shown_ = -1;
   SetState("");
-}
-
-void ComparePanes::SetDark(bool dark) {
-  if (dark == dark_) return;
-  dark_ = dark;
-  if (on_ && have_result_) Mark();
 }
 
 void ComparePanes::WatchPages() {
@@ -378,7 +377,7 @@ void ComparePanes::Mark() {
   if (!sheet_ || sheet_in_[0] != webkit_web_view_get_user_content_manager(panes_[0]->view()) ||
       sheet_in_[1] != webkit_web_view_get_user_content_manager(panes_[1]->view())) {
     Unmark();
-    sheet_ = webkit_user_style_sheet_new(MarkSheet(dark_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    sheet_ = webkit_user_style_sheet_new(MarkSheet().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                          WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
     for (int i = 0; i < 2; ++i) {
       sheet_in_[i] = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(panes_[i]->view())));

@@ -32,9 +32,7 @@ class ComparePanes {
   ComparePanes& operator=(const ComparePanes&) = delete;
 
   bool On() const { return on_; }
-  // `dark`: the marks in the colours of a dark theme.
-  void SetOn(bool on, bool dark);
-  void SetDark(bool dark);
+  void SetOn(bool on);
   // Both panes to the next or previous difference; from the first, or the last, when
   // none was shown yet.
   void Next();
@@ -73,7 +71,7 @@ class ComparePanes {
   std::array<std::optional<std::vector<TextBlock>>, 2> read_;
   std::array<std::vector<TextBlock>, 2> blocks_;  // those the result was made of
   Comparison result_;
-  bool on_ = false, dark_ = false, have_result_ = false;
+  bool on_ = false, have_result_ = false;
   unsigned generation_ = 0;
   int shown_ = -1;
   gint64 last_read_ = 0;

@@ -4,7 +4,6 @@
 // "following" action.
 #include "mainwindow/frm_main.h"
 #include "mainwindow/key_table.h"
-#include "platform/theme.h"
 
 namespace zlv {
 
@@ -39,10 +38,9 @@ void frmMain::ConnectComparing() {
   // Over the first pane's page, clear of the find bar in its other corner.
   client.PutOver(*compareBar_, WB1.widget(), OverPlace::TopLeft);
   mnuComparePanes->signal_checked_changed().connect([this](bool on) {
-    compare_->SetOn(on, DarkTheme(*this));
+    compare_->SetOn(on);
     compareBar_->set_visible(on);
   });
-  OnThemeChange(*this, [this] { compare_->SetDark(DarkTheme(*this)); });
 }
 
 void frmMain::ComparePanes_Click() { mnuComparePanes->SetChecked(!mnuComparePanes->Checked()); }

@@ -3,7 +3,12 @@
 // the pages as they were once it is off; with real keys in the real main window.
 #include <webkit/webkit.h>
 
+#include <gtkmm/settings.h>
+
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,9 +47,12 @@ struct Compared : zlv_test::ShownMainWindow {
   }
   // The texts a mark covers, read back in the program's own world.
   std::string Marked(Pane p, const std::string& mark) {
+    // A mark has a face for dark text and one for light; what it covers is what counts.
     return RunScript(WB(p).view(),
-                     "(() => { const h = CSS.highlights.get('" + mark +
-                         "'); return h ? [...h].map((r) => r.toString().trim()).join('|') : 'none'; })()",
+                     "(() => { const h = [CSS.highlights.get('" + mark + "'), CSS.highlights.get('" + mark +
+                         "-dark')].filter(Boolean); return h.length ? h.flatMap((x) => [...x]).sort((a, b) => "
+                         "a.compareBoundaryPoints(Range.START_TO_START, b)).map((r) => r.toString().trim())"
+                         ".join('|') : 'none'; })()",
                      "zelvane");
   }
   double Number(Pane p, const std::string& script) {
@@ -68,6 +76,16 @@ struct Compared : zlv_test::ShownMainWindow {
       b = nb;
     }
   }
+  // An area of a pane's page, in its CSS pixels, as the screen shows it.
+  std::vector<uint32_t> PagePixels(Pane p, int x, int y, int width, int height) {
+    Pump(0.3);
+    graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y)), out;
+    if (!gtk_widget_compute_point(WB(p).widget().gobj(), GTK_WIDGET(f.gobj()), &in, &out)) return {};
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(f.gobj()), &dx, &dy);
+    return zlv_test::WindowPixels(zlv_test::XWindowOf(f), static_cast<int>(out.x + dx),
+                                  static_cast<int>(out.y + dy), width, height);
+  }
   // Both panes' pages as the screen shows them.
   std::vector<uint32_t> Pixels() {
     Pump(0.3);
@@ -85,6 +103,42 @@ struct Compared : zlv_test::ShownMainWindow {
     }
     return all;
   }
+};
+
+double Luminance(uint32_t rgb) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16 & 0xff) + 0.7152 * channel(rgb >> 8 & 0xff) + 0.0722 * channel(rgb & 0xff);
+}
+
+// The commonest colour of the area (a mark's face), and the contrast of the colour
+// farthest from it (a glyph's core) against it.
+std::pair<uint32_t, double> FaceAndContrast(const std::vector<uint32_t>& pixels) {
+  std::map<uint32_t, int> counts;
+  for (uint32_t p : pixels) counts[p]++;
+  if (counts.empty()) return {0, 0};
+  const uint32_t face =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  double best = 1;
+  for (auto& [colour, n] : counts) {
+    if (n < 3) continue;
+    const double a = Luminance(colour), b = Luminance(face);
+    best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+  }
+  return {face, best};
+}
+
+// Light or dark for one test, and the light theme again afterwards.
+struct Theme {
+  explicit Theme(bool dark) {
+    auto s = Gtk::Settings::get_default();
+    s->property_gtk_theme_name() = "Adwaita";
+    s->property_gtk_application_prefer_dark_theme() = dark;
+    Pump(0.3);
+  }
+  ~Theme() { Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false; }
 };
 
 }  // namespace
@@ -210,6 +264,43 @@ TEST(ComparePanes, APageWithNoTextHasNothingToCompareAndANewPageIsComparedAgain)
   EXPECT_TRUE(WaitUntil([&] { return w.Bar() == "No differences"; }, 10)) << w.Bar();
   ASSERT_TRUE(w.OpenFixture(Pane::Bottom, "compare-v2.html"));
   EXPECT_TRUE(WaitUntil([&] { return w.Bar() == "3 differences"; }, 10)) << w.Bar();
+}
+
+// Side by side, in either theme, on a light page and on a dark one: the changed word's
+// text reads at 4.5:1 or more on its mark, and Next brings both panes to a difference.
+TEST(ComparePanes, SideBySideInBothThemesTheMarksReadAndNextWorks) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark theme and page" : "light theme and page");
+    Theme theme(dark);
+    Compared w;
+    // The engine draws a marked text in the page's own colour: a dark page needs dark marks.
+    if (dark)
+      for (Pane p : kPanes) RunScript(w.WB(p).view(), "document.body.style.cssText = 'background: #111; color: #eee'");
+    ASSERT_TRUE(w.FocusByClick(Pane::Top));
+    ASSERT_TRUE(Key("ctrl+shift+o"));
+    ASSERT_TRUE(WaitUntil([&] { return w.f.SideBySide(); }, 5));
+    ASSERT_TRUE(w.CompareWithKeys());
+    ASSERT_TRUE(Key("F8"));
+    ASSERT_TRUE(WaitUntil([&] { return w.Bar() == "1 of 3 differences"; }, 5));
+    w.Settle();
+    for (Pane p : kPanes) {
+      SCOPED_TRACE(zlv_test::Name(p));
+      std::istringstream rect(RunScript(w.WB(p).view(),
+                                        "(() => { const r = [...CSS.highlights.get('zelvane-words'), "
+                                        "...CSS.highlights.get('zelvane-words-dark')][0]"
+                                        ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]"
+                                        ".map(Math.round).join(' '); })()",
+                                        "zelvane"));
+      int x = 0, y = 0, width = 0, height = 0;
+      ASSERT_TRUE(rect >> x >> y >> width >> height);
+      EXPECT_GE(y, 0);
+      EXPECT_LE(y + height, w.WB(p).widget().get_height()) << "the difference is in view";
+      const auto px = w.PagePixels(p, x, y, width, height);
+      const auto [face, contrast] = FaceAndContrast(px);
+      EXPECT_EQ(face, dark ? 0x7a4a00u : 0xffc266u);
+      EXPECT_GE(contrast, 4.5);
+    }
+  }
 }
 
 ZLV_GUI_TEST_MAIN()
