@@ -15,6 +15,7 @@
 #include "mainwindow/frm_main.h"
 #include "options/internet_options.h"
 #include "platform/caption_text.h"
+#include "support/browser_window.h"
 #include "support/gui_test.h"
 #include "support/loopback_server.h"
 #include "support/panes.h"
@@ -58,6 +59,7 @@ TEST(SearchWords, TypedWordsGoToTheEngineEncodedAndAnAddressStaysAnAddress) {
   zlv_test::LoopbackServer engine;
   engine.Serve("/find", {"<!DOCTYPE html><title>Results</title><p>results"});
   engine.Serve("/page", {"<!DOCTYPE html><title>Page</title><p>page"});
+  engine.Serve("/private", {"<!DOCTYPE html><title>Private</title><p>private"});
   EngineOptions o;
   o.search = SearchEngine::Own;
   o.searchAddress = engine.URI("/find") + "?q=%s&from=zelvane";
@@ -75,13 +77,18 @@ TEST(SearchWords, TypedWordsGoToTheEngineEncodedAndAnAddressStaysAnAddress) {
 
   struct Case {
     std::string typed, opened;
-    int searches;  // the engine's requests so far
+    int searches;      // the engine's requests so far
+    std::string asks;  // the question answered yes before the page opens, if any
   } cases[] = {
       {"c++ tutorial & more", engine.URI("/find") + "?q=c%2B%2B%20tutorial%20%26%20more&from=zelvane", 1},
       // A number and a slash is a sum, not a numeric host, unless a name server knows it.
       {"6008/32768", engine.URI("/find") + "?q=6008%2F32768&from=zelvane", 2},
       // An address with a port is opened, not searched for.
       {"127.0.0.1:" + std::to_string(engine.Port()) + "/page", engine.URI("/page"), 2},
+      // Credentials without a scheme open the page; the engine never sees the password.
+      {"user:secret@127.0.0.1:" + std::to_string(engine.Port()) + "/private",
+       "http://user@127.0.0.1:" + std::to_string(engine.Port()) + "/private", 2,
+       "Sign in to 127.0.0.1 as \u201cuser\u201d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -90,10 +97,17 @@ TEST(SearchWords, TypedWordsGoToTheEngineEncodedAndAnAddressStaysAnAddress) {
     ASSERT_TRUE(Xdo({"type", "--delay", "15", c.typed}));
     ASSERT_TRUE(WaitUntil([&] { return std::string(f.txtTNavigate.get_text()) == c.typed; }));
     ASSERT_TRUE(Key("Return"));
+    if (!c.asks.empty()) {
+      EXPECT_TRUE(WaitUntil([&] { return zlv_test::PromptText().find(c.asks) != std::string::npos; }))
+          << zlv_test::PromptText();
+      ASSERT_TRUE(zlv_test::PressPromptButton("PagePromptYes"));
+    }
     EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == c.opened && Idle(f.WB1); })) << f.WB1.LocationURL();
     EXPECT_EQ(engine.Requests("/find"), c.searches);
     EXPECT_FALSE(f.picTNavigateBox.get_visible());
   }
+  for (const std::string& sent : engine.Targets())
+    if (sent.rfind("/find", 0) == 0) EXPECT_EQ(sent.find("secret"), std::string::npos) << sent;
   InternetOptions::Get().Change(EngineOptions{});
 }
 
@@ -280,6 +294,50 @@ TEST(Suggestions, BackSpaceTakesTheCompletionAwayForGood) {
   // Typing on completes again.
   ASSERT_TRUE(Xdo({"type", "--delay", "30", "m"}));
   EXPECT_TRUE(WaitUntil([&] { return f.txtTNavigate.get_text() == "example.com/"; })) << f.txtTNavigate.get_text();
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(Key("Escape"));
+}
+
+// However the completed rest lost its selection (the cursor left before it or after it),
+// what is typed next replaces it: the box then holds what the user typed, nothing more.
+TEST(Suggestions, ACompletionThatLostItsSelectionIsStillReplaced) {
+  History::Get().AddVisit("https://example.com/target3.html?d=3", "Target");
+  History::Get().Flush();
+  InternetOptions::Get().Change(EngineOptions{});
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(zlv_test::Open(f.WB1, FixtureURI("a.html")));
+  ASSERT_TRUE(StartTyping(f));
+  const std::string typed = "example.com/target3.html?d=", whole = typed + "3";
+  const int at = static_cast<int>(typed.size()), end = static_cast<int>(whole.size());
+  struct Case {
+    const char* why;
+    int cursor;         // where the cursor is left, the selection gone
+    bool key;           // a real key, else text put in as an input method would
+    const char* typedOn;
+  } cases[] = {
+      {"a key with the cursor before the rest", at, true, "1"},
+      {"a key with the cursor after the rest", end, true, "1"},
+      {"input with the cursor before the rest", at, false, "10"},
+      {"input with the cursor after the rest", end, false, "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    f.txtTNavigate.set_text("");
+    ASSERT_TRUE(Xdo({"type", "--delay", "20", typed}));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(f.txtTNavigate.get_text()) == whole; })) << f.txtTNavigate.get_text();
+    f.txtTNavigate.select_region(c.cursor, c.cursor);
+    if (c.key) {
+      ASSERT_TRUE(Xdo({"type", "--delay", "20", c.typedOn}));
+    } else {
+      int position = c.cursor;
+      f.txtTNavigate.insert_text(c.typedOn, -1, position);
+    }
+    const std::string want = typed + c.typedOn;
+    EXPECT_TRUE(WaitUntil([&] { return std::string(f.txtTNavigate.get_text()) == want; })) << f.txtTNavigate.get_text();
+    zlv_test::Pump(0.3);
+    EXPECT_EQ(std::string(f.txtTNavigate.get_text()), want);
+  }
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(Key("Escape"));
 }
