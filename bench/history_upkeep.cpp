@@ -6,12 +6,17 @@
 // types meanwhile, every 50 ms). Needs a display: the history asks the web session
 // whether this copy browses privately.
 //
-//   bench_history_upkeep [--pages N] [--keep-days D]
+//   bench_history_upkeep [--pages N] [--keep-days D] [--session N]
 //     --pages N      the pages stored (default 100000)
 //     --keep-days D  the days kept (default 28: some seven in ten visits are older)
+//     --session N    instead, N visits of new pages from an empty history, as the long
+//                    session makes them, the suggestions read at every fifth: what
+//                    malloc holds more at the end than after the first tenth
+//                    ("history_session_heap_growth_mb")
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,28 +43,40 @@ double Mb(const std::string& path) {
 }
 
 struct Phase {
-  double seconds = 0, stallMs = 0, peakLogMb = 0, readMs = 0;
+  double seconds = 0, stallMs = 0, peakLogMb = 0;
+  double readMs = 0, openMs = 0;  // the longest key's suggestions, the longest read ahead
 };
 
-// Runs the main loop until `done`, ticking every millisecond to find its longest stall,
-// and reading the suggestions every 50 ms.
+// Runs the main loop until `done`, ticking every millisecond to find its longest stall.
+// Meanwhile a user types a word of three keys, 150 ms apart, every five seconds, the
+// box reading ahead as it opens.
 Phase Watch(const std::function<bool()>& done, const std::string& log) {
   Phase p;
   const auto start = Clock::now();
-  auto last = start, lastRead = start;
+  auto last = start, lastRead = start, lastLog = start;
   int key = 0;
-  static const char* typed[] = {"k", "ka", "kal", "m", "mi", "min", "t", "tu", "tur"};
+  static const char* typed[] = {"", "k", "ka", "kal", "", "m", "mi", "min", "", "t", "tu", "tur"};
   const guint ticker = g_timeout_add(1, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!done()) {
     g_main_context_iteration(nullptr, TRUE);
     const auto now = Clock::now();
     p.stallMs = std::max(p.stallMs, std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
-    if (now - lastRead > std::chrono::milliseconds(50)) {
-      zlv::History::Get().PagesWith({typed[key++ % G_N_ELEMENTS(typed)]}, 20);
+    const char* next = typed[key % G_N_ELEMENTS(typed)];
+    if (now - lastRead > std::chrono::milliseconds(*next ? 150 : 5000)) {
+      ++key;
+      if (*next) {
+        zlv::History::Get().PagesWith({next}, 20);
+        p.readMs = std::max(p.readMs, std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+      } else {
+        zlv::History::Get().PrepareSuggestions();
+        p.openMs = std::max(p.openMs, std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+      }
       lastRead = Clock::now();
-      p.readMs = std::max(p.readMs, std::chrono::duration<double, std::milli>(lastRead - now).count());
+    }
+    if (now - lastLog > std::chrono::milliseconds(20)) {
       p.peakLogMb = std::max(p.peakLogMb, Mb(log));
+      lastLog = now;
     }
   }
   g_source_remove(ticker);
@@ -69,15 +86,51 @@ Phase Watch(const std::function<bool()>& done, const std::string& log) {
 
 void Say(const char* name, double value) { std::printf("%s %.3f\n", name, value); }
 
+double HeapMb() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / 1048576.0;
+}
+
+void Settle() {
+  zlv::History::Get().Flush();
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+int Session(int visits) {
+  zlv::History& history = zlv::History::Get();
+  double warm = 0;
+  for (int i = 0; i < visits; ++i) {
+    const int page = (i / 2) % 20;
+    history.AddVisit("http://127.0.0.1:8080/page/" + std::to_string(page) + "?n=" + std::to_string(i),
+                     "Soak page " + std::to_string(page));
+    if (i % 5 == 4) {
+      Settle();
+      history.PrepareSuggestions();
+      history.PagesWith({"soak"}, 20);
+    }
+    if (i + 1 == visits / 10) {
+      Settle();
+      warm = HeapMb();
+    }
+  }
+  Settle();
+  history.PagesWith({"soak"}, 20);
+  Say("history_session_heap_growth_mb", HeapMb() - warm);
+  history.Close();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   size_t pages = 100000;
-  int keepDays = 28;
+  int keepDays = 28, session = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--pages") pages = std::stoul(argv[i + 1]);
     if (a == "--keep-days") keepDays = std::stoi(argv[i + 1]);
+    if (a == "--session") session = std::stoi(argv[i + 1]);
   }
   setvbuf(stdout, nullptr, _IOLBF, 0);
   // A user of the bench's own.
@@ -91,6 +144,12 @@ int main(int argc, char** argv) {
   g_file_set_contents(options.c_str(), ("[History]\nDays=" + std::to_string(keepDays) + "\n").c_str(), -1, nullptr);
   gtk_init();
   const std::string path = zlv::History::FilePath(), log = path + "-wal";
+  if (session > 0) {
+    const int status = Session(session);
+    std::filesystem::remove_all(home);
+    g_free(home);
+    return status;
+  }
 
   auto fill = Clock::now();
   if (!zlv_bench::FillHistory(path, pages)) return 1;
@@ -112,7 +171,8 @@ int main(int argc, char** argv) {
   const Phase trim = Watch([&] { return !history.Upkeeping(); }, log);
   Say("history_trim_s", trim.seconds);
   Say("history_trim_stall_ms", trim.stallMs);
-  Say("history_trim_read_ms", trim.readMs);
+  Say("history_trim_key_ms", trim.readMs);
+  Say("history_trim_box_open_ms", trim.openMs);
   Say("history_trim_peak_log_mb", trim.peakLogMb);
   Say("history_trim_log_mb", Mb(log));
   auto close = Clock::now();
@@ -139,7 +199,8 @@ int main(int argc, char** argv) {
   Say("history_clear_call_ms", clear.seconds * 1000);
   Say("history_clear_s", cleared.seconds);
   Say("history_clear_stall_ms", cleared.stallMs);
-  Say("history_clear_read_ms", cleared.readMs);
+  Say("history_clear_key_ms", cleared.readMs);
+  Say("history_clear_box_open_ms", cleared.openMs);
   Say("history_clear_peak_log_mb", cleared.peakLogMb);
   close = Clock::now();
   history.Close();

@@ -15,6 +15,8 @@ constexpr int64_t kDay = int64_t{86400} * 1000000;
 // Visits that come close together (a page and its title, a few quick clicks) are
 // written as one.
 constexpr auto kBatchWait = std::chrono::milliseconds(300);
+// The upkeep waits this long after the suggestions were last read.
+constexpr int64_t kTypingUs = 1500000;
 
 std::unique_ptr<History>* g_history = nullptr;
 bool g_keep_none = false;
@@ -126,7 +128,15 @@ void History::Run(std::string path, int64_t keepFrom) {
     }
     if (jobs_.empty()) {
       if (stopping_) break;
-      if (!chores.empty()) writing = DoChore(*store, chores, keepFrom, lock);
+      if (chores.empty()) continue;
+      // Each step changes the file, and the suggestions read the most visited pages
+      // again after a change: none while the user types.
+      const int64_t typing = kTypingUs - (g_get_monotonic_time() - typed_);
+      if (typing > 0) {
+        wake_.wait_for(lock, std::chrono::microseconds(typing));
+        continue;
+      }
+      writing = DoChore(*store, chores, keepFrom, lock);
       continue;
     }
     if (writing) wake_.wait_for(lock, kBatchWait, [&] { return stopping_ || waiting_ > 0; });
@@ -347,11 +357,13 @@ HistoryStore::VisitSpan History::Span() {
 }
 
 std::vector<HistoryPage> History::PagesWith(const std::vector<std::string>& words, size_t limit) {
+  typed_ = g_get_monotonic_time();
   HistoryStore* r = Reader();
   return r ? r->PagesWith(words, limit) : std::vector<HistoryPage>{};
 }
 
 void History::PrepareSuggestions() {
+  typed_ = g_get_monotonic_time();
   if (HistoryStore* r = Reader()) r->Prepare();
 }
 

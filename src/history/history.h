@@ -7,6 +7,7 @@
 // A file that cannot be used stops only the history, which then says why once.
 #include <sigc++/signal.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -113,6 +114,7 @@ class History {
   bool stopping_ = false;
   bool opened_ = false;  // the writer has opened the file and queued the upkeep
   std::deque<Chore> chores_;
+  std::atomic<int64_t> typed_{0};  // when the suggestions were last read (monotonic)
   int waiting_ = 0;  // callers waiting for their jobs to be written
   // The store while a step of upkeep runs on it, for a waiting caller to cut it short.
   HistoryStore* upkeep_ = nullptr;

@@ -35,8 +35,10 @@ constexpr int64_t kReclaimPages = 256;
 constexpr int kLogFrames = 1000;
 constexpr const char* kLogLimit = "PRAGMA journal_size_limit = 4194304";
 // The pages the writer keeps once written: it reads through the file's mapping, and
-// would otherwise hold on to some 2 MB of what a long session wrote.
-constexpr const char* kWriterCache = "PRAGMA cache_size = -1024";
+// would otherwise hold on to some 2 MB of what a long session wrote. A step of the trim
+// writes some thousand pages, which it keeps while it runs.
+constexpr const char* kWriterCache = "PRAGMA cache_size = -128";
+constexpr const char* kTrimCache = "PRAGMA cache_size = -4096";
 
 // The first schema, kept so that a file made with it is brought up to date.
 constexpr const char* kSchema1 =
@@ -593,6 +595,11 @@ bool HistoryStore::DeleteAll() {
 }
 
 HistoryStore::Step HistoryStore::TrimStep(int64_t time) {
+  struct Cache {
+    HistoryStore& store;
+    Cache(HistoryStore& s) : store(s) { store.Exec(kTrimCache); }
+    ~Cache() { store.Exec(kWriterCache); }
+  } cache(*this);
   if (!Begin()) return Step::Failed;
   // The old visits first, then the words of the pages they took along.
   int64_t removed = DeleteOldest(time, kTrimBatch, true);
