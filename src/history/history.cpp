@@ -78,7 +78,7 @@ void History::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    if (upkeep_) upkeep_->Interrupt();
+    CutUpkeepShort();
   }
   wake_.notify_all();
   if (writer_.joinable()) writer_.join();
@@ -184,11 +184,13 @@ bool History::DoChore(HistoryStore& store, std::deque<Chore>& chores, int64_t ke
     chores.pop_front();
     return true;
   }
-  // A trim step is short; the others a waiting caller may cut short.
-  if (chore != Chore::Trim) upkeep_ = &store;
+  // A caller who waits (or the close) may cut the step short.
+  upkeep_ = &store;
+  cut_ = false;
   lock.unlock();
-  bool finished = true, usable = true, changed = false;
+  HistoryStore::Step step = HistoryStore::Step::Done;
   std::string reason;
+  bool damaged = false;
   switch (chore) {
     case Chore::Check:
       switch (store.CheckWhole(g_get_real_time())) {
@@ -196,40 +198,40 @@ bool History::DoChore(HistoryStore& store, std::deque<Chore>& chores, int64_t ke
         case HistoryStore::Check::Interrupted:  // due again at the next start
           break;
         case HistoryStore::Check::Damaged:
-          usable = false;
-          reason = store.LastError();
+          damaged = true;
           break;
         case HistoryStore::Check::Failed:
-          g_warning("The history file could not be checked: %s (%s)", store.LastError().c_str(), FilePath().c_str());
+          step = HistoryStore::Step::Failed;
           break;
       }
       break;
-    case Chore::Trim: {
-      const HistoryStore::Step step = store.TrimStep(keepFrom);
-      finished = step != HistoryStore::Step::More;
-      changed = finished;
-      if (step == HistoryStore::Step::Failed) {
-        usable = false;
-        reason = store.LastError();
-      }
+    case Chore::Trim:
+      step = store.TrimStep(keepFrom);
       break;
-    }
-    case Chore::Reclaim: {
-      const HistoryStore::Step step = store.ReclaimStep();
-      // Cut short by a caller who waits: begun again once the jobs are written.
-      finished = step == HistoryStore::Step::Done || (step == HistoryStore::Step::Failed && !store.Interrupted());
-      if (step == HistoryStore::Step::Failed && finished)
-        g_warning("The history file's free space could not be given back: %s (%s)", store.LastError().c_str(),
-                  FilePath().c_str());
+    case Chore::Reclaim:
+      step = store.ReclaimStep();
       break;
-    }
   }
+  reason = store.LastError();
   lock.lock();
   upkeep_ = nullptr;
-  if (finished && !chores.empty()) chores.pop_front();
+  // A step cut short is begun again once the jobs are written (a check at the next
+  // start); it undid what it had done.
+  const bool cut = cut_ && step == HistoryStore::Step::Failed && chore != Chore::Check;
+  if (!cut && step != HistoryStore::Step::More) chores.pop_front();
+  // A trim that cannot write means nothing else can; the others only say so.
+  const bool usable = !damaged && (cut || step != HistoryStore::Step::Failed || chore != Chore::Trim);
+  if (!cut && step == HistoryStore::Step::Failed && chore != Chore::Trim)
+    g_warning("The history file's upkeep failed: %s (%s)", reason.c_str(), FilePath().c_str());
   if (!usable) OnMain(alive_, [this, reason] { Failed(reason); });
-  if (changed && usable) OnMain(alive_, [this] { changed_.emit(); });
+  if (usable && chore == Chore::Trim && step == HistoryStore::Step::Done) OnMain(alive_, [this] { changed_.emit(); });
   return usable;
+}
+
+void History::CutUpkeepShort() {
+  if (!upkeep_) return;
+  cut_ = true;
+  upkeep_->Interrupt();
 }
 
 void History::Failed(const std::string& why) {
@@ -262,7 +264,7 @@ void History::PostAndWait(Job job) {
 void History::WaitWritten(std::unique_lock<std::mutex>& lock, uint64_t upTo) {
   if (!writer_.joinable()) return;
   ++waiting_;
-  if (upkeep_) upkeep_->Interrupt();
+  CutUpkeepShort();
   wake_.notify_all();
   written_.wait(lock, [&] { return done_ >= upTo; });
   --waiting_;

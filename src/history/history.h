@@ -97,6 +97,8 @@ class History {
   void Post(Job job, bool frees = false);
   // Posts and waits until it is written.
   void PostAndWait(Job job);
+  // With the lock held: interrupts the step of upkeep under way, if any.
+  void CutUpkeepShort();
   // With the lock held: waits until the job numbered `upTo` is written.
   void WaitWritten(std::unique_lock<std::mutex>& lock, uint64_t upTo);
   void Failed(const std::string& why);  // on the user-interface thread
@@ -118,6 +120,7 @@ class History {
   int waiting_ = 0;  // callers waiting for their jobs to be written
   // The store while a step of upkeep runs on it, for a waiting caller to cut it short.
   HistoryStore* upkeep_ = nullptr;
+  bool cut_ = false;  // the step under way was interrupted
   uint64_t posted_ = 0, done_ = 0;
   std::thread writer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -354,9 +354,7 @@ std::pair<sqlite3_stmt*, bool> HistoryStore::Kept(const std::string& sql) {
 
 bool HistoryStore::Exec(const char* sql) {
   char* message = nullptr;
-  interrupted_ = false;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  interrupted_ = sqlite3_errcode(db_) == SQLITE_INTERRUPT;
   error_ = Why(db_);
   sqlite3_free(message);
   return false;

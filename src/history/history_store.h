@@ -75,8 +75,6 @@ class HistoryStore {
   // From any thread, while the connection is open: the statement running now ends with
   // an error; one started later is not affected.
   void Interrupt();
-  // The last call failed for that.
-  bool Interrupted() const { return interrupted_; }
 
   // Reading. Visits newest first, those whose address or title holds the text (any
   // text when it is empty).
@@ -141,7 +139,6 @@ class HistoryStore {
   std::pair<sqlite3_stmt*, bool> Kept(const std::string& sql);
   sqlite3* db_;
   std::string error_;
-  bool interrupted_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> kept_;
   std::optional<std::vector<LoweredPage>> top_;
   std::string topText_;

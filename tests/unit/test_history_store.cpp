@@ -551,6 +551,9 @@ TEST(HistoryStore, UnusableFilesAreRefusedAndLeftAsTheyWere) {
     EXPECT_EQ(store->CheckWhole(g_get_real_time()), HistoryStore::Check::Whole);
     EXPECT_FALSE(store->CheckDue(g_get_real_time() + 6 * kDay));
     EXPECT_TRUE(store->CheckDue(g_get_real_time() + 7 * kDay));
+    // An interrupt that comes when nothing runs (a step just ended) stops nothing later.
+    store->Interrupt();
+    EXPECT_TRUE(store->AddVisit("https://after.example/", "After", 1)) << store->LastError();
   }
 
   // A file of zero bytes holds nothing to lose: it becomes a new history.
