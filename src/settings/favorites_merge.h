@@ -14,6 +14,10 @@ namespace zlv {
 // of its own. Only when no slot is free is this copy's favorite not written. A slot
 // that the file now holds empty (address and description) was not emptied by a copy,
 // which cannot do so: this copy's stays there.
+//
+// A favorite is also known by its address: one that a copy moved (Organize Favorites)
+// while the other renamed it where it was, or left it there, stays one favorite, in
+// the slot it was moved to, with the new name (the other copy's where both renamed it).
 FavoriteSlots MergeFavorites(const FavoriteSlots& loaded, const FavoriteSlots& mine, const FavoriteSlots& inFile);
 
 }  // namespace zlv

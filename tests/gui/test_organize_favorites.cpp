@@ -1,14 +1,18 @@
 // The Organize Favorites window on the real main window: each change is in config.ini
 // at once, in the close's keys and form, and in both panes' menus; a slot opens in
 // either pane.
+#include <signal.h>
+
 #include <memory>
 
 #include "favorites/frm_organize_favorites.h"
 #include "mainwindow/frm_main.h"
+#include "platform/program_folder.h"
 #include "settings/favorites_rules.h"
 #include "settings/module1.h"
 #include "support/gui_test.h"
 #include "support/loaded_main_window.h"
+#include "support/program_copy.h"
 
 using namespace zlv;
 using zlv_test::FixtureURI;
@@ -156,6 +160,86 @@ TEST_F(OrganizeFavoritesTest, ClearingADescriptionKeepsTheSlotTakenAndOpenable) 
   EXPECT_TRUE(WaitUntil([&] { return f.WB1.LocationURL() == Page("b.html", 2); }));
   f.Controls(Pane::Bottom).fav[1]->Activate();
   EXPECT_TRUE(WaitUntil([&] { return f.WB2.LocationURL() == Page("b.html", 2); }));
+}
+
+namespace {
+
+// Keys for the other copy's window on its display, once that window has the keyboard.
+void KeysTo(const std::string& display, const std::string& window, const std::vector<std::string>& keys) {
+  ASSERT_TRUE(zlv_test::XdoOn(display, {"windowactivate", "--sync", window}));
+  for (const std::string& k : keys) ASSERT_TRUE(zlv_test::XdoOn(display, {"key", "--clearmodifiers", k}));
+}
+
+// The other copy's Organize Favorites window, opened from its menu bar by keys.
+std::string OrganizeIn(const std::string& display, zlv_test::ProgramCopy& copy, const std::string& window) {
+  std::string found;
+  EXPECT_TRUE(WaitUntil([&] {
+    KeysTo(display, window, {"alt+a", "o"});
+    return WaitUntil([&] {
+      std::string out;
+      if (!zlv_test::XdoOn(display, {"search", "--all", "--onlyvisible", "--pid", std::to_string(copy.pid()),
+                                     "--name", "^Organize Favorites$"}, &out) || out.empty())
+        return false;
+      found = out.substr(0, out.find('\n'));
+      return true;
+    }, 2);
+  }, 30)) << "no Organize Favorites window";
+  return found;
+}
+
+}  // namespace
+
+// Two copies at once: one moves a favorite from slot 1 to slot 9 while the other renames
+// it where it was. Whichever does it first, the file and both copies' menus end with one
+// favorite, in slot 9, with the new name, and neither close brings a second back.
+TEST_F(OrganizeFavoritesTest, AMoveInOneCopyAndARenameInTheOtherGiveOneFavorite) {
+  zlv_test::FramedDisplay x;
+  if (!x.ready()) GTEST_SKIP() << "needs Xvfb and openbox (Debian package openbox)";
+  const std::string saved = ProgramFolder();
+  const std::string url = Page("a.html", 1);
+  for (const bool renamedFirst : {true, false}) {
+    SCOPED_TRACE(renamedFirst ? "renamed, then moved" : "moved, then renamed");
+    const std::string folder = zlv_test::ProgramFolderWith("[Favorites]\n" + Slot(1, url, "Old name"));
+    OverrideProgramFolder(folder);  // this window and the other copy share config.ini
+    frmMain& f = Start(std::nullopt);
+    zlv_test::ProgramCopy other(folder, x.name());
+    const std::string otherWindow = other.Window();
+    ASSERT_FALSE(otherWindow.empty());
+    auto renameInOther = [&] {
+      // Its window opens on slot 1; the description field, then Enter changes the slot.
+      const std::string organize = OrganizeIn(x.name(), other, otherWindow);
+      ASSERT_FALSE(organize.empty());
+      KeysTo(x.name(), organize, {"alt+e", "ctrl+a"});
+      ASSERT_TRUE(zlv_test::XdoOn(x.name(), {"type", "--delay", "20", "New name"}));
+      KeysTo(x.name(), organize, {"Return"});
+    };
+    auto moveHere = [&] {
+      frmOrganizeFavorites& w = Organize(f);
+      w.Choose(0);
+      for (int k = 1; k < 9; ++k) Click(w.cmdDown);
+      EXPECT_EQ(w.Chosen(), 8);
+    };
+    if (renamedFirst) {
+      renameInOther();
+      ASSERT_TRUE(WaitUntil([&] { return ReadFile(ConfigPath()).find("fav1text=New name") != std::string::npos; }, 30));
+      moveHere();
+    } else {
+      moveHere();
+      renameInOther();
+    }
+    const std::string one = Section({{}, {}, {}, {}, {}, {}, {}, {}, {url, "New name"}});
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(ConfigPath()) == one; }, 30)) << ReadFile(ConfigPath());
+    if (renamedFirst) {
+      EXPECT_EQ(Captions(f, Pane::Top)[8], "New name");
+      EXPECT_EQ(Captions(f, Pane::Top)[0], "(none)");
+    }
+    Stop();
+    other.Signal(SIGTERM);
+    EXPECT_EQ(other.Wait(), 0);
+    const std::string file = ReadFile(ConfigPath());
+    EXPECT_EQ(file.substr(0, file.find("[Options]")), one) << file;
+    OverrideProgramFolder(saved);
+  }
 }
 
 ZLV_GUI_TEST_MAIN()

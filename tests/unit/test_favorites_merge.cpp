@@ -42,6 +42,11 @@ const Filled kTheirs{2, "https://theirs.example/", "Theirs"};
 // start, taken for the rest of this run.
 const Filled kOursUndescribed{3, "https://undescribed.example/", "", true};
 
+// One favorite as the copies saw it: as both loaded it, and renamed by one or the other.
+const Filled kFav{2, "https://fav.example/", "Old name"};
+const Filled kFavRenamed{2, "https://fav.example/", "New name"};
+const Filled kFavOurName{2, "https://fav.example/", "Our name"};
+
 Filled At(Filled f, int slot) {
   f.slot = slot;
   return f;
@@ -92,6 +97,23 @@ TEST(MergeFavorites, Table) {
       {"a file emptied by hand does not empty this copy's favorites", Taken({1, 2}),
        With(Taken({1, 2}), {At(kOurs, 3)}), {}, With(Taken({1, 2}), {At(kOurs, 3)})},
       {"a slot ours changed that the file emptied keeps ours", one, With(one, {kOurs}), {}, With(one, {kOurs})},
+      // Known by its address: a favorite moved in one copy is the same favorite in the other.
+      {"moved here, renamed there: one favorite, where it went, with the new name", With(one, {kFav}),
+       With(one, {At(kFav, 9)}), With(one, {kFavRenamed}), With(one, {At(kFavRenamed, 9)})},
+      {"renamed here, moved there: the same", With(one, {kFav}), With(one, {kFavRenamed}),
+       With(one, {At(kFav, 9)}), With(one, {At(kFavRenamed, 9)})},
+      {"moved there, left alone here: it does not come back", With(one, {kFav}), With(one, {kFav}),
+       With(one, {At(kFav, 9)}), With(one, {At(kFav, 9)})},
+      {"renamed in both: the other copy's name", With(one, {kFav}), With(one, {At(kFavOurName, 9)}),
+       With(one, {kFavRenamed}), With(one, {At(kFavRenamed, 9)})},
+      {"moved down a slot here, renamed there", With(one, {kFav, At(kOurs, 3)}), With(one, {At(kOurs, 2), At(kFav, 3)}),
+       With(one, {kFavRenamed, At(kOurs, 3)}), With(one, {At(kOurs, 2), At(kFavRenamed, 3)})},
+      {"swapped there, renamed here", With(one, {kFav, At(kOurs, 3)}), With(one, {kFavRenamed, At(kOurs, 3)}),
+       With(one, {At(kOurs, 2), At(kFav, 3)}), With(one, {At(kOurs, 2), At(kFavRenamed, 3)})},
+      {"moved there into a slot this copy filled: ours goes on, the moved one is not twice", With(one, {kFav}),
+       With(one, {kFav, At(kOurs, 9)}), With(one, {At(kFav, 9)}), With(one, {At(kFav, 9), At(kOurs, 10)})},
+      {"readdressed there, moved here: two favorites, by their addresses", With(one, {kFav}),
+       With(one, {At(kFav, 9)}), With(one, {kTheirs}), With(one, {kTheirs, At(kFav, 9)})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
