@@ -44,6 +44,12 @@ int VisibleToplevels() {
   return n;
 }
 
+bool AVisibleToplevelIsTitled(const std::string& title) {
+  for (Gtk::Window* w : Gtk::Window::list_toplevels())
+    if (w->get_visible() && std::string(w->get_title()) == title) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(WebBrowser, NavigateReportsAddressTitleAndEvents) {
@@ -143,7 +149,9 @@ TEST(WebBrowser, NewWindowsAreRefusedOrOpenedAsTheHandlerSays) {
       zlv_test::Pump(0.3);
       EXPECT_EQ(VisibleToplevels(), windows);
     } else {
-      EXPECT_TRUE(WaitUntil([&] { return VisibleToplevels() == windows + 1; }));
+      // Shown, and showing its page: a close asked while the window still holds its first,
+      // empty document was lost when the page replaced it (on a loaded machine).
+      EXPECT_TRUE(WaitUntil([&] { return VisibleToplevels() == windows + 1 && AVisibleToplevelIsTitled("Page A"); }));
       // The page closes the window it opened, and the window goes.
       webkit_web_view_evaluate_javascript(h.wb.view(), "w.close()", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
       EXPECT_TRUE(WaitUntil([&] { return VisibleToplevels() == windows; }));
