@@ -201,17 +201,8 @@ std::string FramedDisplay::Pixel(const std::string& client, double across, doubl
     const int x = std::min(a.width - 1, static_cast<int>(a.width * across)),
               y = std::min(a.height - 1, static_cast<int>(a.height * down));
     if (XImage* image = XGetImage(dpy_, w, x, y, 1, 1, AllPlanes, ZPixmap)) {
-      const unsigned long p = XGetPixel(image, 0, 0);
-      // Each channel by its mask, scaled to eight bits.
-      auto channel = [p](unsigned long mask) {
-        if (!mask) return 0u;
-        unsigned long v = p & mask;
-        while (!(mask & 1)) mask >>= 1, v >>= 1;
-        return static_cast<unsigned>(v * 255 / mask);
-      };
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "#%02X%02X%02X", channel(image->red_mask), channel(image->green_mask),
-                    channel(image->blue_mask));
+      char hex[8];  // the display's 24 bits, as WindowPixels reads the test's own
+      std::snprintf(hex, sizeof hex, "#%06lX", XGetPixel(image, 0, 0) & 0xffffff);
       out = hex;
       XDestroyImage(image);
     }
