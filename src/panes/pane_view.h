@@ -17,7 +17,7 @@
 #include "panes/pane.h"
 #include "reading/find_bar.h"
 #include "reading/link_label.h"
-#include "engine/not_responding_bar.h"
+#include "safety/not_responding_bar.h"
 #include "platform/progress_bar.h"
 #include "platform/twips_container.h"
 #include "engine/web_browser.h"

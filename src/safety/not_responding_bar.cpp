@@ -1,4 +1,4 @@
-#include "engine/not_responding_bar.h"
+#include "safety/not_responding_bar.h"
 
 #include "engine/web_browser.h"
 

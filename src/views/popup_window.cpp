@@ -5,9 +5,9 @@
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
-#include "engine/not_responding_bar.h"
 #include "engine/web_browser.h"
 #include "reading/caret_browsing.h"
+#include "safety/not_responding_bar.h"
 
 namespace zlv {
 namespace {
