@@ -281,19 +281,46 @@ void FlushKeptPages() { Writer::Get().Flush(); }
 PagesKeptWhileRunning::PagesKeptWhileRunning(WebBrowser& browser, std::string pane)
     : browser_(browser), pane_(std::move(pane)) {
   if (SessionIsEphemeral()) return;
-  // A commit, a title, a trade of pages with the other pane: each reports here.
+  // A commit, a title, a trade of pages with the other pane: each reports here; a page's
+  // own moves in its history (a link within it, a script's pushState) change the list.
   navigated_ = browser_.signal_navigate_complete2().connect([this] { Soon(); });
+  taken_ = browser_.signal_page_taken().connect([this](const std::string&) {
+    Follow();
+    Soon();
+  });
+  Follow();
 }
 
 PagesKeptWhileRunning::~PagesKeptWhileRunning() {
   navigated_.disconnect();
+  taken_.disconnect();
   timer_.disconnect();
+  Unfollow();
 }
 
 void PagesKeptWhileRunning::Stop() {
   navigated_.disconnect();
+  taken_.disconnect();
   timer_.disconnect();
+  Unfollow();
   FlushKeptPages();
+}
+
+void PagesKeptWhileRunning::Follow() {
+  Unfollow();
+  list_ = webkit_web_view_get_back_forward_list(browser_.view());
+  list_changed_ = g_signal_connect(
+      list_, "changed",
+      G_CALLBACK(+[](WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer self) {
+        static_cast<PagesKeptWhileRunning*>(self)->Soon();
+      }),
+      this);
+}
+
+void PagesKeptWhileRunning::Unfollow() {
+  if (list_ && list_changed_) g_signal_handler_disconnect(list_, list_changed_);
+  list_ = nullptr;
+  list_changed_ = 0;
 }
 
 void PagesKeptWhileRunning::Soon() {

@@ -5,6 +5,7 @@
 // ask for it. A copy that runs beside another neither opens nor keeps them: the first
 // copy's pages are its own.
 #include <sigc++/connection.h>
+#include <webkit/webkit.h>
 
 #include <functional>
 #include <optional>
@@ -54,10 +55,15 @@ class PagesKeptWhileRunning {
  private:
   void Soon();
   void Write();
+  // Listens to the history of the page the pane shows now (another after Swap Panes).
+  void Follow();
+  void Unfollow();
   WebBrowser& browser_;
   std::string pane_;
   std::string written_;  // what was last handed on, to write only what changed
-  sigc::connection navigated_, timer_;
+  sigc::connection navigated_, taken_, timer_;
+  WebKitBackForwardList* list_ = nullptr;
+  gulong list_changed_ = 0;
 };
 
 // Waits until every page handed on has reached the disk.

@@ -409,4 +409,33 @@ TEST(LastPages, WhatWasTypedOrPostedIsNeverKept) {
   window.unset_child();
 }
 
+// While the program runs a pane's file follows its history, the page's own moves in it
+// too (a link within the page, a script's pushState), written clean of what was typed.
+TEST(LastPages, APanesFileFollowsItsHistoryWhileItRuns) {
+  LoopbackServer site;
+  site.Serve("/page", {"<!DOCTYPE html><title>Page</title><a id=in href='#part'>in</a><input id=f>"});
+  Gtk::Window window;
+  zlv::WebBrowser b;
+  window.set_child(b.widget());
+  window.present();
+  const std::string path = zlv::InternetOptions::Folder() + "/last-pages-running.session";
+  g_remove(path.c_str());
+  zlv::PagesKeptWhileRunning kept(b, "running");
+  auto holds = [&](const std::string& history) {
+    return WaitUntil([&] { return FileExists(path) && KeptHistory(path) == history; });
+  };
+  b.Navigate(site.URI("/page"));
+  EXPECT_TRUE(holds("*" + site.URI("/page")));
+  zlv_test::RunScript(b.view(), "document.getElementById('f').value = 'typed secret'; document.getElementById('in').click(); 'ok'");
+  EXPECT_TRUE(holds(site.URI("/page") + " *" + site.URI("/page#part")));
+  zlv_test::RunScript(b.view(), "history.pushState({}, '', '/pushed'); 'ok'");
+  EXPECT_TRUE(holds(site.URI("/page") + " " + site.URI("/page#part") + " *" + site.URI("/pushed")));
+  kept.Stop();
+  EXPECT_EQ(ReadFile(path).find("typed secret"), std::string::npos);
+  b.GoBack();
+  zlv_test::Pump(1.0);  // stopped: nothing follows now
+  EXPECT_EQ(KeptHistory(path), site.URI("/page") + " " + site.URI("/page#part") + " *" + site.URI("/pushed"));
+  window.unset_child();
+}
+
 ZLV_GUI_TEST_MAIN()
