@@ -98,6 +98,7 @@ void frmMain::BuildPaneMenu(Pane p) {
   mnuFullHeight[top ? 0 : 1] = command(menu, "mnu" + l + "FullHeight", "&Full Height", "full-height",
                                        MenuKeysOf(top ? "win.top-full-height" : "win.bottom-full-height"));
   mnuFollowing[top ? 0 : 1] = command(menu, "mnuFollow" + l, "Links Open in Other Pane", "following");
+  command(menu, "mnuAllowAds" + l, "Allow &Ads on This Site", "allow-ads");
 }
 
 }  // namespace zlv

@@ -3,6 +3,7 @@
 #include <gtkmm/application.h>
 
 #include "engine/web_session.h"
+#include "blocking/content_filters.h"
 #include "history/history.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/isolated_step.h"
@@ -54,6 +55,8 @@ void frmMain::Form_Load(const std::array<std::string, 2>& addresses) {
   if (!options.ReadProblem().empty()) notice.Show(options.ReadProblem());
   InternetOptions::Get().signal_save_failed().connect(
       sigc::track_obj([this](const std::string& why) { OptionsCannotBeKept(why); }, *this));
+  ContentFilters::Get().signal_problem().connect(
+      sigc::track_obj([this](const std::string& why) { notice.Show(why); }, *this));
   if (SessionIsEphemeral()) {
     // A second copy at once: nothing of its run is kept, and it says so.
     set_title(kPrivateTitle);

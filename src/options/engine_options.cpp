@@ -63,6 +63,11 @@ bool HasControlCharacter(const std::string& s) {
   return false;
 }
 
+bool IsFilterListAddress(const std::string& a) {
+  return (a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0 || a.rfind("file:///", 0) == 0) &&
+         a.size() < 2048 && !HasControlCharacter(a) && a.find_first_of(" \t,") == std::string::npos;
+}
+
 // Letters, digits and hyphens in dot-separated labels, after international names are
 // put in their ASCII form; or an IP address.
 bool IsHostName(const std::string& host) {
@@ -379,6 +384,12 @@ struct KeyOf {
   [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) { g_key_file_set_boolean(f, g, k, o.field); }
 #define ZLV_INTEGER(field) \
   [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) { g_key_file_set_integer(f, g, k, o.field); }
+#define ZLV_LIST(field)                                                                   \
+  [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) {                  \
+    std::vector<const gchar*> items;                                                       \
+    for (const std::string& item : o.field) items.push_back(item.c_str());                 \
+    g_key_file_set_string_list(f, g, k, items.data(), items.size());                       \
+  }
 #define ZLV_CHOICE(field, names) \
   [](GKeyFile* f, const char* g, const char* k, const EngineOptions& o) { g_key_file_set_string(f, g, k, NameOf(names, o.field)); }
 
@@ -404,6 +415,9 @@ const KeyOf kKeys[] = {
     {"Search", "Engine", kSearchPart, ZLV_CHOICE(search, kSearchNames), ZLV_DIFFERS(search)},
     {"Search", "Address", kSearchPart, ZLV_STRING(searchAddress), ZLV_DIFFERS(searchAddress)},
     {"History", "Days", 0, ZLV_INTEGER(historyDays), ZLV_DIFFERS(historyDays)},
+    {"Privacy", "BlockAds", 0, ZLV_BOOLEAN(blockAds), ZLV_DIFFERS(blockAds)},
+    {"Privacy", "FilterLists", 0, ZLV_LIST(filterLists), ZLV_DIFFERS(filterLists)},
+    {"Privacy", "AdsAllowedOn", 0, ZLV_LIST(adsAllowedOn), ZLV_DIFFERS(adsAllowedOn)},
     {"Layout", "SideBySide", 0, ZLV_BOOLEAN(sideBySide), ZLV_DIFFERS(sideBySide)},
     {"Layout", "SeparatorLeft", 0, ZLV_INTEGER(sideSeparatorLeft), ZLV_DIFFERS(sideSeparatorLeft)},
     {"Window", "Maximized", 0, ZLV_BOOLEAN(maximized), ZLV_DIFFERS(maximized)},
@@ -413,6 +427,7 @@ const KeyOf kKeys[] = {
 #undef ZLV_BOOLEAN
 #undef ZLV_INTEGER
 #undef ZLV_CHOICE
+#undef ZLV_LIST
 
 std::string KeyFileText(GKeyFile* f) {
   gsize length = 0;
@@ -518,10 +533,68 @@ OptionsRead ParseEngineOptions(const std::string& text) {
     o.search = EngineOptions{}.search;
   }
   r.Number("History", "Days", 1, kHistoryDaysMax, &o.historyDays);
+  r.Boolean("Privacy", "BlockAds", &o.blockAds);
+  // A list of addresses or of sites: kept whole when every item reads, else left out.
+  auto list = [&](const char* key, bool (*fits)(const std::string&), std::vector<std::string>* into) {
+    if (!r.Has("Privacy", key)) return;
+    gsize n = 0;
+    gchar** items = g_key_file_get_string_list(f, "Privacy", key, &n, nullptr);
+    std::vector<std::string> read;
+    bool all = items != nullptr;
+    for (gsize i = 0; all && i < n; ++i) {
+      if (fits(items[i])) read.emplace_back(items[i]);
+      else all = false;
+    }
+    g_strfreev(items);
+    if (all) *into = std::move(read);
+    else r.Ignore("Privacy", key);
+  };
+  list("FilterLists", IsFilterListAddress, &o.filterLists);
+  list("AdsAllowedOn", [](const std::string& h) { return !h.empty() && SiteOf("http://" + h + "/") == h; },
+       &o.adsAllowedOn);
   r.Boolean("Layout", "SideBySide", &o.sideBySide);
   r.Number("Layout", "SeparatorLeft", 0, kSeparatorLeftMax, &o.sideSeparatorLeft);
   r.Boolean("Window", "Maximized", &o.maximized);
   return out;
+}
+
+std::optional<std::vector<std::string>> ParseFilterLists(const std::string& typed) {
+  std::vector<std::string> out;
+  gchar** parts = g_regex_split_simple("[\\s,]+", typed.c_str(), G_REGEX_DEFAULT, G_REGEX_MATCH_DEFAULT);
+  bool all = true;
+  for (gchar** p = parts; p && *p; ++p) {
+    if (!**p) continue;
+    if (!IsFilterListAddress(*p)) all = false;
+    else if (std::find(out.begin(), out.end(), *p) == out.end()) out.emplace_back(*p);
+  }
+  g_strfreev(parts);
+  if (!all) return std::nullopt;
+  return out;
+}
+
+std::string SiteOf(const std::string& uri) {
+  GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return "";
+  const char* host = g_uri_get_host(parsed);
+  std::string site = host ? host : "";
+  g_uri_unref(parsed);
+  for (char& c : site) c = g_ascii_tolower(c);
+  if (site.size() > 253) return "";
+  for (char c : site)
+    if (!g_ascii_isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return "";
+  return site;
+}
+
+bool AdsAllowed(const EngineOptions& o, const std::string& uri) {
+  const std::string site = SiteOf(uri);
+  if (site.empty()) return false;
+  for (const std::string& allowed : o.adsAllowedOn) {
+    if (site == allowed) return true;
+    if (site.size() > allowed.size() && site.compare(site.size() - allowed.size(), allowed.size(), allowed) == 0 &&
+        site[site.size() - allowed.size() - 1] == '.')
+      return true;
+  }
+  return false;
 }
 
 OptionsRead ReadEngineOptions(const std::string& path) {

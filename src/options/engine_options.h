@@ -30,6 +30,10 @@ inline constexpr SearchEngineChoice kSearchEngines[] = {
     {SearchEngine::Own, "own", "My own address", ""},
 };
 
+// Eyeo's EasyList in the engine's content-blocker format.
+inline constexpr const char* kEasyListAddress =
+    "https://easylist-downloads.adblockplus.org/easylist_min_content_blocker.json";
+
 inline constexpr int kHistoryDaysDefault = 90;
 inline constexpr int kHistoryDaysMax = 3650;
 // Far beyond any screen's width in twips.
@@ -50,6 +54,12 @@ struct EngineOptions {
   SearchEngine search = SearchEngine::DuckDuckGo;
   std::string searchAddress;  // the user's own, with "%s"; kept while another is chosen
   int historyDays = kHistoryDaysDefault;
+  // Ads and trackers blocked by the engine's content filters, from lists at these
+  // addresses (http, https or file), except on the sites allowed (host names: each
+  // also allows its subdomains).
+  bool blockAds = true;
+  std::vector<std::string> filterLists{kEasyListAddress};
+  std::vector<std::string> adsAllowedOn;
   // The main window's panes left and right rather than one above the other, and the
   // vertical separator's left edge in twips (0 until the user has placed it).
   bool sideBySide = false;
@@ -103,6 +113,14 @@ std::optional<int> ParseProxyPort(const std::string& typed);
 // host, "*.domain", an address or an address range. nullopt when one is not.
 std::optional<std::vector<std::string>> ParseBypassHosts(const std::string& typed);
 std::string JoinBypassHosts(const std::vector<std::string>& hosts);
+// Filter lists' addresses as typed, divided by blanks or commas: each an http, https or
+// file address. nullopt when one is not.
+std::optional<std::vector<std::string>> ParseFilterLists(const std::string& typed);
+// Whether ads may show on the page at that address: its host or a domain above it is
+// allowed.
+bool AdsAllowed(const EngineOptions& options, const std::string& uri);
+// The host of an address as the allowed sites hold it ("" for an address with none).
+std::string SiteOf(const std::string& uri);
 // "http://host:port", with brackets around an IPv6 address.
 std::string ProxyURI(const EngineOptions& options);
 

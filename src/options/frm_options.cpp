@@ -202,6 +202,26 @@ Gtk::Box& frmOptions::BuildPrivacy() {
   });
   page.append(chkJavaScript);
 
+  page.append(Heading("Ads and trackers"));
+  chkBlockAds.set_label("_Block ads and trackers");
+  chkBlockAds.set_use_underline(true);
+  chkBlockAds.set_margin_start(12);
+  chkBlockAds.signal_toggled().connect([this] {
+    const bool on = chkBlockAds.get_active();
+    Edit([on](EngineOptions& o) { o.blockAds = on; });
+  });
+  page.append(chkBlockAds);
+  auto* lists = Gtk::make_managed<Gtk::Label>("With the _lists at these addresses (the engine's content-blocker format):");
+  lists->set_use_underline(true);
+  lists->set_mnemonic_widget(txtFilterLists);
+  lists->set_halign(Gtk::Align::START);
+  lists->set_wrap(true);
+  lists->set_xalign(0);
+  lists->set_margin_start(36);
+  page.append(*lists);
+  TypedAddressRow(page, txtFilterLists, kEasyListAddress, cmdFilterLists, "Use these _lists", lblFilterListsError,
+                  [this] { UseFilterLists(); });
+
   page.append(Heading("Downloads"));
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, kGap);
   row->set_margin_start(12);
@@ -290,6 +310,12 @@ void frmOptions::Show() {
                                             : optCookiesNever)
       .set_active(true);
   chkJavaScript.set_active(o.javaScript);
+  chkBlockAds.set_active(o.blockAds);
+  if (!txtFilterLists.has_focus()) {
+    std::string joined;
+    for (const std::string& a : o.filterLists) joined += (joined.empty() ? "" : " ") + a;
+    txtFilterLists.set_text(joined);
+  }
   chkSpellChecking.set_active(o.spellChecking);
   const std::string folder = DownloadFolderPath();
   lblDownloadFolder.set_text(folder);
@@ -334,6 +360,16 @@ void frmOptions::UseTypedHome() {
     o.home = HomePage::Address;
     o.homeAddress = home.value;
   });
+}
+
+void frmOptions::UseFilterLists() {
+  const auto lists = ParseFilterLists(txtFilterLists.get_text());
+  if (!lists) {
+    Say(lblFilterListsError, "Each list is an http, https or file address; divide them by blanks.");
+    return;
+  }
+  Say(lblFilterListsError, "");
+  Edit([&](EngineOptions& o) { o.filterLists = *lists; });
 }
 
 void frmOptions::UseManualProxy() {

@@ -42,6 +42,10 @@ class frmOptions : public Gtk::Window {
   // Privacy.
   Gtk::CheckButton optCookiesAlways, optCookiesVisited, optCookiesNever;
   Gtk::CheckButton chkJavaScript;
+  Gtk::CheckButton chkBlockAds;
+  Gtk::Entry txtFilterLists;
+  Gtk::Button cmdFilterLists;
+  Gtk::Label lblFilterListsError;
   Gtk::Label lblDownloadFolder;
   Gtk::Button cmdDownloadFolder, cmdDownloadDefault;
   // Connections.
@@ -73,6 +77,7 @@ class frmOptions : public Gtk::Window {
   void Edit(const std::function<void(EngineOptions&)>& change);
   void UseTypedHome();
   void UseManualProxy();
+  void UseFilterLists();
   void AskDeleteData();
   void PickDownloadFolder();
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "downloads/save_page.h"
+#include "options/internet_options.h"
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
 #include "panes/quick_links.h"
@@ -44,6 +45,33 @@ void PaneView::BuildActions() {
   add("save", [this] { SavePageAs(browser_.view()); });
   add("inspect", [this] { browser_.ShowInspector(); });
   actions_->add_action_bool("following", [this] { SetFollowing(!browser_.Following()); }, false);
+  actions_->add_action_bool("allow-ads", [this] { AllowAdsHere(); }, false);
+  // The mark follows the site each page is on.
+  browser_.signal_navigate_complete2().connect([this] { ShowAdsAllowed(); });
+}
+
+void PaneView::AllowAdsHere() {
+  const std::string site = SiteOf(browser_.LocationURL());
+  if (site.empty()) return;
+  EngineOptions next = InternetOptions::Get().Values();
+  const bool allowed = AdsAllowed(next, browser_.LocationURL());
+  if (allowed) {
+    // The site itself, and any domain above it that allows it.
+    std::erase_if(next.adsAllowedOn, [&](const std::string& a) {
+      return site == a || (site.size() > a.size() && site.compare(site.size() - a.size(), a.size(), a) == 0 &&
+                           site[site.size() - a.size() - 1] == '.');
+    });
+  } else {
+    next.adsAllowedOn.push_back(site);
+  }
+  InternetOptions::Get().Change(next);
+  ShowAdsAllowed();
+  browser_.Refresh();  // the page as the new choice has it
+}
+
+void PaneView::ShowAdsAllowed() {
+  Action("allow-ads")->set_state(
+      Glib::Variant<bool>::create(AdsAllowed(InternetOptions::Get().Values(), browser_.LocationURL())));
 }
 
 void PaneView::SetFollowing(bool on) {

@@ -101,6 +101,8 @@ class PaneView {
   // Links Open in Other Pane: a plain click on a link to another page opens it in the
   // other pane; the "following" action, a check item, turns it on and off.
   void SetFollowing(bool on);
+  // Ads shown on the page's site from now on, or blocked again; the page loads anew.
+  void AllowAdsHere();
 
   // The mark of the focused pane: a thin line along the page's edge by the separator.
   void PutFocusMark();
@@ -117,6 +119,7 @@ class PaneView {
   // The pane has taken the other pane's page.
   void PageTaken(const std::string& gaveAway);
   void ConnectReading();
+  void ShowAdsAllowed();
   void SetZoom(double level);
   void ShowLink(const std::string& uri);
   void ConnectPageInput();

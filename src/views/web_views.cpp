@@ -2,6 +2,7 @@
 
 #include <gtkmm/eventcontrollerfocus.h>
 
+#include "blocking/content_filters.h"
 #include "downloads/download_names.h"
 #include "downloads/downloads.h"
 #include "downloads/downloads_window.h"
@@ -61,6 +62,7 @@ class ProgramPages : public PageFactory {
 
   std::unique_ptr<PageHooks> SetUp(WebPage& page) override {
     WebKitWebView* view = page.view();
+    ContentFilters::Get().Attach(view);
     GuardPage(view);
     OfferSaveAs(view);
     // Nothing can be typed into a page before it has the keyboard.

@@ -82,6 +82,7 @@ const MenuRow kExpectedMenus[] = {
     {2, "mnuForumsT", "Example Developers Forums", Item, "", true},
     {1, "mnuTFullHeight", "&Full Height", Item, "", true},
     {1, "mnuFollowT", "Links Open in Other Pane", Item, "", true},
+    {1, "mnuAllowAdsT", "Allow &Ads on This Site", Item, "", true},
     {0, "mnuBottomMenu", "Bottom Menu", Submenu, "", true},
     {1, "mnuBNavigateBox", "&Navigate Box...", Item, "", true},
     {1, "sep3", "-", Separator, "", true},
@@ -98,6 +99,7 @@ const MenuRow kExpectedMenus[] = {
     {2, "mnuForumsB", "Example Developers Forums", Item, "", true},
     {1, "mnuBFullHeight", "&Full Height", Item, "", true},
     {1, "mnuFollowB", "Links Open in Other Pane", Item, "", true},
+    {1, "mnuAllowAdsB", "Allow &Ads on This Site", Item, "", true},
 };
 
 void Flatten(const MenuItem& m, int depth, std::vector<std::pair<int, const MenuItem*>>& out) {

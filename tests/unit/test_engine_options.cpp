@@ -306,3 +306,66 @@ TEST(EngineOptions, SpellingLanguagesComeFromTheLocale) {
 
 }  // namespace
 }  // namespace zlv
+
+namespace zlv {
+namespace {
+
+TEST(AdBlockingOptions, ListsAndSitesAreReadWholeOrLeftOut) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool blockAds;
+    std::vector<std::string> lists, allowed;
+    size_t ignored;
+  } cases[] = {
+      {"none given: on, with EasyList", "", true, {kEasyListAddress}, {}, 0},
+      {"off", "[Privacy]\nBlockAds=false\n", false, {kEasyListAddress}, {}, 0},
+      {"lists of each kind", "[Privacy]\nFilterLists=https://a.example/l.json;file:///home/me/l.json;\n", true,
+       {"https://a.example/l.json", "file:///home/me/l.json"}, {}, 0},
+      {"no list at all", "[Privacy]\nFilterLists=\n", true, {}, {}, 0},
+      {"one list that is no address leaves the key out", "[Privacy]\nFilterLists=https://a.example/l.json;ftp://x/;\n",
+       true, {kEasyListAddress}, {}, 1},
+      {"allowed sites", "[Privacy]\nAdsAllowedOn=news.example;127.0.0.1;\n", true, {kEasyListAddress},
+       {"news.example", "127.0.0.1"}, 0},
+      {"a site that is no host name", "[Privacy]\nAdsAllowedOn=news.example;a/b;\n", true, {kEasyListAddress}, {}, 1},
+      {"a yes that is no Boolean", "[Privacy]\nBlockAds=sometimes\n", true, {kEasyListAddress}, {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OptionsRead read = ParseEngineOptions(c.text);
+    EXPECT_EQ(read.values.blockAds, c.blockAds);
+    EXPECT_EQ(read.values.filterLists, c.lists);
+    EXPECT_EQ(read.values.adsAllowedOn, c.allowed);
+    EXPECT_EQ(read.ignored.size(), c.ignored);
+    // What is written reads back as the same.
+    EXPECT_EQ(ParseEngineOptions(FormatEngineOptions(read.values)).values, read.values);
+  }
+}
+
+TEST(AdBlockingOptions, AnAllowedSiteAllowsItsSubdomainsOnly) {
+  EngineOptions o;
+  o.adsAllowedOn = {"example.org"};
+  const struct {
+    const char* uri;
+    bool allowed;
+  } cases[] = {
+      {"https://example.org/news", true},       {"https://www.example.org/", true},
+      {"http://EXAMPLE.org:8080/", true},      {"https://notexample.org/", false},
+      {"https://example.org.evil.test/", false}, {"about:blank", false},
+      {"not an address", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    EXPECT_EQ(AdsAllowed(o, c.uri), c.allowed);
+  }
+}
+
+TEST(AdBlockingOptions, TypedListsAreDividedByBlanksOrCommas) {
+  EXPECT_EQ(ParseFilterLists(" https://a.example/1.json,  http://b.example/2.json https://a.example/1.json "),
+            (std::vector<std::string>{"https://a.example/1.json", "http://b.example/2.json"}));
+  EXPECT_EQ(ParseFilterLists(""), std::vector<std::string>{});
+  EXPECT_EQ(ParseFilterLists("https://a.example/1.json javascript:alert(1)"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zlv
