@@ -168,7 +168,17 @@ void frmMain::FocusOtherPane() {
   PaneFocused(other);
 }
 
-void frmMain::SwapPanes_Click() { ExchangePages(WB1, WB2); }
+void frmMain::SwapPanes_Click() {
+  // While one pane has the window the pages trade what is shown too: the pane keeps the
+  // window with the page it took, and the keyboard that was on its page stays there.
+  Gtk::Widget* focus = get_focus();
+  Gtk::Widget* shown = whole_ ? &View(*whole_).Browser().widget() : nullptr;
+  const bool pageHadKeyboard = shown && focus && (focus == shown || focus->is_ancestor(*shown));
+  ExchangePages(WB1, WB2);
+  if (!whole_) return;
+  ApplyArrangement();
+  if (pageHadKeyboard) View(*whole_).Browser().SetFocus();
+}
 
 void frmMain::CaretBrowsing_Click() { ToggleCaretBrowsing(this); }
 

@@ -132,6 +132,24 @@ TEST(HiddenPane, GetsNoKeyboardNoFindBarAndNoPageWhileTheOtherHasTheWindow) {
       ASSERT_GT(loads.shownAtStart.size(), before);
       for (size_t i = before; i < loads.shownAtStart.size(); ++i) EXPECT_TRUE(loads.shownAtStart[i]) << i;
     }
+
+    // The pages trade panes while the top one has the window: it keeps the window, now
+    // showing the page it took, with the keyboard on it; Ctrl+F finds there.
+    SCOPED_TRACE("Swap Panes");
+    ASSERT_TRUE(w.FocusByClick(Pane::Top));
+    ASSERT_TRUE(w.Key("ctrl+shift+Up"));
+    ASSERT_TRUE(WaitUntil([&] { return w.TopHasTheWindow(); }));
+    const std::string took = bottom.LocationURL();
+    ASSERT_TRUE(w.Key("ctrl+shift+s"));
+    ASSERT_TRUE(WaitUntil([&] { return top.LocationURL() == took && top.widget().get_mapped() && w.TopHasTheWindow(); }));
+    EXPECT_TRUE(w.Hidden(Pane::Bottom));
+    EXPECT_TRUE(WaitUntil([&] { return top.widget().has_focus(); }));
+    ASSERT_TRUE(w.Key("ctrl+f"));
+    ASSERT_TRUE(WaitUntil([&] { return f.View(Pane::Top).findBar->get_mapped(); }));
+    EXPECT_TRUE(zlv_test::FocusWithin(f, f.View(Pane::Top).findBar->Entry()));
+    ASSERT_TRUE(w.Key("Escape"));
+    ASSERT_TRUE(w.Key("ctrl+shift+Up"));
+    ASSERT_TRUE(WaitUntil([&] { return !f.FullHeightPane() && bottom.widget().get_mapped() && top.widget().get_mapped(); }));
   }
   const std::vector<std::string> complaints = zlv_test::ToolkitComplaints(capture.Stop());
   EXPECT_TRUE(complaints.empty()) << zlv_test::Joined(complaints);
