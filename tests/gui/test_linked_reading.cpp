@@ -172,14 +172,17 @@ TEST(LinkScrolling, TheFollowersMoveIsNotEchoedBackToTheLeader) {
 
   ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+shift+k"}));
   ASSERT_TRUE(WaitUntil([&] { return w.f.mnuLinkScrolling->Checked(); }, 5));
-  // The reporters are in both pages once a scroll of the bottom one moves the top one;
-  // then both go back to the start.
+  // The reporters are in both pages once a scroll of the bottom one moves the top one
+  // (each try scrolls elsewhere: a page already there reports nothing); then both go
+  // back to the start.
+  int tries = 0;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        RunScript(bottom.view(), "window.scrollTo(0, " + std::to_string(range) + ")");
+        const int to = ++tries % 2 ? range : range / 2;
+        RunScript(bottom.view(), "window.scrollTo(0, " + std::to_string(to) + ")");
         return WaitUntil([&] { return w.Top(Pane::Top) > 0; }, 0.5);
       },
-      10));
+      20));
   RunScript(bottom.view(), "window.scrollTo(0, 0)");
   ASSERT_TRUE(WaitUntil([&] { return w.Top(Pane::Top) == 0 && w.Top(Pane::Bottom) == 0; }, 5));
   w.Settle();
