@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "engine/web_browser.h"
@@ -50,11 +51,14 @@ std::optional<std::string> KeptBytes(const std::string& serialized) {
   return FormatKeptPages({{*page}, 0});
 }
 
-bool WriteKept(const std::string& path, const std::string& serialized) {
+// `told`: the failure was logged already (a write while the program runs, again after
+// one that failed); it is logged again once a write has gone through.
+bool WriteKept(const std::string& path, const std::string& serialized, bool told = false) {
   const std::optional<std::string> kept = KeptBytes(serialized);
   if (!kept) {
-    g_warning("Not keeping the last pages in %s: the engine's history is in a form this program cannot clean",
-              path.c_str());
+    if (!told)
+      g_warning("Not keeping the last pages in %s: the engine's history is in a form this program cannot clean",
+                path.c_str());
     Forget(path);
     return false;
   }
@@ -62,7 +66,7 @@ bool WriteKept(const std::string& path, const std::string& serialized) {
   GError* error = nullptr;
   if (!g_file_set_contents_full(path.c_str(), kept->data(), static_cast<gssize>(kept->size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
-    g_warning("Cannot keep the last pages in %s: %s", path.c_str(), error->message);
+    if (!told) g_warning("Cannot keep the last pages in %s: %s", path.c_str(), error->message);
     g_error_free(error);
     return false;
   }
@@ -119,7 +123,12 @@ class Writer {
       auto next = waiting_.extract(waiting_.begin());
       busy_ = true;
       lock.unlock();
-      WriteKept(next.key(), next.mapped());
+      // A folder that cannot be written is said once, not at every navigation.
+      const bool told = failing_.count(next.key()) > 0;
+      if (WriteKept(next.key(), next.mapped(), told))
+        failing_.erase(next.key());
+      else
+        failing_.insert(next.key());
       lock.lock();
       busy_ = false;
       if (waiting_.empty()) idle_.notify_all();
@@ -128,6 +137,7 @@ class Writer {
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::map<std::string, std::string> waiting_;
+  std::set<std::string> failing_;  // the writer thread's own
   bool busy_ = false, stopping_ = false;
   std::thread thread_;
 };

@@ -7,6 +7,7 @@
 
 #include <glib/gstdio.h>
 
+#include <atomic>
 #include <string>
 
 #include <gtkmm/box.h>
@@ -435,6 +436,43 @@ TEST(LastPages, APanesFileFollowsItsHistoryWhileItRuns) {
   b.GoBack();
   zlv_test::Pump(1.0);  // stopped: nothing follows now
   EXPECT_EQ(KeptHistory(path), site.URI("/page") + " " + site.URI("/page#part") + " *" + site.URI("/pushed"));
+  window.unset_child();
+}
+
+// A pane's file that cannot be written (a folder in its place) is said on standard error
+// once, not at every navigation; once it can be written again, it is.
+TEST(LastPages, AFileThatCannotBeWrittenIsSaidOnce) {
+  LoopbackServer site;
+  for (const char* page : {"/a", "/b", "/c"}) site.Serve(page, {std::string("<!DOCTYPE html><title>") + page + "</title>"});
+  Gtk::Window window;
+  zlv::WebBrowser b;
+  window.set_child(b.widget());
+  window.present();
+  const std::string path = zlv::InternetOptions::Folder() + "/last-pages-blocked.session";
+  g_mkdir_with_parents(path.c_str(), 0700);
+  static std::atomic<int> said{0};
+  said = 0;
+  const guint handler = g_log_set_handler(
+      nullptr, G_LOG_LEVEL_WARNING,
+      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+        if (std::string(message).find("last-pages-blocked.session") != std::string::npos) ++said;
+      },
+      nullptr);
+  zlv::PagesKeptWhileRunning kept(b, "blocked");
+  for (const char* page : {"/a", "/b"}) {
+    b.Navigate(site.URI(page));
+    EXPECT_TRUE(WaitUntil([&] { return b.LocationName() == page && !webkit_web_view_is_loading(b.view()); }));
+    EXPECT_TRUE(WaitUntil([&] { return said > 0; })) << page;
+    zlv_test::Pump(0.5);  // time for a write after the title
+    zlv::FlushKeptPages();
+  }
+  EXPECT_EQ(said, 1);
+  g_rmdir(path.c_str());
+  b.Navigate(site.URI("/c"));
+  EXPECT_TRUE(WaitUntil([&] { return FileExists(path) && KeptHistory(path).find("*" + site.URI("/c")) != std::string::npos; }));
+  EXPECT_EQ(said, 1);
+  g_log_remove_handler(nullptr, handler);
+  kept.Stop();
   window.unset_child();
 }
 
