@@ -10,6 +10,7 @@
 #include "platform/title_and_address.h"
 #include "platform/twips.h"
 #include "settings/favorites_rules.h"
+#include "platform/window_keys.h"
 
 namespace zlv {
 namespace {
@@ -43,6 +44,7 @@ frmOrganizeFavorites::frmOrganizeFavorites(Gtk::Window& owner, OrganizeFavorites
   set_title("Organize Favorites");
   set_transient_for(owner);
   set_hide_on_close(true);
+  CloseOnEscape(*this);
   set_default_size(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
 
   auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
@@ -98,12 +100,19 @@ frmOrganizeFavorites::frmOrganizeFavorites(Gtk::Window& owner, OrganizeFavorites
 
 void frmOrganizeFavorites::Refresh() {
   const int chosen = Chosen();
+  // The rows are built anew: the keyboard, on a row that goes, stays on the chosen one.
+  Gtk::Widget* focus = get_focus();
+  const bool onList = focus && focus->is_ancestor(lstSlots);
+  if (onList) lstSlots.grab_focus();
   refreshing_ = true;
   while (Gtk::Widget* row = lstSlots.get_first_child()) lstSlots.remove(*row);
   const FavoriteSlots& slots = host_.slots();
   for (int k = 0; k < kFavoriteCount; ++k) lstSlots.append(RowOf(k, slots[static_cast<size_t>(k)]));
   refreshing_ = false;
   Choose(chosen);
+  if (onList) {
+    if (Gtk::ListBoxRow* row = lstSlots.get_selected_row()) row->grab_focus();
+  }
 }
 
 int frmOrganizeFavorites::Chosen() const {

@@ -20,6 +20,7 @@
 #include "platform/caption_text.h"
 #include "platform/twips.h"
 #include "platform/window_frame.h"
+#include "platform/window_keys.h"
 
 namespace zlv {
 namespace {
@@ -319,13 +320,7 @@ frmHistory::frmHistory(Gtk::Window& owner, std::function<void(Pane, const std::s
   menu_.set_has_arrow(false);
   menu_.set_parent(lstVisits);
 
-  auto shortcuts = Gtk::ShortcutController::create();
-  shortcuts->add_shortcut(Gtk::Shortcut::create(
-      Gtk::KeyvalTrigger::create(GDK_KEY_Escape), Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-        close();
-        return true;
-      })));
-  add_controller(shortcuts);
+  CloseOnEscape(*this);
 
   // While hidden the window follows no change; it reads the history again when shown.
   changed_ = History::Get().signal_changed().connect([this] {

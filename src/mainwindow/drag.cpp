@@ -1,5 +1,6 @@
 #include "mainwindow/drag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,25 @@ double SeparatorTopWithinLimits(double top, float windowOuterHeight) {
 
 float CentredSeparatorTop(float clientHeight, float statusBarHeight, float separatorHeight) {
   return (clientHeight - statusBarHeight - separatorHeight) / 2;
+}
+
+float SeparatorAfterKey(float current, SeparatorKey key, float windowOuterExtent) {
+  double to = current;
+  switch (key) {
+    case SeparatorKey::StepBack: to -= kSeparatorKeyStep; break;
+    case SeparatorKey::StepOn: to += kSeparatorKeyStep; break;
+    case SeparatorKey::PageBack: to -= kSeparatorPageStep; break;
+    case SeparatorKey::PageOn: to += kSeparatorPageStep; break;
+    case SeparatorKey::First: to = kMinSeparatorTop; break;
+    case SeparatorKey::Last: to = static_cast<double>(windowOuterExtent) - kSeparatorBottomMargin; break;
+  }
+  return static_cast<float>(SeparatorTopWithinLimits(to, windowOuterExtent));
+}
+
+int FirstPaneShare(float firstPane, float secondPane) {
+  const double first = std::max(0.0f, firstPane), both = first + std::max(0.0f, secondPane);
+  if (!(both > 0)) return 0;
+  return static_cast<int>(std::lround(100.0 * first / both));
 }
 
 int32_t RoundDragStart(double mouseY) {

@@ -48,6 +48,18 @@ double SeparatorTopWithinLimits(double top, float windowOuterHeight);
 // menu bar) and the status bar; a drag's limits still apply to it.
 float CentredSeparatorTop(float clientHeight, float statusBarHeight, float separatorHeight);
 
+// The separator moved from the keyboard: a step back (up, or left when it stands
+// upright) or on, a larger one, or to either limit. Each key is a drag of its own.
+enum class SeparatorKey { StepBack, StepOn, PageBack, PageOn, First, Last };
+inline constexpr float kSeparatorKeyStep = 150;   // twips: ten pixels
+inline constexpr float kSeparatorPageStep = 1500;
+// The separator's new top (or left) after the key, within the drag's limits for a window
+// of this outer height (or width).
+float SeparatorAfterKey(float current, SeparatorKey key, float windowOuterExtent);
+
+// The first pane's share, in whole per cent, of the room the two panes divide.
+int FirstPaneShare(float firstPane, float secondPane);
+
 // The press position kept as DragStartY: nearest whole twip, halves to even.
 int32_t RoundDragStart(double mouseY);
 

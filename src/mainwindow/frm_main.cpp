@@ -85,6 +85,9 @@ frmMain::frmMain(Steps steps)
   ConnectLinkedReading();
   ConnectComparing();
   ConnectSeparatorMouse();
+  // Last: the separators have their roles, and the layout has its turn at each resize
+  // before their places are told.
+  ConnectSeparatorKeys();
 }
 
 frmMain::~frmMain() = default;
@@ -211,6 +214,7 @@ void frmMain::ConnectEvents() {
   mnuAbout->signal_click().connect([this] { mnuAbout_Click(); });
   mnuContents->signal_click().connect([this] { ShowKeyboardShortcuts(); });
   ConnectFullScreen();
+  ConnectKeyboardReturn();
 
   // The toolkit keeps hold of the pointer after the mouse's extra buttons (a pane's back
   // and forward); it is let go at their release, so the next click goes where it points.

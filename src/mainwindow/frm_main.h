@@ -232,6 +232,17 @@ class frmMain : public Gtk::Window, private PaneHost {
   void ConnectComparing();
   void ConnectArrangement();
   void ConnectSideSeparatorMouse();
+  // The keyboard goes back where it was when a menu closes, rather than staying on the
+  // menu's title or falling to a page.
+  void ConnectKeyboardReturn();
+  // Tab's round of the window's own controls, as they are shown now; and one press of
+  // Tab (Shift: back, Ctrl: out of a page), false when it is not the round's.
+  std::vector<Gtk::Widget*> TabRound();
+  bool TabKey(bool back, bool ctrl);
+  void ConnectSeparatorKeys();
+  // The separators' places as a screen reader hears them.
+  void TellSeparatorPlace();
+  void KeyboardFocusChanged();
   // Shows what the arrangement shows (panes, separators, strips, dimmed title panels)
   // and lays it out.
   void ApplyArrangement();
@@ -328,6 +339,11 @@ class frmMain : public Gtk::Window, private PaneHost {
   void MaximizeAsKept();
   void KeepWindowState();
   sigc::signal<void()> unloaded_;
+  // The last control outside the menus that had the keyboard, and the one that had it
+  // when a menu opened (held weakly: a control may go while a menu is open).
+  GtkWidget* kept_focus_ = nullptr;
+  GtkWidget* focus_before_menu_ = nullptr;
+  bool in_menu_ = false;
 
   Glib::RefPtr<Gio::SimpleAction> fullScreenAction_;
   bool full_screen_ = false;  // the window's own full screen, F11's

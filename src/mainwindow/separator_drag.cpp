@@ -146,6 +146,7 @@ void frmMain::MoveSeparator(unsigned buttons, float mouseY, int32_t startY) {
   if (!placed)
     g_warning("MoveSeparator: a control refused its place for the separator at %g twips; it stays where it was",
               static_cast<double>(r.separatorTop));
+  TellSeparatorPlace();
   queue_draw();
 }
 
@@ -207,6 +208,7 @@ void frmMain::ApplySideSeparatorDrag(unsigned buttons, float mouseX) {
   if (!left) return;
   side_separator_left_ = *left;
   ApplySideBySideLayout();
+  TellSeparatorPlace();
   queue_draw();
 }
 

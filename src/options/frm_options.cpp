@@ -10,6 +10,7 @@
 #include "options/engine_options.h"
 #include "options/internet_options.h"
 #include "platform/window_frame.h"
+#include "platform/window_keys.h"
 
 namespace zlv {
 namespace {
@@ -113,13 +114,7 @@ frmOptions::frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*
   frame->append(cmdClose);
   set_child(*frame);
 
-  auto keys = Gtk::ShortcutController::create();
-  keys->add_shortcut(Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
-                                           Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-                                             close();
-                                             return true;
-                                           })));
-  add_controller(keys);
+  CloseOnEscape(*this);
 
   Show();
   changed_ = InternetOptions::Get().signal_changed().connect([this] { Show(); });

@@ -4,24 +4,17 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+
+#include "platform/window_keys.h"
 
 namespace zlv {
 
 void RunModal(Gtk::Window& window, Gtk::Window* owner) {
   if (owner) window.set_transient_for(*owner);
   // Escape closes a box the way its Cancel (or only) button does.
-  auto keys = Gtk::EventControllerKey::create();
-  keys->signal_key_pressed().connect(
-      [&window](guint key, guint, Gdk::ModifierType) {
-        if (key != GDK_KEY_Escape) return false;
-        window.hide();
-        return true;
-      },
-      false);
-  window.add_controller(keys);
+  CloseOnEscape(window);
   window.set_modal(true);
   window.set_hide_on_close(true);
   auto loop = Glib::MainLoop::create();

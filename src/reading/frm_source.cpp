@@ -4,14 +4,17 @@
 #include <gtkmm/shortcutcontroller.h>
 
 #include "reading/caret_browsing.h"
+#include "platform/window_keys.h"
 
 namespace zlv {
 
 frmSource::frmSource(const std::string& html) {
+  set_name("frmSource");
   set_title("View Source Code");
   set_icon_name("source");
   set_default_size(4680 / 15, 3195 / 15);
   set_hide_on_close(true);
+  CloseOnEscape(*this);
   txtSource.set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
   txtSource.set_editable(true);
   txtSource.set_monospace(false);
@@ -35,9 +38,20 @@ frmSource::frmSource(const std::string& html) {
         end.get_buffer()->apply_tag_by_name(kNoHyphensTag, start, end);
       },
       true);
+  // The text keeps clear of the window's edges, as a page's text does.
+  txtSource.set_left_margin(8);
+  txtSource.set_right_margin(8);
+  txtSource.set_top_margin(6);
+  txtSource.set_bottom_margin(6);
   scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::ALWAYS);
   scroller_.set_child(txtSource);
-  set_child(scroller_);
+  scroller_.set_vexpand(true);
+  frame_.append(scroller_);
+  cmdClose.set_halign(Gtk::Align::END);
+  cmdClose.set_margin(8);
+  cmdClose.signal_clicked().connect([this] { close(); });
+  frame_.append(cmdClose);
+  set_child(frame_);
   // F7 is the program's, here as in the main window: the text box's own binding would
   // hide its cursor.
   auto keys = Gtk::ShortcutController::create();

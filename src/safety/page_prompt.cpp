@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/x11_window.h"
+#include "platform/window_keys.h"
 
 namespace zlv {
 namespace {
@@ -83,15 +84,7 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
   w->property_visible().signal_changed().connect([w, finish] {
     if (!w->get_visible()) finish(false);
   });
-  auto keys = Gtk::EventControllerKey::create();
-  keys->signal_key_pressed().connect(
-      [finish](guint key, guint, Gdk::ModifierType) {
-        if (key != GDK_KEY_Escape) return false;
-        finish(false);
-        return true;
-      },
-      false);
-  w->add_controller(keys);
+  CloseOnEscape(*w);  // hidden on close: the answer is No
   w->set_default_widget(*noButton);
   noButton->grab_focus();
   if (options.first) options.first->grab_focus();

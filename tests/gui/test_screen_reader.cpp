@@ -22,7 +22,8 @@ namespace {
 
 struct Node {
   int depth;
-  std::string role, name, description, value;
+  std::string role, name, description, value, states;
+  bool Has(const std::string& state) const { return (" " + states + " ").find(" " + state + " ") != std::string::npos; }
 };
 
 // The program's accessible objects as the AT-SPI registry hands them out, in tree order.
@@ -52,7 +53,8 @@ std::vector<Node> ReadTree() {
     size_t f = at;
     for (size_t tab; (tab = text.find('\t', f)) < end; f = tab + 1) fields.push_back(text.substr(f, tab - f));
     fields.push_back(text.substr(f, end - f));
-    if (fields.size() == 5) nodes.push_back({std::stoi(fields[0]), fields[1], fields[2], fields[3], fields[4]});
+    if (fields.size() == 6)
+      nodes.push_back({std::stoi(fields[0]), fields[1], fields[2], fields[3], fields[4], fields[5]});
     at = end + 1;
   }
   return nodes;
@@ -73,7 +75,9 @@ std::vector<Node> Below(const std::vector<Node>& tree, const std::string& role, 
 
 std::string Dump(const std::vector<Node>& tree) {
   std::string s;
-  for (const Node& n : tree) s += std::string(2 * n.depth, ' ') + n.role + ": '" + n.name + "' " + n.description + " " + n.value + "\n";
+  for (const Node& n : tree)
+    s += std::string(2 * n.depth, ' ') + n.role + ": '" + n.name + "' " + n.description + " " + n.value + " [" + n.states +
+         "]\n";
   return s;
 }
 
@@ -165,13 +169,15 @@ TEST(ScreenReader, TitlePanelsAreReachedAndOpenedByKeys) {
   ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}));
   Gtk::Widget& top = f.StatusBar.Panels(1)->label;
   Gtk::Widget& bottom = f.StatusBar.Panels(3)->label;
+  // Out of a page to that pane's own panel, whichever pane it is.
   f.WB2.SetFocus();
   ASSERT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(f, f.WB2.widget()); }, 3));
-  for (int i = 0; i < 10 && !top.has_focus(); ++i) {
-    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+Tab"}));
-    zlv_test::Pump(0.05);
-  }
-  ASSERT_TRUE(top.has_focus());
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+Tab"}));
+  ASSERT_TRUE(WaitUntil([&] { return bottom.has_focus(); }, 3));
+  f.WB1.SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(f, f.WB1.widget()); }, 3));
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "ctrl+Tab"}));
+  ASSERT_TRUE(WaitUntil([&] { return top.has_focus(); }, 3));
   ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Tab"}));
   EXPECT_TRUE(WaitUntil([&] { return bottom.has_focus(); }, 3));
 
@@ -196,6 +202,54 @@ TEST(ScreenReader, TitlePanelsAreReachedAndOpenedByKeys) {
   // The progress panels are read-outs, not stops on the way.
   EXPECT_FALSE(f.StatusBar.Panels(2)->label.get_focusable());
   EXPECT_FALSE(f.StatusBar.Panels(4)->label.get_focusable());
+}
+
+// The separator is a control: a stop of the keyboard whose place is told, lying across
+// the window between the panes above and below, and standing upright between them side
+// by side; a move by the keyboard is told at once.
+TEST(ScreenReader, SeparatorTellsItsOrientationAndPlace) {
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(LoadBoth(f, "a.html", "Page A", "b.html", "Page B?"));
+  auto separator = [](const std::vector<Node>& tree) {
+    std::vector<Node> found;
+    for (const Node& n : tree)
+      if (n.role == "separator" && n.name == "Separator between the panes") found.push_back(n);
+    return found;
+  };
+  auto share = [](const std::string& text) {
+    const size_t at = text.find(' ', text.find("pane"));
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 1);
+  };
+  std::vector<Node> found = separator(ReadTree());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0].Has("horizontal")) << found[0].states;
+  EXPECT_FALSE(found[0].Has("vertical")) << found[0].states;
+  EXPECT_TRUE(found[0].Has("focusable")) << found[0].states;
+  ASSERT_EQ(found[0].description.rfind("Top pane ", 0), 0u) << found[0].description;
+  const int before = share(found[0].description);
+  EXPECT_GT(before, 0);
+  EXPECT_LT(before, 100);
+
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(f))}));
+  ASSERT_TRUE(f.picSeperator.grab_focus());
+  ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Page_Down"}));
+  ASSERT_TRUE(WaitUntil([&] { return f.client.Rect(f.picSeperator)->top > 3240; }, 5));
+  zlv_test::Pump(0.2);
+  found = separator(ReadTree());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_GT(share(found[0].description), before) << found[0].description;
+
+  f.SideBySide_Click();
+  ASSERT_TRUE(WaitUntil([&] { return f.picSideSeparator.get_mapped(); }, 5));
+  zlv_test::Pump(0.3);
+  found = separator(ReadTree());
+  SCOPED_TRACE(Dump(found));
+  ASSERT_EQ(found.size(), 1u) << "the separator across the window is out of sight";
+  EXPECT_TRUE(found[0].Has("vertical")) << found[0].states;
+  EXPECT_FALSE(found[0].Has("horizontal")) << found[0].states;
+  EXPECT_EQ(found[0].description.rfind("Left pane ", 0), 0u) << found[0].description;
+  f.SideBySide_Click();
 }
 
 ZLV_GUI_TEST_MAIN()

@@ -95,18 +95,34 @@ TEST(SourceViewer, TextIsTheRealMarkupWrappedAndFillsTheWindow) {
       } else {
         EXPECT_EQ(Text(*s), "");
       }
-      // Long lines wrap: no horizontal scroll bar, and the text box covers the client area.
-      auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(s->get_child());
-      ASSERT_NE(scroller, nullptr);
+      // Long lines wrap: no horizontal scroll bar, and the text box covers the client
+      // area but for the Close button's row, its text clear of the edges.
+      Gtk::ScrolledWindow* scroller = &s->Scroller();
       Gtk::PolicyType h, v;
       scroller->get_policy(h, v);
       EXPECT_EQ(h, Gtk::PolicyType::NEVER);
       EXPECT_NE(v, Gtk::PolicyType::NEVER);
       EXPECT_NE(s->txtSource.get_wrap_mode(), Gtk::WrapMode::NONE);
+      EXPECT_GE(s->txtSource.get_left_margin(), 6);
+      EXPECT_GE(s->txtSource.get_right_margin(), 6);
+      EXPECT_GE(s->txtSource.get_top_margin(), 4);
       for (int size : {0, 500}) {
         if (size) s->set_default_size(size, size - 100);
-        EXPECT_TRUE(WaitUntil([&] { return scroller->get_width() == s->get_width() && scroller->get_height() == s->get_height(); }, 3))
-            << scroller->get_width() << "x" << scroller->get_height() << " in " << s->get_width() << "x" << s->get_height();
+        // The text box from the top, across the whole width, down to the Close button's
+        // row; the button whole inside the window.
+        auto fills = [&] {
+          graphene_rect_t text, close;
+          if (!gtk_widget_compute_bounds(GTK_WIDGET(scroller->gobj()), GTK_WIDGET(s->gobj()), &text) ||
+              !gtk_widget_compute_bounds(GTK_WIDGET(s->cmdClose.gobj()), GTK_WIDGET(s->gobj()), &close))
+            return false;
+          return close.size.height > 0 && text.origin.x == 0 && text.origin.y == 0 &&
+                 scroller->get_width() == s->get_width() &&
+                 text.size.height + s->cmdClose.get_margin_top() <= close.origin.y &&
+                 close.origin.y - text.size.height <= 2 * s->cmdClose.get_margin_top() &&
+                 close.origin.y + close.size.height <= s->get_height();
+        };
+        EXPECT_TRUE(WaitUntil(fills, 3)) << scroller->get_width() << "x" << scroller->get_height() << " in "
+                                         << s->get_width() << "x" << s->get_height();
       }
     }
   }

@@ -139,5 +139,39 @@ TEST(RoundDragStart, NearestHalvesToEvenSaturating) {
   }
 }
 
+// The keys move the separator by their step, and never past the drag's limits: a window
+// of outer height 8910 keeps it between 1500 and 6910.
+TEST(SeparatorAfterKey, StepsWithinTheDragsLimits) {
+  using K = SeparatorKey;
+  const struct {
+    const char* name;
+    float from;
+    K key;
+    float want;
+  } cases[] = {
+      {"down a step", 3240, K::StepOn, 3390},
+      {"up a step", 3240, K::StepBack, 3090},
+      {"a page down", 3240, K::PageOn, 4740},
+      {"a page up", 3240, K::PageBack, 1740},
+      {"up a step near the top: held at 1500", 1560, K::StepBack, 1500},
+      {"a page down near the bottom: held at 6910", 6000, K::PageOn, 6910},
+      {"at the top already: stays", 1500, K::StepBack, 1500},
+      {"Home: the upper limit", 4000, K::First, 1500},
+      {"End: the lower limit", 4000, K::Last, 6910},
+      {"from outside the limits: brought within", 9000, K::StepBack, 6910},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SeparatorAfterKey(c.from, c.key, 8910), c.want) << c.name;
+  // Too short a window for both limits: the bottom margin wins, as in a drag.
+  EXPECT_EQ(SeparatorAfterKey(1500, K::StepOn, 3000), 1000);
+}
+
+TEST(FirstPaneShare, WholePerCentOfThePanesRoom) {
+  EXPECT_EQ(FirstPaneShare(3240, 4605), 41);
+  EXPECT_EQ(FirstPaneShare(100, 100), 50);
+  EXPECT_EQ(FirstPaneShare(1, 0), 100);
+  EXPECT_EQ(FirstPaneShare(0, 0), 0) << "no room at all";
+  EXPECT_EQ(FirstPaneShare(3000, -200), 100) << "a pane squeezed below nothing counts as none";
+}
+
 }  // namespace
 }  // namespace zlv

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Prints what a screen reader sees of one running program, read through AT-SPI:
-# one line per object, "<depth>\t<role>\t<name>\t<description>\t<value>" (the value as
-# minimum/current/maximum, empty unless the object has one).
+# one line per object, "<depth>\t<role>\t<name>\t<description>\t<value>\t<states>" (the
+# value as minimum/current/maximum, empty unless the object has one; the states that
+# tell a control's kind and place, such as horizontal or vertical, divided by spaces).
 import sys
 
 import pyatspi
@@ -13,13 +14,20 @@ def walk(obj, depth, out):
     except Exception as e:  # an object that went away while being read
         print(f"atspi_tree.py: {e}", file=sys.stderr)
         return
+    told = ((pyatspi.STATE_HORIZONTAL, "horizontal"), (pyatspi.STATE_VERTICAL, "vertical"),
+            (pyatspi.STATE_FOCUSABLE, "focusable"), (pyatspi.STATE_CHECKED, "checked"))
+    try:
+        states = obj.getState()
+        state = " ".join(word for s, word in told if states.contains(s))
+    except Exception:
+        state = ""
     value = ""
     try:
         v = obj.queryValue()
         value = f"{v.minimumValue:g}/{v.currentValue:g}/{v.maximumValue:g}"
     except NotImplementedError:
         pass
-    out.append(f"{depth}\t{role}\t{name}\t{description}\t{value}")
+    out.append(f"{depth}\t{role}\t{name}\t{description}\t{value}\t{state}")
     for i in range(obj.childCount):
         child = obj.getChildAtIndex(i)
         if child is not None:
