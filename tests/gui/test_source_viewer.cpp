@@ -109,17 +109,19 @@ TEST(SourceViewer, TextIsTheRealMarkupWrappedAndFillsTheWindow) {
       for (int size : {0, 500}) {
         if (size) s->set_default_size(size, size - 100);
         // The text box from the top, across the whole width, down to the Close button's
-        // row; the button whole inside the window.
+        // row; the button whole inside the client area (which a frame the toolkit draws
+        // itself, as on Wayland, does not include).
         auto fills = [&] {
+          Gtk::Widget* area = s->get_child();
           graphene_rect_t text, close;
-          if (!gtk_widget_compute_bounds(GTK_WIDGET(scroller->gobj()), GTK_WIDGET(s->gobj()), &text) ||
-              !gtk_widget_compute_bounds(GTK_WIDGET(s->cmdClose.gobj()), GTK_WIDGET(s->gobj()), &close))
+          if (!area || !gtk_widget_compute_bounds(GTK_WIDGET(scroller->gobj()), area->gobj(), &text) ||
+              !gtk_widget_compute_bounds(GTK_WIDGET(s->cmdClose.gobj()), area->gobj(), &close))
             return false;
           return close.size.height > 0 && text.origin.x == 0 && text.origin.y == 0 &&
-                 scroller->get_width() == s->get_width() &&
+                 scroller->get_width() == area->get_width() &&
                  text.size.height + s->cmdClose.get_margin_top() <= close.origin.y &&
                  close.origin.y - text.size.height <= 2 * s->cmdClose.get_margin_top() &&
-                 close.origin.y + close.size.height <= s->get_height();
+                 close.origin.y + close.size.height <= area->get_height();
         };
         EXPECT_TRUE(WaitUntil(fills, 3)) << scroller->get_width() << "x" << scroller->get_height() << " in "
                                          << s->get_width() << "x" << s->get_height();
