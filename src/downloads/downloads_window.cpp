@@ -141,7 +141,11 @@ void DownloadsWindow::Add(WebKitDownload* download, const std::string& name) {
   row->name.set_text(row->runs ? "\u26A0 " + name : name);
   if (row->runs) row->name.set_tooltip_text("Opening this file may run it as a program");
   WrapText(row->name);
-  row->name.add_css_class("heading");
+  // Bold at the size of the desktop's font: the heading style keeps a small size of its own.
+  auto bold = Pango::AttrList();
+  auto weight = Pango::Attribute::create_attr_weight(Pango::Weight::BOLD);
+  bold.insert(weight);
+  row->name.set_attributes(bold);
   // In the text's own colour: a dimmed status is too faint to read.
   WrapText(row->status);
   row->status.set_text("Starting\u2026");

@@ -1,9 +1,13 @@
 // Downloads against a loopback server: the user's files are never touched, server names
 // cannot leave the download folder, and a download no one asked for asks first.
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
 #include <glib/gstdio.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/settings.h>
 
+#include <algorithm>
 #include <set>
 
 #include "downloads/downloads.h"
@@ -248,6 +252,51 @@ TEST(Downloads, AFileThatArrivesExecutableEndsWithoutAnyExecuteBit) {
   GStatBuf st;
   ASSERT_EQ(g_stat(saved.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// At a 20 pt desktop font every text of the window is whole: names as large as the
+// rest, statuses wrapped rather than cut, and the window within the screen.
+TEST(Downloads, AtALargeFontNoTextIsCutAndTheWindowFitsTheScreen) {
+  Glib::ustring before = Gtk::Settings::get_default()->property_gtk_font_name();
+  Gtk::Settings::get_default()->property_gtk_font_name() = "Sans 20";
+  LoopbackServer server;
+  server.Serve("/long", Attachment(std::string(120, 'n') + ".txt", "long"));
+  BrowserWindow b;
+  b.wb.Navigate(server.URI("/long"));
+  WebKitDownload* download = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (download = ListedAs(std::string(120, 'n') + ".txt")) != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return DownloadsWindow::Get().StatusOf(download).rfind("Done", 0) == 0; }));
+  DownloadsWindow& list = DownloadsWindow::Get();
+  list.present();
+  ASSERT_TRUE(WaitUntil([&] { return list.get_mapped(); }));
+  ASSERT_TRUE(zlv_test::WaitForFrame(list));
+  const Glib::RefPtr<Gdk::Monitor> monitor = list.get_display()->get_monitor_at_surface(list.get_surface());
+  Gdk::Rectangle screen;
+  monitor->get_geometry(screen);
+  EXPECT_LE(list.get_width(), screen.get_width());
+  EXPECT_LE(list.get_height(), screen.get_height());
+  int labels = 0, smallest = G_MAXINT, largest = 0;
+  zlv_test::FindInTree(list, [&](Gtk::Widget& w) {
+    auto* label = dynamic_cast<Gtk::Label*>(&w);
+    if (!label || !label->is_drawable() || label->get_text().empty()) return false;
+    SCOPED_TRACE(std::string(label->get_text()));
+    ++labels;
+    EXPECT_EQ(label->get_ellipsize(), Pango::EllipsizeMode::NONE);
+    int min = 0, natural = 0, minBase = 0, naturalBase = 0;
+    label->measure(Gtk::Orientation::VERTICAL, label->get_width(), min, natural, minBase, naturalBase);
+    EXPECT_LE(natural, label->get_height()) << "cut at its width " << label->get_width();
+    // Every text in the list is at the desktop's font, none at a small size of its own.
+    int line = 0, lineWidth = 0;
+    label->get_layout()->get_pixel_size(lineWidth, line);
+    const int lines = std::max(1, label->get_layout()->get_line_count());
+    smallest = std::min(smallest, line / lines);
+    largest = std::max(largest, line / lines);
+    return false;
+  });
+  EXPECT_GT(labels, 3);
+  EXPECT_GE(smallest * 10, largest * 9) << "a text smaller than the rest";
+  list.hide();
+  Gtk::Settings::get_default()->property_gtk_font_name() = before;
 }
 
 int main(int argc, char** argv) {
