@@ -8,7 +8,7 @@ ZLV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ZLV_BUILD="${ZLV_BUILD:-$ZLV_ROOT/build}"
 
 . "$ZLV_ROOT/tools/packages.sh"
-packages=(g++ cmake pkg-config libgtkmm-4.0-dev libwebkitgtk-6.0-dev libx11-dev libsqlite3-dev librsvg2-common
+packages=(g++ cmake pkg-config libgtkmm-4.0-dev libwebkitgtk-6.0-dev libx11-dev libsqlite3-dev libpoppler-glib-dev librsvg2-common
           fonts-dejavu-core "${ZLV_PAGE_PACKAGES[@]}" $(zlv_dictionary_package) ${ZLV_SETUP_EXTRA:-})
 # The reader view's article extraction comes from the npm registry, pinned by its lock
 # file (the build fetches it); a machine without npm gets Debian's.

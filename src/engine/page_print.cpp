@@ -118,6 +118,40 @@ void RunPrintDialog(WebKitWebView* view, WebKitPrintOperation* operation) {
   gtk_window_present(GTK_WINDOW(dialog));
 }
 
+void PrintPageToPdf(WebKitWebView* view, const std::string& path, std::function<void(const std::string&)> done) {
+  WebKitPrintOperation* op = webkit_print_operation_new(view);
+  GtkPrintSettings* settings = last_settings ? gtk_print_settings_copy(last_settings) : gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  g_free(uri);
+  // One copy of every page, as the preview shows what a page of paper holds.
+  gtk_print_settings_set_n_copies(settings, 1);
+  gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
+  webkit_print_operation_set_print_settings(op, settings);
+  g_object_unref(settings);
+  if (last_page_setup) webkit_print_operation_set_page_setup(op, last_page_setup);
+  struct Waiting {
+    std::function<void(const std::string&)> done;
+    std::string failure;
+  };
+  auto* waiting = new Waiting{std::move(done), ""};
+  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
+                     static_cast<Waiting*>(data)->failure = error && error->message ? error->message : "printing failed";
+                   }),
+                   waiting);
+  g_signal_connect_data(op, "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer data) {
+                          auto* w = static_cast<Waiting*>(data);
+                          if (w->done) w->done(w->failure);
+                          w->done = nullptr;
+                        }),
+                        waiting, +[](gpointer data, GClosure*) { delete static_cast<Waiting*>(data); },
+                        G_CONNECT_DEFAULT);
+  webkit_print_operation_print(op);
+  g_object_unref(op);
+}
+
 void PrintPage(WebKitWebView* view) {
   WebKitPrintOperation* op = webkit_print_operation_new(view);
   g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer) {

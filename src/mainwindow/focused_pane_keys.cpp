@@ -28,7 +28,8 @@ const FocusedPaneCommand kFocusedPaneCommands[] = {
     {"pane-back", "back"},         {"pane-forward", "forward"},     {"pane-reload", "refresh"},
     {"pane-home", "home"},         {"pane-address", "edit-address"}, {"pane-find", "find"},
     {"pane-zoom-in", "zoom-in"},   {"pane-zoom-out", "zoom-out"},   {"pane-zoom-reset", "zoom-reset"},
-    {"pane-following", "following"}, {"pane-print", "print"},       {"pane-save", "save"},           {"pane-inspect", "inspect"},
+    {"pane-following", "following"}, {"pane-print", "print"},
+    {"pane-print-preview", "print-preview"},       {"pane-save", "save"},           {"pane-inspect", "inspect"},
     {"pane-reader-view", "reader-view"},
 };
 
@@ -67,7 +68,7 @@ const Accelerator kAccelerators[] = {
     {"win.pane-zoom-reset", "<Control>0|<Control>KP_0"},
     {"win.caret-browsing", "F7"},
     {"win.history", "<Control>h"},
-    {"win.pane-print", "<Control>p"},   {"win.pane-save", "<Control>s"},
+    {"win.pane-print", "<Control>p"},   {"win.pane-print-preview", "<Control><Shift>p"},   {"win.pane-save", "<Control>s"},
     {"win.pane-inspect", "<Control><Shift>i"}, {"win.downloads", "<Control><Shift>y"},
     {"win.full-screen", "F11"},          {"win.keyboard-shortcuts", "<Control>question"},
     {"win.link-scrolling", "<Control><Shift>k"}, {"win.pane-following", "<Control><Shift>f"},
@@ -92,6 +93,7 @@ const std::pair<const char*, const char*> kTitles[] = {
     {"win.pane-zoom-out", "Zoom out"},
     {"win.pane-zoom-reset", "The page's own size"},
     {"win.pane-print", "Print the page"},
+    {"win.pane-print-preview", "The page as it will be printed"},
     {"win.pane-save", "Save the page"},
     {"win.pane-inspect", "Inspect the page"},
     {"win.downloads", "Downloads"},

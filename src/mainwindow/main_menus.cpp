@@ -13,6 +13,8 @@ void frmMain::BuildMenus() {
   mnuFile->AddSeparator("sepSave");
   mnuFile->AddCommand("mnuSavePageAs", "Save Page &As...", "win.pane-save", MenuKeysOf("win.pane-save"));
   mnuFile->AddCommand("mnuPrint", "&Print...", "win.pane-print", MenuKeysOf("win.pane-print"));
+  mnuFile->AddCommand("mnuPrintPreview", "Print Pre&view...", "win.pane-print-preview",
+                      MenuKeysOf("win.pane-print-preview"));
   mnuFile->AddSeparator("sepDownloads");
   mnuFile->AddCommand("mnuDownloads", "&Downloads", "win.downloads", MenuKeysOf("win.downloads"));
   mnuFile->AddSeparator("sep7");

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "downloads/save_page.h"
+#include "reading/print_preview.h"
 #include "options/internet_options.h"
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
@@ -42,6 +43,7 @@ void PaneView::BuildActions() {
   };
   for (const Command& c : kCommands) add(c.name, [this, run = c.run] { (this->*run)(); });
   add("print", [this] { browser_.Print(); });
+  add("print-preview", [this] { ShowPrintPreview(browser_.view()); });
   add("save", [this] { SavePageAs(browser_.view()); });
   add("inspect", [this] { browser_.ShowInspector(); });
   actions_->add_action_bool("following", [this] { SetFollowing(!browser_.Following()); }, false);

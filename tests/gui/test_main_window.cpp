@@ -37,6 +37,7 @@ const MenuRow kExpectedMenus[] = {
     {1, "sepSave", "-", Separator, "", true},
     {1, "mnuSavePageAs", "Save Page &As...", Item, "", true},
     {1, "mnuPrint", "&Print...", Item, "", true},
+    {1, "mnuPrintPreview", "Print Pre&view...", Item, "", true},
     {1, "sepDownloads", "-", Separator, "", true},
     {1, "mnuDownloads", "&Downloads", Item, "", true},
     {1, "sep7", "-", Separator, "", true},
