@@ -13,6 +13,7 @@
 //                    session makes them, the suggestions read at every fifth: what
 //                    malloc holds more at the end than after the first tenth
 //                    ("history_session_heap_growth_mb")
+//     --fill PATH    instead, only fills a history of --pages pages at PATH
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
@@ -126,12 +127,15 @@ int Session(int visits) {
 int main(int argc, char** argv) {
   size_t pages = 100000;
   int keepDays = 28, session = 0;
+  std::string fillOnly;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--pages") pages = std::stoul(argv[i + 1]);
     if (a == "--keep-days") keepDays = std::stoi(argv[i + 1]);
     if (a == "--session") session = std::stoi(argv[i + 1]);
+    if (a == "--fill") fillOnly = argv[i + 1];
   }
+  if (!fillOnly.empty()) return zlv_bench::FillHistory(fillOnly, pages) ? 0 : 1;
   setvbuf(stdout, nullptr, _IOLBF, 0);
   // A user of the bench's own.
   gchar* home = g_dir_make_tmp("zlv-upkeep-XXXXXX", nullptr);

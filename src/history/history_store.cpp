@@ -439,7 +439,7 @@ bool HistoryStore::AddVisit(const std::string& url, const std::string& title, in
     if (!page.Bind(1, time).Bind(2, id).Run() || !Retitle(id, url, old, title)) return failed();
   }
   Statement visit(db_, Kept("INSERT INTO visits(page_id, time) VALUES(?1, ?2)"));
-  if (visit.Bind(1, id).Bind(2, time).Run()) return true;
+  if (visit.Bind(1, id).Bind(2, time).Run() && Touch()) return true;
   return failed();
 }
 
@@ -455,7 +455,15 @@ bool HistoryStore::SetTitle(const std::string& url, const std::string& title) {
       old = find.Text(1);
     }
   }
-  if (id != 0 && Retitle(id, url, old, title)) return true;
+  if (id != 0 && Retitle(id, url, old, title) && Touch()) return true;
+  error_ = Why(db_);
+  return false;
+}
+
+bool HistoryStore::Touch() {
+  Statement touch(db_, Kept("INSERT INTO store_notes(name, value) VALUES('changed', 1)"
+                            " ON CONFLICT(name) DO UPDATE SET value = value + 1"));
+  if (touch.Run()) return true;
   error_ = Why(db_);
   return false;
 }
@@ -534,7 +542,7 @@ bool HistoryStore::DeleteVisits(const std::vector<int64_t>& ids) {
       return false;
     }
   }
-  return TidyPages(pages);
+  return TidyPages(pages) && Touch();
 }
 
 bool HistoryStore::DeleteHost(const std::string& host) {
@@ -549,7 +557,7 @@ bool HistoryStore::DeleteHost(const std::string& host) {
     error_ = Why(db_);
     return false;
   }
-  return TidyPages(pages);
+  return TidyPages(pages) && Touch();
 }
 
 bool HistoryStore::DeleteBetween(int64_t from, int64_t to) {
@@ -561,7 +569,7 @@ bool HistoryStore::DeleteBetween(int64_t from, int64_t to) {
     error_ = Why(db_);
     return false;
   }
-  return TidyPages(pages);
+  return TidyPages(pages) && Touch();
 }
 
 int64_t HistoryStore::DeleteOldest(int64_t time, int64_t limit, bool sweepWords) {
@@ -584,12 +592,12 @@ bool HistoryStore::DeleteBefore(int64_t time) {
   int64_t removed;
   while ((removed = DeleteOldest(time, kTrimBatch, false)) == kTrimBatch) {
   }
-  return removed >= 0;
+  return removed >= 0 && Touch();
 }
 
 bool HistoryStore::DeleteAll() {
   // Without foreign keys, each table is emptied whole rather than row by row.
-  return Exec("DELETE FROM visits") && Exec("DELETE FROM page_words") && Exec("DELETE FROM pages");
+  return Exec("DELETE FROM visits") && Exec("DELETE FROM page_words") && Exec("DELETE FROM pages") && Touch();
 }
 
 HistoryStore::Step HistoryStore::TrimStep(int64_t time) {
@@ -610,6 +618,12 @@ HistoryStore::Step HistoryStore::TrimStep(int64_t time) {
     const std::string reason = error_;
     Exec("ROLLBACK");
     error_ = reason;
+    return Step::Failed;
+  }
+  // Its batches leave the suggestions' most visited pages as they are until the end: a
+  // page they took is not read again, and is not suggested.
+  if (!more && !Touch()) {
+    Exec("ROLLBACK");
     return Step::Failed;
   }
   if (!Commit()) return Step::Failed;
@@ -775,9 +789,10 @@ void HistoryStore::Prepare() {
 }
 
 const std::vector<HistoryStore::LoweredPage>& HistoryStore::TopPages() {
-  // data_version changes when another connection (this program's writer or another
-  // copy's) wrote, total_changes when this one did.
-  Statement version(db_, Kept("PRAGMA data_version"));
+  // The writer counts its changes in the file, but for the trim's batches (only its end),
+  // which would have every key read the pages again while it runs; total_changes counts
+  // this connection's own.
+  Statement version(db_, Kept("SELECT value FROM store_notes WHERE name = 'changed'"));
   const std::pair<int64_t, int64_t> now{version.Step() == SQLITE_ROW ? version.Int(0) : -1,
                                         sqlite3_total_changes64(db_)};
   if (top_ && now == topVersion_ && now.first != -1) return *top_;

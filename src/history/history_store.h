@@ -62,7 +62,8 @@ class HistoryStore {
   // Upkeep in small steps, each a transaction of its own (none may be open), so that
   // visits and deletions are written between them. More: call again.
   enum class Step { More, Done, Failed };
-  // Removes a batch of the visits older than `time`, and the pages they leave empty.
+  // Removes a batch of the visits older than `time`, and the pages they leave empty;
+  // once none is left, sweeps out a batch of those pages' words.
   Step TrimStep(int64_t time);
   // Gives the space deletions freed back to the file system: a few hundred kilobytes a
   // step, or, for a file made before it could do so, once a whole rewrite.
@@ -70,6 +71,7 @@ class HistoryStore {
   // Reads the whole file through, every index against its table; nothing is written
   // before that is known. Interrupted: stopped by Interrupt.
   enum class Check { Whole, Damaged, Interrupted, Failed };
+  // Never read through, or kCheckEveryUs ago.
   bool CheckDue(int64_t now);
   Check CheckWhole(int64_t now);
   // From any thread, while the connection is open: the statement running now ends with
@@ -119,6 +121,8 @@ class HistoryStore {
   // The pages of the visits the statement lists (with a and b as ?1 and ?2), each once.
   bool PagesOfVisits(const std::string& sql, int64_t a, int64_t b, std::vector<int64_t>* pages);
   int64_t Number(const char* sql);
+  // Counts a change the suggestions' most visited pages must be read again for.
+  bool Touch();
   bool Migrate(int from);
   // Replaces the page's words `old` with `now`, each a list of IndexWordsOf.
   bool IndexWords(int64_t page, const std::vector<std::string>& old, const std::vector<std::string>& now);

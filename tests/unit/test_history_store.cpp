@@ -199,9 +199,18 @@ TEST(HistoryStore, APageLeftWithNoVisitsIsGoneFromTheSuggestionsAndTheWords) {
     std::reverse(visits.begin(), visits.end());
     ASSERT_EQ(visits.size(), 3u);
     ASSERT_EQ(store->PagesWith({"quagga"}, 10).size(), 1u);
+    // The window's reader, with the most visited pages read ahead before.
+    std::string why;
+    auto reader = HistoryStore::Open(path, HistoryStore::Access::ReadOnly, &why);
+    ASSERT_TRUE(reader) << why;
+    reader->Prepare();
     ASSERT_TRUE(c.remove(*store, visits)) << store->LastError();
-    for (const char* word : {"quagga", "zebra", "old.example"})
-      EXPECT_TRUE(store->PagesWith({word}, 10).empty()) << word;
+    for (HistoryStore* s : {store.get(), reader.get()})
+      for (const char* word : {"quagga", "zebra", "old.example"})
+        EXPECT_TRUE(s->PagesWith({word}, 10).empty()) << word << (s == reader.get() ? " (the reader)" : "");
+    ASSERT_EQ(reader->PagesWith({"kept"}, 10).size(), 1u);
+    EXPECT_EQ(reader->PagesWith({"kept"}, 10)[0].visits, 1);
+    reader.reset();
     const auto kept = store->PagesWith({"kept"}, 10);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].visits, 1);
