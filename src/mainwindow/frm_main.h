@@ -151,6 +151,13 @@ class frmMain : public Gtk::Window, private PaneHost {
   void AddToFavorites_Click(Pane pane);
   void Fav_Click(Pane pane, int index);
   void mnuOrganizeFavorites_Click();
+  // Favorites in and out, as the bookmarks file every browser reads and writes.
+  void ImportFavorites_Click();
+  void ExportFavorites_Click();
+  // The bookmarks of the file offered for the free slots; false, said, when none is found.
+  bool ImportFavoritesFrom(const std::string& path);
+  // The taken favorites written to the file; false, said, when it cannot be.
+  bool ExportFavoritesTo(const std::string& path);
   // Both menus' entry for slot index (0-based) show that slot.
   void ShowFavorite(int index);
 
@@ -216,6 +223,7 @@ class frmMain : public Gtk::Window, private PaneHost {
   std::unique_ptr<frmHistory> historyWindow;
   // The Organize Favorites window, once opened.
   std::unique_ptr<frmOrganizeFavorites> organizeFavoritesWindow;
+  std::unique_ptr<Gtk::Window> importFavoritesWindow;
   // The suggestions of each pane's navigate box, top first.
   std::array<std::unique_ptr<AddressSuggestions>, 2> suggestions;
 

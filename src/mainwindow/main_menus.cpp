@@ -31,6 +31,12 @@ void frmMain::BuildMenus() {
   MenuItem& bottomFirst = bottomFavs.AddArray("BFav", "");
   favorites.AddSeparator("sepOrganize");
   mnuOrganizeFavorites = &favorites.AddItem("mnuOrganizeFavorites", "&Organize Favorites...");
+  favorites.AddItem("mnuImportFavorites", "&Import Favorites...").signal_click().connect([this] {
+    ImportFavorites_Click();
+  });
+  favorites.AddItem("mnuExportFavorites", "&Export Favorites...").signal_click().connect([this] {
+    ExportFavorites_Click();
+  });
   favorites.AppendCommand("&History", "win.history", MenuKeysOf("win.history"));
   Controls(Pane::Top).favMenu = &topFavs;
   Controls(Pane::Top).mnuAddToFavs = mnuAddtoFavsT;

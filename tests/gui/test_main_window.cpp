@@ -53,6 +53,8 @@ const MenuRow kExpectedMenus[] = {
     {2, "BFav", "", Array, "", true},
     {1, "sepOrganize", "-", Separator, "", true},
     {1, "mnuOrganizeFavorites", "&Organize Favorites...", Item, "", true},
+    {1, "mnuImportFavorites", "&Import Favorites...", Item, "", true},
+    {1, "mnuExportFavorites", "&Export Favorites...", Item, "", true},
     {0, "mnuOptions", "&Options", Submenu, "", true},
     {1, "mnuDisablePopUps", "Disable &PopUps", Check, "", true},
     {1, "mnuShowButtons", "Show Navigation &Buttons", Check, "", true},
