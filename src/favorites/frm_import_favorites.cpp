@@ -1,9 +1,9 @@
 #include "favorites/frm_import_favorites.h"
 
 #include <glibmm/markup.h>
-#include <gtkmm/eventcontrollerkey.h>
 
 #include "platform/accessible.h"
+#include "platform/window_keys.h"
 #include "platform/caption_text.h"
 #include "settings/favorites_rules.h"
 
@@ -61,15 +61,7 @@ frmImportFavorites::frmImportFavorites(Gtk::Window& owner, std::vector<Bookmark>
     take_(chosen);
     close();
   });
-  auto keys = Gtk::EventControllerKey::create();
-  keys->signal_key_pressed().connect(
-      [this](guint key, guint, Gdk::ModifierType) {
-        if (key != GDK_KEY_Escape) return false;
-        close();
-        return true;
-      },
-      false);
-  add_controller(keys);
+  CloseOnEscape(*this);
   Chose();
 }
 

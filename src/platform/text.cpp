@@ -25,4 +25,20 @@ std::string_view Utf8Cut(std::string_view s, size_t bytes) {
   return s.size() <= bytes ? s : s.substr(0, Utf8CharStart(s, bytes));
 }
 
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace zlv

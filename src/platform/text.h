@@ -1,6 +1,7 @@
 #pragma once
 // Trimming blanks and cutting UTF-8 text, the same way everywhere.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zlv {
@@ -19,5 +20,8 @@ size_t Utf8CharStart(std::string_view s, size_t at);
 
 // The text cut to at most `bytes`, between characters, never inside one.
 std::string_view Utf8Cut(std::string_view s, size_t bytes);
+
+// The text as HTML's text or a quoted attribute's value: & < > " and ' as entities.
+std::string HtmlEscaped(std::string_view text);
 
 }  // namespace zlv

@@ -2,7 +2,6 @@
 
 #include <glib/gstdio.h>
 #include <glibmm/main.h>
-#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/picture.h>
 #include <poppler.h>
 
@@ -10,6 +9,7 @@
 
 #include "engine/page_print.h"
 #include "platform/accessible.h"
+#include "platform/window_keys.h"
 
 namespace zlv {
 namespace {
@@ -82,15 +82,7 @@ frmPrintPreview::frmPrintPreview(WebKitWebView* view) {
     close();
   });
   close_.signal_clicked().connect([this] { close(); });
-  auto keys = Gtk::EventControllerKey::create();
-  keys->signal_key_pressed().connect(
-      [this](guint key, guint, Gdk::ModifierType) {
-        if (key != GDK_KEY_Escape) return false;
-        close();
-        return true;
-      },
-      false);
-  add_controller(keys);
+  CloseOnEscape(*this);
 
   gchar* folder = g_dir_make_tmp("zelvane-preview-XXXXXX", nullptr);
   folder_ = folder ? folder : "";

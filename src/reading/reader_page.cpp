@@ -2,24 +2,10 @@
 
 #include <cctype>
 
+#include "platform/text.h"
+
 namespace zlv {
 namespace {
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // A language tag as pages give it ("en", "pt-BR"); anything else is left out.
 std::string LanguageTag(const std::string& lang) {
@@ -43,7 +29,7 @@ std::string ReaderPageHtml(const Article& a, bool dark) {
                      "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
                      "frame-src 'none'; base-uri 'none'; form-action 'none'\">\n"
                      "<meta name=\"color-scheme\" content=\"" +
-                     std::string(dark ? "dark" : "light") + "\">\n<title>" + Escaped(a.title) + "</title>\n<style>\n";
+                     std::string(dark ? "dark" : "light") + "\">\n<title>" + HtmlEscaped(a.title) + "</title>\n<style>\n";
   page += std::string("html { background: ") + face + "; color: " + text + "; }\n" +
           "body { margin: 0 auto; padding: 2em 1.5em 4em; max-width: 38em; font: 1.15em/1.6 serif; }\n" +
           "h1.zelvane-reader-title { font: bold 1.6em/1.25 sans-serif; margin: 0 0 0.3em; }\n" +
@@ -53,10 +39,10 @@ std::string ReaderPageHtml(const Article& a, bool dark) {
           "pre { white-space: pre-wrap; overflow-wrap: anywhere; }\n" +
           "table { border-collapse: collapse; max-width: 100%; }\n" +
           "td, th { border: 1px solid " + quiet + "; padding: 0.2em 0.4em; }\n";
-  page += "</style>\n</head>\n<body>\n<article>\n<h1 class=\"zelvane-reader-title\">" + Escaped(a.title) + "</h1>\n";
+  page += "</style>\n</head>\n<body>\n<article>\n<h1 class=\"zelvane-reader-title\">" + HtmlEscaped(a.title) + "</h1>\n";
   std::string byline = a.byline;
   if (!a.siteName.empty()) byline += (byline.empty() ? "" : " \u00b7 ") + a.siteName;
-  if (!byline.empty()) page += "<p class=\"zelvane-reader-byline\">" + Escaped(byline) + "</p>\n";
+  if (!byline.empty()) page += "<p class=\"zelvane-reader-byline\">" + HtmlEscaped(byline) + "</p>\n";
   page += a.content + "\n</article>\n</body>\n</html>\n";
   return page;
 }

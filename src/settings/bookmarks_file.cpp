@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace zlv {
 namespace {
 
@@ -140,19 +142,6 @@ bool Keepable(const std::string& url) {
   return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -219,7 +208,7 @@ std::string WriteBookmarksHtml(const FavoriteSlots& slots) {
   for (const FavoriteSlot& slot : slots) {
     if (!slot.Taken || slot.URL.empty()) continue;
     const std::string title = slot.Description && !slot.Description->empty() ? *slot.Description : slot.URL;
-    out += "    <DT><A HREF=\"" + Escaped(slot.URL) + "\">" + Escaped(title) + "</A>\n";
+    out += "    <DT><A HREF=\"" + HtmlEscaped(slot.URL) + "\">" + HtmlEscaped(title) + "</A>\n";
   }
   return out + "</DL><p>\n";
 }
