@@ -192,6 +192,13 @@ bool StartTyping(frmMain& f) {
   return Key("ctrl+l") && WaitUntil([&] { return Typing(f, f.txtTNavigate); });
 }
 
+// A page in the history, then the top box typed into over a fixture page.
+bool TypeAfterVisit(frmMain& f, const std::string& url, const std::string& title) {
+  History::Get().AddVisit(url, title);
+  History::Get().Flush();
+  return zlv_test::Open(f.WB1, FixtureURI("a.html")) && StartTyping(f);
+}
+
 // Which addresses the view was sent to, in order.
 struct SentAddresses {
   explicit SentAddresses(WebBrowser& wb) : view(wb.view()) {
@@ -272,13 +279,10 @@ TEST(Suggestions, APageTitleShowsLiterallyIsolatedWithTheTypedWordInBold) {
 // BackSpace over a completion takes the completed rest away, and the box does not
 // complete the same text again, not even once the program is idle.
 TEST(Suggestions, BackSpaceTakesTheCompletionAwayForGood) {
-  History::Get().AddVisit("https://example.com/", "Example Domain");
-  History::Get().Flush();
   InternetOptions::Get().Change(EngineOptions{});
   zlv_test::ShownMainWindow w;
   frmMain& f = w.f;
-  ASSERT_TRUE(zlv_test::Open(f.WB1, FixtureURI("a.html")));
-  ASSERT_TRUE(StartTyping(f));
+  ASSERT_TRUE(TypeAfterVisit(f, "https://example.com/", "Example Domain"));
   ASSERT_TRUE(Xdo({"type", "--delay", "30", "exa"}));
   ASSERT_TRUE(WaitUntil([&] { return f.txtTNavigate.get_text() == "example.com/"; })) << f.txtTNavigate.get_text();
   int start = 0, end = 0;
@@ -301,14 +305,11 @@ TEST(Suggestions, BackSpaceTakesTheCompletionAwayForGood) {
 // However the completed rest lost its selection (the cursor left before it or after it),
 // what is typed next replaces it: the box then holds what the user typed, nothing more.
 TEST(Suggestions, ACompletionThatLostItsSelectionIsStillReplaced) {
-  History::Get().AddVisit("https://example.com/target3.html?d=3", "Target");
-  History::Get().Flush();
   InternetOptions::Get().Change(EngineOptions{});
   zlv_test::ShownMainWindow w;
   frmMain& f = w.f;
-  ASSERT_TRUE(zlv_test::Open(f.WB1, FixtureURI("a.html")));
-  ASSERT_TRUE(StartTyping(f));
-  const std::string typed = "example.com/target3.html?d=", whole = typed + "3";
+  ASSERT_TRUE(TypeAfterVisit(f, "https://target.example/target3.html?d=3", "Target"));
+  const std::string typed = "target.example/target3.html?d=", whole = typed + "3";
   const int at = static_cast<int>(typed.size()), end = static_cast<int>(whole.size());
   struct Case {
     const char* why;
