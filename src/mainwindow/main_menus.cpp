@@ -98,6 +98,7 @@ void frmMain::BuildPaneMenu(Pane p) {
   c.mnuHome = command(menu, "mnu" + l + "Home", "&Home", "home", MenuKeysOf("win.pane-home"));
   c.mnuViewSource = command(menu, "mnuViewSource" + l, "&View Source", "view-source");
   command(menu, "mnuReaderView" + l, "Rea&der View", "reader-view", MenuKeysOf("win.pane-reader-view"));
+  command(menu, "mnuAllowAds" + l, "Allow &Ads on This Site", "allow-ads");
   c.mnuGoto = &menu.AddSubmenu("mnuGoto" + l, "&Goto");
   c.mnuSite = command(*c.mnuGoto, "mnuSite" + l, kSiteCaption, "site");
   c.mnuForums = command(*c.mnuGoto, "mnuForums" + l, kForumsCaption, "forums");
@@ -106,7 +107,6 @@ void frmMain::BuildPaneMenu(Pane p) {
   mnuFullHeight[top ? 0 : 1] = command(menu, "mnu" + l + "FullHeight", "&Full Height", "full-height",
                                        MenuKeysOf(top ? "win.top-full-height" : "win.bottom-full-height"));
   mnuFollowing[top ? 0 : 1] = command(menu, "mnuFollow" + l, "Links Open in Other Pane", "following");
-  command(menu, "mnuAllowAds" + l, "Allow &Ads on This Site", "allow-ads");
 }
 
 }  // namespace zlv

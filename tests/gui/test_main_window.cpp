@@ -80,12 +80,12 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuTHome", "&Home", Item, "", true},
     {1, "mnuViewSourceT", "&View Source", Item, "", true},
     {1, "mnuReaderViewT", "Rea&der View", Item, "", true},
+    {1, "mnuAllowAdsT", "Allow &Ads on This Site", Item, "", true},
     {1, "mnuGotoT", "&Goto", Submenu, "", true},
     {2, "mnuSiteT", "Example Developers", Item, "", true},
     {2, "mnuForumsT", "Example Developers Forums", Item, "", true},
     {1, "mnuTFullHeight", "&Full Height", Item, "", true},
     {1, "mnuFollowT", "Links Open in Other Pane", Item, "", true},
-    {1, "mnuAllowAdsT", "Allow &Ads on This Site", Item, "", true},
     {0, "mnuBottomMenu", "Bottom Menu", Submenu, "", true},
     {1, "mnuBNavigateBox", "&Navigate Box...", Item, "", true},
     {1, "sep3", "-", Separator, "", true},
@@ -97,12 +97,12 @@ const MenuRow kExpectedMenus[] = {
     {1, "mnuBHome", "&Home", Item, "", true},
     {1, "mnuViewSourceB", "&View Source", Item, "", true},
     {1, "mnuReaderViewB", "Rea&der View", Item, "", true},
+    {1, "mnuAllowAdsB", "Allow &Ads on This Site", Item, "", true},
     {1, "mnuGotoB", "&Goto", Submenu, "", true},
     {2, "mnuSiteB", "Example Developers", Item, "", true},
     {2, "mnuForumsB", "Example Developers Forums", Item, "", true},
     {1, "mnuBFullHeight", "&Full Height", Item, "", true},
     {1, "mnuFollowB", "Links Open in Other Pane", Item, "", true},
-    {1, "mnuAllowAdsB", "Allow &Ads on This Site", Item, "", true},
 };
 
 void Flatten(const MenuItem& m, int depth, std::vector<std::pair<int, const MenuItem*>>& out) {
