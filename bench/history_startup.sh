@@ -9,6 +9,9 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ZLV_BUILD:-$ROOT/build}"
 PAGES="${1:-1000000}" ROUNDS="${2:-5}"
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$@"; fi
+# A session bus of its own, as bench/run has: one started on demand would outlive the
+# program and keep the probe waiting for its whole tree to end.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then exec dbus-run-session -- "$0" "$@"; fi
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 "$BUILD/bench/bench_history_upkeep" --pages "$PAGES" --fill "$WORK/history.db"
