@@ -6,7 +6,7 @@
 //
 //   launch_probe [--dir D] [--log F] [--ready] [--settle S] [--pss] [--trace] [--timeout S] -- CMD ARGS...
 //
-// Prints "name value" lines: shown_ms, ready_ms, pss_kb, processes, window_px, exit_ms,
+// Prints "name value" lines: shown_ms, ready_ms, pss_kb, uss_kb, processes, window_px, exit_ms,
 // tree_exit_ms, and passes on the program's other stdout lines. Exit status 0 on success.
 // --trace adds, on stderr, each process's PSS and when each was gone after the close request.
 #include <X11/Xatom.h>
@@ -99,11 +99,16 @@ bool Gone(pid_t pid) {
   return end == std::string::npos || stat.size() < end + 3 || stat[end + 2] == 'Z';
 }
 
-long PssKb(pid_t pid) {
+long RollupKb(pid_t pid, const char* field) {
   const std::string rollup = ReadProc("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  const size_t at = rollup.find("\nPss:");
-  return at == std::string::npos ? 0 : atol(rollup.c_str() + at + 5);
+  const std::string key = std::string("\n") + field + ":";
+  const size_t at = rollup.find(key);
+  return at == std::string::npos ? 0 : atol(rollup.c_str() + at + key.size());
 }
+long PssKb(pid_t pid) { return RollupKb(pid, "Pss"); }
+// What the process alone holds: its private pages, which other programs' sharing of the
+// same libraries does not move as it moves PSS.
+long UssKb(pid_t pid) { return RollupKb(pid, "Private_Clean") + RollupKb(pid, "Private_Dirty"); }
 
 struct X {
   Display* dpy = nullptr;
@@ -262,18 +267,19 @@ int main(int argc, char** argv) {
     SleepMs(5);
   }
   if (want_pss) {
-    long pss = 0;
+    long pss = 0, uss = 0;
     const std::set<pid_t> tree = Started();
     for (pid_t p : tree) {
       const long kb = PssKb(p);
       pss += kb;
+      uss += UssKb(p);
       if (trace) {
         std::string comm = ReadProc("/proc/" + std::to_string(p) + "/comm");
         if (!comm.empty() && comm.back() == '\n') comm.pop_back();
         fprintf(stderr, "pss %ld kB: %d %s\n", kb, p, comm.c_str());
       }
     }
-    printf("pss_kb %ld\nprocesses %zu\n", pss, tree.size());
+    printf("pss_kb %ld\nuss_kb %ld\nprocesses %zu\n", pss, uss, tree.size());
   }
   XWindowAttributes a;
   if (XGetWindowAttributes(x.dpy, window, &a)) printf("window_px %dx%d\n", a.width, a.height);
