@@ -28,6 +28,24 @@ std::string Identifier(const std::string& address) {
   return id;
 }
 
+// A list on this machine (a file, or a server on the loopback address) is fetched at
+// once; one on the web only once the user goes there: a start, and a session of local
+// pages alone, never reach out to the network for it.
+bool Local(const std::string& address) {
+  if (address.rfind("file:", 0) == 0) return true;
+  GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return false;
+  const std::string host = g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
+  g_uri_unref(uri);
+  return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+bool OnTheWeb(const char* uri) {
+  if (!uri) return false;
+  const std::string address = uri;
+  return (address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0) && !Local(address);
+}
+
 SoupSession* Session() {
   static SoupSession* session = soup_session_new_with_options("user-agent", "Zelvane", "timeout", 60, nullptr);
   return session;
@@ -94,7 +112,7 @@ void ContentFilters::Load(const std::string& address) {
           return;
         }
         if (!filter) {
-          self.Fetch(address);  // never fetched, or the store was cleared
+          self.FetchWhenDue(address, 0);  // never fetched, or the store was cleared
           return;
         }
         if (auto old = self.filters_.find(address); old != self.filters_.end())
@@ -108,19 +126,29 @@ void ContentFilters::Load(const std::string& address) {
         if (g_file_get_contents(stampPath.c_str(), &stamp, nullptr, nullptr)) fetched = g_ascii_strtoll(stamp, nullptr, 10);
         g_free(stamp);
         const gint64 age = static_cast<gint64>(std::time(nullptr)) - fetched;
-        if ((age < 0 || age >= kFetchEverySeconds) && !SessionIsEphemeral()) {
-          auto* later = new Asked{&self, address};
-          g_timeout_add_seconds_full(
-              G_PRIORITY_LOW, kStaleFetchDelaySeconds,
-              +[](gpointer d) {
-                auto* a = static_cast<Asked*>(d);
-                a->self->Fetch(a->address);
-                return G_SOURCE_REMOVE;
-              },
-              later, +[](gpointer d) { delete static_cast<Asked*>(d); });
-        }
+        if ((age < 0 || age >= kFetchEverySeconds) && !SessionIsEphemeral())
+          self.FetchWhenDue(address, kStaleFetchDelaySeconds);
       },
       new Asked{this, address});
+}
+
+void ContentFilters::FetchWhenDue(const std::string& address, unsigned delaySeconds) {
+  if (!Local(address) && !web_seen_) {
+    due_.insert(address);
+    return;
+  }
+  if (delaySeconds == 0) {
+    Fetch(address);
+    return;
+  }
+  auto* later = new std::string(address);
+  g_timeout_add_seconds_full(
+      G_PRIORITY_LOW, delaySeconds,
+      +[](gpointer d) {
+        ContentFilters::Get().Fetch(*static_cast<std::string*>(d));
+        return G_SOURCE_REMOVE;
+      },
+      later, +[](gpointer d) { delete static_cast<std::string*>(d); });
 }
 
 void ContentFilters::FetchNow() {
@@ -271,7 +299,15 @@ void ContentFilters::OnViewGone(gpointer self, GObject* view) {
 
 // The filters follow the site each load goes to, before the page asks for anything else.
 void ContentFilters::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) static_cast<ContentFilters*>(self)->ApplyTo(view);
+  if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_REDIRECTED) return;
+  auto& filters = *static_cast<ContentFilters*>(self);
+  filters.ApplyTo(view);
+  if (!filters.web_seen_ && OnTheWeb(webkit_web_view_get_uri(view))) {
+    filters.web_seen_ = true;
+    // Out of the way of the page's own first requests.
+    for (const std::string& address : filters.due_) filters.FetchWhenDue(address, kStaleFetchDelaySeconds);
+    filters.due_.clear();
+  }
 }
 
 void ContentFilters::ApplyTo(WebKitWebView* view) {

@@ -1,7 +1,8 @@
 #pragma once
 // Ad and tracker blocking with the engine's own content filters: each list of the
 // Internet Options (in the engine's content-blocker format, EasyList by default) is
-// fetched in the background at most once a day, compiled once into the engine's filter
+// fetched in the background at most once a day (a list on the web once the user first
+// opens a page of the web), compiled once into the engine's filter
 // store in the cache folder, and used from there at every start, so a start never waits
 // for the network. A list that cannot be fetched or compiled keeps the last good one and
 // is said once. Every view of the program, a pane's or a page's own window, is filtered
@@ -34,6 +35,8 @@ class ContentFilters {
   void FollowOptions();
   void Load(const std::string& address);
   void Fetch(const std::string& address);
+  // Fetched after the delay; a list on the web waits until a page of the web is opened.
+  void FetchWhenDue(const std::string& address, unsigned delaySeconds);
   void Compile(const std::string& address, GBytes* list);
   // `reached`: the list's server or file answered (the list is damaged or refused).
   void Failed(const std::string& address, const std::string& why, bool reached);
@@ -49,6 +52,8 @@ class ContentFilters {
   std::set<std::string> settled_;   // lists whose load from the store has answered
   std::set<std::string> told_;      // lists whose failure was said already
   std::set<std::string> fetching_;
+  std::set<std::string> due_;  // lists on the web waiting for the first page of the web
+  bool web_seen_ = false;
   std::vector<WebKitWebView*> views_;
   bool on_ = true;
   sigc::signal<void(const std::string&)> problem_;
