@@ -529,7 +529,12 @@ void frmHistory::Changed() {
     changedTo = std::max(changedTo, lo + 2);
   }
   if (!top.empty()) {
+    // A list read from its top stays there, showing the new visits, as the list would
+    // otherwise keep its first row in place and put them out of view above it.
+    auto adjustment = scroll_.get_vadjustment();
+    const bool atTop = adjustment->get_value() <= adjustment->get_lower();
     visits_->splice(0, 0, top);
+    if (atTop) gtk_widget_activate_action(GTK_WIDGET(lstVisits.gobj()), "list.scroll-to-item", "u", 0u);
     Headings(0, static_cast<guint>(top.size()) + 1);
   }
   if (changedFrom != G_MAXUINT) Headings(changedFrom + static_cast<guint>(top.size()), changedTo + static_cast<guint>(top.size()));

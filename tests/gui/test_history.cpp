@@ -57,6 +57,15 @@ bool PressOnRow(frmHistory& h, guint index, int button) {
          Xdo({"click", std::to_string(button)});
 }
 
+// Whether the listed row is made and within the list's scrolled view.
+bool InView(frmHistory& h, guint index) {
+  Gtk::Widget* row = h.RowWidget(index);
+  Gtk::Widget* view = h.lstVisits.get_parent();
+  double x = 0, y = 0;
+  return row && view && row->translate_coordinates(*view, 0, row->get_height() / 2.0, x, y) && y >= 0 &&
+         y < view->get_height();
+}
+
 // The day heading shown above a listed row, "" for none.
 std::string HeadingOf(frmHistory& h, guint index) {
   Gtk::Widget* row = h.RowWidget(index);
@@ -543,8 +552,13 @@ TEST(History, DeletionsTakeTheirRowsAtOnceAndANewVisitIsOneRowMore) {
     EXPECT_EQ(listed, stored);
   }
 
-  // A page loaded while the window is open: one row added at the top, the others kept.
-  ASSERT_TRUE(WaitUntil([&] { return h.RowWidget(0) && h.RowWidget(0)->get_mapped(); }));
+  // A page loaded while the window is open, after a search and back: one row added at the
+  // top, the others kept.
+  h.txtSearch.set_text("site1");
+  ASSERT_TRUE(WaitUntil([&] { return h.Settled() && h.Listed().size() < 20 && InView(h, 0); }));
+  h.txtSearch.set_text("");
+  ASSERT_TRUE(WaitUntil(whole));
+  ASSERT_TRUE(WaitUntil([&] { return InView(h, 0); }));
   Gtk::Widget* first = h.RowWidget(0);
   const std::string firstHeading = HeadingOf(h, 0);
   std::vector<std::array<guint, 3>> changes;
@@ -555,10 +569,17 @@ TEST(History, DeletionsTakeTheirRowsAtOnceAndANewVisitIsOneRowMore) {
   EXPECT_TRUE(WaitUntil([&] { return h.Listed().size() > 0 && h.Listed()[0].url == FixtureURI("a.html"); }));
   watched.disconnect();
   EXPECT_EQ(changes, (std::vector<std::array<guint, 3>>{{0, 0, 1}}));
-  EXPECT_TRUE(WaitUntil([&] { return h.RowWidget(0) && h.RowWidget(1); }));
+  // In view, as the list was read from its top.
+  EXPECT_TRUE(WaitUntil([&] { return InView(h, 0) && h.RowWidget(1); }));
   EXPECT_EQ(h.RowWidget(1), first) << "the row shown before stays";
   EXPECT_EQ(HeadingOf(h, 0), "Today");
   EXPECT_EQ(HeadingOf(h, 1), firstHeading == "Today" ? "" : firstHeading);
+  // And the next one too: the list stays at its top rather than with the row it had there.
+  ASSERT_TRUE(Load(f.WB1, FixtureURI("b.html")));
+  History::Get().Flush();
+  EXPECT_TRUE(WaitUntil([&] {
+    return h.Listed()[0].url == FixtureURI("b.html") && InView(h, 0);
+  }));
 }
 
 ZLV_GUI_TEST_MAIN()
