@@ -776,7 +776,8 @@ std::vector<HistoryVisit> HistoryStore::VisitsWrittenAfter(const std::string& co
 }
 
 HistoryStore::VisitSpan HistoryStore::Span() {
-  Statement q(db_, Kept("SELECT ifnull(max(id), 0), ifnull(min(time), 0) FROM visits"));
+  // Apart, so that each is one step down its index rather than a walk of all visits.
+  Statement q(db_, Kept("SELECT ifnull((SELECT max(id) FROM visits), 0), ifnull((SELECT min(time) FROM visits), 0)"));
   if (q.Step() != SQLITE_ROW) return {};
   return {q.Int(0), q.Int(1)};
 }
