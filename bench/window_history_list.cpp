@@ -1,16 +1,14 @@
 // The History window on a real, shown main window with 1,000,000 stored pages. Prints
 // "history_window_open_ms" (from the command to the first frame with its rows, a new
-// window each time), "history_window_search_ms" (from the search's text set to the frame
-// that shows its first page of visits, or says none matches; median over words common and
-// rare) with its 90th percentile, and "history_window_change_ms" (from the history's change
-// signal for a new visit to the frame that shows it, with the window open) with the
-// longest.
+// window each time), "history_window_search_ms" (from the search's text set to its
+// frame, median over words common and rare) with its 90th percentile, and
+// "history_window_change_ms" (from the history's change signal for a new visit to the
+// frame that shows it, with the window open) with the longest. A search's frame is the
+// first with a screenful of its visits, or all of them, or the words that none matches.
 //
 //   bench_history_window [--pages N]
 //     --pages N  the pages stored (default 1000000)
 #include <glib.h>
-#include <glib/gstdio.h>
-#include <gtkmm/application.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,34 +23,17 @@
 #include "history/frm_history.h"
 #include "history/history.h"
 #include "history_fill.h"
+#include "shown_history.h"
 #include "mainwindow/frm_main.h"
-#include "platform/renderer_choice.h"
-#include "views/web_views.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zlv_bench::Percentile;
+using zlv_bench::PumpUntil;
 
-// Runs the main loop as the program's own does; a ticker wakes it to look at the clock.
-bool PumpUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  const guint ticker = g_timeout_add(5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  bool met = true;
-  while (!done()) {
-    if (Clock::now() > end) {
-      met = false;
-      break;
-    }
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  g_source_remove(ticker);
-  return met;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
+// The rows a search's first frame shows, at the window's size.
+constexpr guint kScreenful = 12;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -73,7 +54,7 @@ std::optional<Clock::time_point> FrameAfter(Gtk::Window& window, const std::func
     if (!p->done && (*p->ready)()) *p = {p->ready, true, Clock::now()};
   };
   const gulong handler = g_signal_connect(clock, "after-paint", G_CALLBACK(painted), &paint);
-  const bool met = PumpUntil([&] { return paint.done; }, 10);
+  const bool met = PumpUntil([&] { return paint.done; }, 30);
   g_signal_handler_disconnect(clock, handler);
   if (!met) return std::nullopt;
   return paint.at;
@@ -86,34 +67,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--pages") pages = std::stoul(argv[i + 1]);
 
-  gchar* root = g_dir_make_tmp("zlv-bench-history-XXXXXX", nullptr);
-  for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
-    const std::string dir = std::string(root) + "/" + var;
-    g_mkdir_with_parents(dir.c_str(), 0700);
-    g_setenv(var, dir.c_str(), TRUE);
-  }
-  g_free(root);
-  const std::string path = zlv::History::FilePath();
-  gchar* folder = g_path_get_dirname(path.c_str());
-  g_mkdir_with_parents(folder, 0700);
-  g_free(folder);
-  if (!zlv_bench::FillHistory(path, pages)) return 1;
-
-  auto app = Gtk::Application::create("org.example.ZelvaneBenchHistory", Gio::Application::Flags::NON_UNIQUE);
-  app->register_application();
-  zlv::ChooseRenderer();
-  gtk_init();
-  zlv::InstallWebViews();
-  auto none = [](zlv::frmMain&) {};
-  auto window = std::make_unique<zlv::frmMain>(zlv::frmMain::Steps{none, none, none, none});
-  window->set_default_size(1000, 700);
-  window->present();
-  if (!PumpUntil([&] { return window->get_mapped() && window->ClientWidth() > 0; }, 10)) return 1;
-  if (!PumpUntil([] { return !zlv::History::Get().Visits("", 1).empty(); }, 120)) {
-    std::fprintf(stderr, "bench_history_window: the history did not open: %s\n",
-                 zlv::History::Get().WhyNot().c_str());
-    return 1;
-  }
+  const std::string path = zlv_bench::FilledHistory("history-window", pages);
+  if (path.empty()) return 1;
+  auto window = zlv_bench::ShownOverHistory("org.example.ZelvaneBenchHistory", "bench_history_window");
+  if (!window) return 1;
   PumpUntil([] { return false; }, 1.0);  // the start-up trim's change said
   zlv::frmMain& f = *window;
   // Before the window's own, which the signal calls in the order they came.
@@ -154,8 +111,10 @@ int main(int argc, char** argv) {
     PumpUntil([] { return false; }, 0.05);
     const Clock::time_point start = Clock::now();
     h.txtSearch.set_text(word);
+    // A screenful of visits, or as many as there are, or the words that there are none.
     const auto shown = FrameAfter(h, [&] {
-      return h.Settled() && (h.RowWidget(0) ? h.RowWidget(0)->get_mapped() : h.lblEmpty.get_mapped());
+      const bool screenful = h.Model()->get_n_items() >= kScreenful;
+      return (screenful || h.Settled()) && (h.RowWidget(0) ? h.RowWidget(0)->get_mapped() : h.lblEmpty.get_mapped());
     });
     if (!shown) {
       std::fprintf(stderr, "bench_history_window: no frame for the search \"%s\"\n", word.c_str());

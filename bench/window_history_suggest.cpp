@@ -24,6 +24,7 @@
 #include "history/address_suggestions.h"
 #include "history/history.h"
 #include "history_fill.h"
+#include "shown_history.h"
 #include "mainwindow/frm_main.h"
 #include "platform/renderer_choice.h"
 #include "views/web_views.h"
@@ -33,24 +34,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Runs the main loop as the program's own does, waiting on its sources rather than
-// sleeping between turns (a sleep would add to every step of a key's way to the frame);
-// a ticker wakes it to look at the clock.
-bool PumpUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  const guint ticker = g_timeout_add(5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  bool met = true;
-  while (!done()) {
-    if (Clock::now() > end) {
-      met = false;
-      break;
-    }
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  g_source_remove(ticker);
-  return met;
-}
+using zlv_bench::Percentile;
+using zlv_bench::PumpUntil;
 
 // One key through the X server, as a keyboard gives it.
 bool TypeKey(const std::string& character) {
@@ -69,11 +54,6 @@ bool TypeKey(const std::string& character) {
   return g_spawn_check_wait_status(status, nullptr);
 }
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,39 +64,14 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--name") name = argv[i + 1];
   }
 
-  gchar* root = g_dir_make_tmp("zlv-bench-suggest-XXXXXX", nullptr);
-  for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
-    const std::string dir = std::string(root) + "/" + var;
-    g_mkdir_with_parents(dir.c_str(), 0700);
-    g_setenv(var, dir.c_str(), TRUE);
-  }
-  const std::string rootDir = root;
-  g_free(root);
-
-  const std::string path = zlv::History::FilePath();
-  gchar* folder = g_path_get_dirname(path.c_str());
-  g_mkdir_with_parents(folder, 0700);
-  g_free(folder);
-  if (!zlv_bench::FillHistory(path, pages)) return 1;
+  const std::string path = zlv_bench::FilledHistory("suggest", pages);
+  if (path.empty()) return 1;
   struct stat st{};
   if (stat(path.c_str(), &st) != 0) return 1;
   const double mb = static_cast<double>(st.st_size) / (1024.0 * 1024.0);
 
-  auto app = Gtk::Application::create("org.example.ZelvaneBenchSuggest", Gio::Application::Flags::NON_UNIQUE);
-  app->register_application();
-  zlv::ChooseRenderer();
-  gtk_init();
-  zlv::InstallWebViews();
-  auto none = [](zlv::frmMain&) {};
-  auto window = std::make_unique<zlv::frmMain>(zlv::frmMain::Steps{none, none, none, none});
-  window->set_default_size(1000, 700);
-  window->present();
-  if (!PumpUntil([&] { return window->get_mapped() && window->ClientWidth() > 0; }, 10)) return 1;
-  // The history open for reading, as some seconds after any start.
-  if (!PumpUntil([] { return !zlv::History::Get().Visits("", 1).empty(); }, 60)) {
-    std::fprintf(stderr, "bench_suggest: the history did not open: %s\n", zlv::History::Get().WhyNot().c_str());
-    return 1;
-  }
+  auto window = zlv_bench::ShownOverHistory("org.example.ZelvaneBenchSuggest", "bench_suggest");
+  if (!window) return 1;
   PumpUntil([] { return false; }, 0.5);
 
   // The instant each key arrives, before anything of the program has seen it.

@@ -3,6 +3,8 @@
 // keeps nothing.
 #include <glib/gstdio.h>
 #include <gtkmm/messagedialog.h>
+#include <gdkmm/monitor.h>
+#include <gtkmm/settings.h>
 #include <sqlite3.h>
 #include <webkit/webkit.h>
 
@@ -580,6 +582,43 @@ TEST(History, DeletionsTakeTheirRowsAtOnceAndANewVisitIsOneRowMore) {
   EXPECT_TRUE(WaitUntil([&] {
     return h.Listed()[0].url == FixtureURI("b.html") && InView(h, 0);
   }));
+}
+
+// At a 20 pt desktop font the window grows to hold its buttons and search whole, and stays
+// within the screen's work area.
+TEST(History, AtATwentyPointFontTheWindowHoldsItsTextWithinTheScreen) {
+  const Glib::ustring before = Gtk::Settings::get_default()->property_gtk_font_name();
+  Gtk::Settings::get_default()->property_gtk_font_name() = "DejaVu Sans 20";
+  WriteHistory(40, int64_t{3600} * 1000000);
+  {
+    zlv_test::ShownMainWindow w;
+    frmMain& f = w.f;
+    ASSERT_TRUE(WaitUntil([] { return History::Get().Kept() && !History::Get().Visits("", 1).empty(); }));
+    f.mnuHistory_Click();
+    frmHistory& h = *f.historyWindow;
+    ASSERT_TRUE(WaitUntil([&] { return h.RowWidget(0) && h.RowWidget(0)->get_mapped(); }));
+    zlv_test::WaitForFrame(h);
+    auto monitor = h.get_display()->get_monitor_at_surface(h.get_surface());
+    ASSERT_TRUE(monitor);
+    Gdk::Rectangle screen;
+    monitor->get_geometry(screen);
+    EXPECT_LE(h.get_width(), screen.get_width());
+    EXPECT_LE(h.get_height(), screen.get_height());
+    // No caption cut: each button's label gets its whole width.
+    for (Gtk::Button* button : {&h.cmdDelete, &h.cmdDeleteSite, &h.cmdDeleteDay, &h.cmdClose}) {
+      Gtk::Widget* label = button->get_child();
+      ASSERT_TRUE(label);
+      int minimum = 0, natural = 0, b1 = 0, b2 = 0;
+      label->measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, b1, b2);
+      EXPECT_GE(label->get_width(), natural) << button->get_label();
+    }
+    // A row shows its time, title and address at the font's height.
+    int rowMin = 0, rowNat = 0, b1 = 0, b2 = 0;
+    h.RowWidget(1)->measure(Gtk::Orientation::VERTICAL, -1, rowMin, rowNat, b1, b2);
+    EXPECT_GE(h.RowWidget(1)->get_height(), rowNat);
+    EXPECT_GT(rowNat, 60) << "two lines of 20 pt text";
+  }
+  Gtk::Settings::get_default()->property_gtk_font_name() = before;
 }
 
 ZLV_GUI_TEST_MAIN()
