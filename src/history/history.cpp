@@ -353,6 +353,11 @@ std::vector<HistoryVisit> History::VisitsWrittenAfter(const std::string& contain
   return r ? r->VisitsWrittenAfter(containing, id, limit) : std::vector<HistoryVisit>{};
 }
 
+std::vector<HistoryVisit> History::VisitsOfPages(const std::string& containing, int64_t fromPage, int64_t toPage) {
+  HistoryStore* r = Reader();
+  return r ? r->VisitsOfPages(containing, fromPage, toPage) : std::vector<HistoryVisit>{};
+}
+
 HistoryStore::VisitSpan History::Span() {
   HistoryStore* r = Reader();
   return r ? r->Span() : HistoryStore::VisitSpan{};

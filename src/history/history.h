@@ -53,6 +53,7 @@ class History {
   std::vector<HistoryVisit> VisitsAfter(const std::string& containing, HistoryStore::VisitKey after, int64_t since,
                                         size_t limit);
   std::vector<HistoryVisit> VisitsWrittenAfter(const std::string& containing, int64_t id, size_t limit);
+  std::vector<HistoryVisit> VisitsOfPages(const std::string& containing, int64_t fromPage, int64_t toPage);
   HistoryStore::VisitSpan Span();
   std::vector<HistoryPage> PagesWith(const std::vector<std::string>& words, size_t limit);
   // Reads ahead what the first key's suggestions need, so that it waits for no disk.

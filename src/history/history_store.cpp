@@ -765,7 +765,9 @@ std::vector<HistoryVisit> HistoryStore::VisitsAfter(const std::string& containin
 }
 
 std::vector<HistoryVisit> HistoryStore::VisitsWrittenAfter(const std::string& containing, int64_t id, size_t limit) {
-  Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time FROM visits v JOIN pages p ON p.id = v.page_id"
+  // By id alone: the planner would rather walk the whole time index than sort a few.
+  Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time"
+                        " FROM visits v NOT INDEXED JOIN pages p ON p.id = v.page_id"
                         " WHERE v.id > ?4"
                         " AND (?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\')"
                         " ORDER BY v.time DESC, v.id DESC LIMIT ?3"));
@@ -775,11 +777,24 @@ std::vector<HistoryVisit> HistoryStore::VisitsWrittenAfter(const std::string& co
   return out;
 }
 
+std::vector<HistoryVisit> HistoryStore::VisitsOfPages(const std::string& containing, int64_t fromPage,
+                                                      int64_t toPage) {
+  // The pages in the file's order, each visit reached from its page: no page read twice.
+  Statement q(db_, Kept("SELECT v.id, p.url, p.title, v.time FROM pages p JOIN visits v ON v.page_id = p.id"
+                        " WHERE p.id >= ?3 AND p.id < ?4"
+                        " AND (?1 = '' OR p.url LIKE ?2 ESCAPE '\\' OR p.title LIKE ?2 ESCAPE '\\')"));
+  q.Bind(1, containing).Bind(2, LikeAnywhere(containing)).Bind(3, fromPage).Bind(4, toPage);
+  std::vector<HistoryVisit> out;
+  while (q.Step() == SQLITE_ROW) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Int(3)});
+  return out;
+}
+
 HistoryStore::VisitSpan HistoryStore::Span() {
   // Apart, so that each is one step down its index rather than a walk of all visits.
-  Statement q(db_, Kept("SELECT ifnull((SELECT max(id) FROM visits), 0), ifnull((SELECT min(time) FROM visits), 0)"));
+  Statement q(db_, Kept("SELECT ifnull((SELECT max(id) FROM visits), 0), ifnull((SELECT min(time) FROM visits), 0),"
+                        " ifnull((SELECT max(id) FROM pages), 0)"));
   if (q.Step() != SQLITE_ROW) return {};
-  return {q.Int(0), q.Int(1)};
+  return {q.Int(0), q.Int(1), q.Int(2)};
 }
 
 void HistoryStore::Prepare() {

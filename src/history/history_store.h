@@ -89,9 +89,12 @@ class HistoryStore {
   std::vector<HistoryVisit> VisitsAfter(const std::string& containing, VisitKey after, int64_t since, size_t limit);
   // The visits written since the one with this id, in the same order.
   std::vector<HistoryVisit> VisitsWrittenAfter(const std::string& containing, int64_t id, size_t limit);
-  // The highest visit id and the oldest visit's time; both 0 without visits.
+  // The visits of the pages with ids from `fromPage` up to `toPage`, in no order: for a
+  // search that finds few, a pass over the pages costs less than one over every visit.
+  std::vector<HistoryVisit> VisitsOfPages(const std::string& containing, int64_t fromPage, int64_t toPage);
+  // The highest visit id, the oldest visit's time and the highest page id; all 0 without visits.
   struct VisitSpan {
-    int64_t lastId = 0, firstTime = 0;
+    int64_t lastId = 0, firstTime = 0, lastPage = 0;
   };
   VisitSpan Span();
   // Pages that suit the typed words (lower case; see SuitsWords), most visited first.

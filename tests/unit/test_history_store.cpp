@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "support/file_text.h"
@@ -331,6 +332,18 @@ TEST(HistoryStore, VisitsReadInPagesGiveTheWholeListInOrder) {
     ASSERT_EQ(paged.size(), whole.size());
     for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(paged[i].id, whole[i].id) << i;
   }
+
+  // A pass over the pages in ranges of ids finds each matching visit once.
+  for (const char* containing : {"", "odd", "s2.example", "nothing"}) {
+    SCOPED_TRACE(containing);
+    std::set<int64_t> whole, passed;
+    for (const HistoryVisit& v : store->Visits(containing, 100)) whole.insert(v.id);
+    for (int64_t from = 0; from <= store->Span().lastPage; from += 4)
+      for (const HistoryVisit& v : store->VisitsOfPages(containing, from, from + 4))
+        EXPECT_TRUE(passed.insert(v.id).second) << v.id;
+    EXPECT_EQ(passed, whole);
+  }
+  EXPECT_EQ(store->Span().lastPage, 23);
 
   // Those written since a known visit, newest first, also ones older in time.
   ASSERT_TRUE(store->Begin());
