@@ -31,6 +31,11 @@ constexpr size_t kPage = 100;
 constexpr size_t kMostNew = 1000;
 // A search step reads no longer than this before the window draws again.
 constexpr auto kStepTime = std::chrono::milliseconds(8);
+// Walking back in time for longer than this without a page found, a search goes through
+// the pages instead.
+constexpr auto kWalkTime = std::chrono::milliseconds(40);
+// The pages a step of that pass begins with.
+constexpr int64_t kFirstPages = 2000;
 constexpr int64_t kHour = int64_t{3600} * 1000000;
 constexpr int64_t kLongest = kHour * 24 * 366 * 100;
 // The window's least size, grown to its content.
@@ -76,6 +81,11 @@ std::string DayHeading(int64_t usec) {
 
 bool Before(const HistoryVisit& a, const HistoryVisit& b) {
   return a.time != b.time ? a.time > b.time : a.id > b.id;
+}
+
+// Whether the visit comes after the place in the newest-first order.
+bool After(const HistoryVisit& v, const HistoryStore::VisitKey& k) {
+  return v.time != k.time ? v.time < k.time : v.id < k.id;
 }
 
 }  // namespace
@@ -175,7 +185,7 @@ class VisitRow : public Gtk::Box {
 
 frmHistory::frmHistory(Gtk::Window& owner, std::function<void(Pane, const std::string&)> open,
                        std::function<Pane()> focused)
-    : open_(std::move(open)), focused_(std::move(focused)) {
+    : open_(std::move(open)), focused_(std::move(focused)), walkTime_(kWalkTime) {
   set_title("History");
   set_name("frmHistory");
   set_transient_for(owner);
@@ -401,6 +411,11 @@ void frmHistory::Refresh() {
   const HistoryStore::VisitSpan span = History::Get().Span();
   firstTime_ = span.firstTime;
   lastId_ = span.lastId;
+  lastPage_ = span.lastPage;
+  walked_ = {};
+  passing_ = passed_ = false;
+  found_.clear();
+  foundAt_ = 0;
   next_ = {};
   end_ = span.lastId == 0;
   slice_ = kHour;
@@ -435,6 +450,7 @@ std::vector<HistoryVisit> frmHistory::ReadStep() {
     keep(std::move(got));
     return out;
   }
+  if (passing_) return PassStep();
   // A search reads back one slice of time after another, each sized to take about a
   // step's time, until it has a page of visits or reached the oldest.
   const auto start = std::chrono::steady_clock::now();
@@ -455,6 +471,43 @@ std::vector<HistoryVisit> frmHistory::ReadStep() {
       else if (took > kStepTime && slice_ > 1) slice_ /= 2;
     }
     keep(std::move(got));
+  }
+  walked_ += std::chrono::steady_clock::now() - start;
+  if (!end_ && wanted_ > 0 && walked_ >= walkTime_) {
+    passing_ = true;
+    nextPage_ = 0;
+    pages_ = kFirstPages;
+  }
+  return out;
+}
+
+std::vector<HistoryVisit> frmHistory::PassStep() {
+  History& history = History::Get();
+  const auto start = std::chrono::steady_clock::now();
+  while (!passed_ && std::chrono::steady_clock::now() - start < kStepTime) {
+    const auto before = std::chrono::steady_clock::now();
+    for (HistoryVisit& v : history.VisitsOfPages(searched_, nextPage_, nextPage_ + pages_))
+      if (After(v, next_)) found_.push_back(std::move(v));
+    const auto took = std::chrono::steady_clock::now() - before;
+    nextPage_ += pages_;
+    if (took < kStepTime / 4) pages_ *= 2;
+    else if (took > kStepTime && pages_ > 1) pages_ /= 2;
+    if (nextPage_ > lastPage_) {
+      passed_ = true;
+      std::sort(found_.begin(), found_.end(), Before);
+    }
+  }
+  std::vector<HistoryVisit> out;
+  if (!passed_) return out;
+  while (foundAt_ < found_.size() && wanted_ > 0) {
+    HistoryVisit& v = found_[foundAt_++];
+    --wanted_;
+    if (!IsGone(v)) out.push_back(std::move(v));
+  }
+  if (!out.empty()) next_ = {out.back().time, out.back().id};
+  if (foundAt_ == found_.size()) {
+    end_ = true;
+    found_.clear();
   }
   return out;
 }

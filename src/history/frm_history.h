@@ -15,6 +15,7 @@
 #include <gtkmm/searchentry.h>
 #include <gtkmm/window.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class frmHistory : public Gtk::Window {
   bool Settled() const { return !reading_.connected(); }
   // Lists the visits again from the history, from the newest.
   void Refresh();
+  // How long a search walks back in time before it goes through the pages instead (for
+  // tests, which give each way the same search).
+  void SetWalkTime(std::chrono::steady_clock::duration walk) { walkTime_ = walk; }
 
  private:
   friend class VisitRow;
@@ -66,6 +70,7 @@ class frmHistory : public Gtk::Window {
   // Reading from the history.
   void ReadOn();
   std::vector<HistoryVisit> ReadStep();
+  std::vector<HistoryVisit> PassStep();
   void WantMore();
   void Changed();
   void Append(const std::vector<HistoryVisit>& visits);
@@ -84,6 +89,13 @@ class frmHistory : public Gtk::Window {
   HistoryStore::VisitKey next_;
   int64_t firstTime_ = 0, lastId_ = 0;
   int64_t slice_ = 0;  // how far back in time one step of a search reads
+  // A search that finds little walking back in time goes through the pages instead: the
+  // visits older than next_ of every page matched, gathered, then listed newest first.
+  std::chrono::steady_clock::duration walked_{}, walkTime_;
+  bool passing_ = false, passed_ = false;
+  int64_t nextPage_ = 0, lastPage_ = 0, pages_ = 0;
+  std::vector<HistoryVisit> found_;
+  size_t foundAt_ = 0;
   size_t wanted_ = 0;  // visits still to read before the reading rests
   bool end_ = true;
   bool stale_ = true;  // changes went unfollowed while hidden

@@ -3,6 +3,7 @@
 // keeps nothing.
 #include <glib/gstdio.h>
 #include <gtkmm/messagedialog.h>
+#include <gtkmm/popovermenu.h>
 #include <gdkmm/monitor.h>
 #include <gtkmm/settings.h>
 #include <sqlite3.h>
@@ -460,6 +461,27 @@ TEST(History, ThousandsOfVisitsAreFoundByTypingAndOpenedFromTheKeyboard) {
   ASSERT_TRUE(WaitUntil([&] { return h.Settled() && h.Listed().size() == 1 && h.txtSearch.get_text() == "needle"; }))
       << h.Listed().size();
   EXPECT_EQ(h.Listed()[0].url, FixtureURI("b.html"));
+  // The same, and the whole list for a common word, through the pages rather than back in time.
+  for (const char* word : {"needle", "visit 1", "no such page"}) {
+    SCOPED_TRACE(word);
+    h.SetWalkTime({});
+    h.txtSearch.set_text(word);
+    ASSERT_TRUE(WaitUntil([&] { return h.Settled(); }));
+    while (h.Listed().size() < 2000 && !h.Listed().empty()) {
+      // Read to its end, as scrolling would.
+      const size_t before = h.Listed().size();
+      gtk_widget_activate_action(GTK_WIDGET(h.lstVisits.gobj()), "list.scroll-to-item", "u",
+                                 static_cast<guint>(before - 1));
+      if (!WaitUntil([&] { return h.Settled() && h.Listed().size() > before; }, 3)) break;
+    }
+    const std::vector<HistoryVisit> passed = h.Listed();
+    std::vector<HistoryVisit> whole = History::Get().Visits(word, 5000);
+    ASSERT_EQ(passed.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(passed[i].id, whole[i].id) << i;
+  }
+  h.SetWalkTime(std::chrono::seconds(1));
+  h.txtSearch.set_text("needle");
+  ASSERT_TRUE(WaitUntil([&] { return h.Settled() && h.Listed().size() == 1; }));
   ASSERT_TRUE(zlv_test::Key("Down"));
   ASSERT_TRUE(WaitUntil([&] { return zlv_test::FocusWithin(h, h.lstVisits) && h.Selection()->is_selected(0); }));
   ASSERT_EQ(f.FocusedPane(), Pane::Top);
@@ -582,6 +604,22 @@ TEST(History, DeletionsTakeTheirRowsAtOnceAndANewVisitIsOneRowMore) {
   EXPECT_TRUE(WaitUntil([&] {
     return h.Listed()[0].url == FixtureURI("b.html") && InView(h, 0);
   }));
+
+  // The right button offers the row to either pane: chosen, the menu shown, and its
+  // command opens that row.
+  ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(zlv_test::XWindowOf(h))}));
+  ASSERT_TRUE(PressOnRow(h, 1, 3));
+  Gtk::Widget* menu = nullptr;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (Gtk::Widget* c = h.lstVisits.get_first_child(); c; c = c->get_next_sibling())
+      if (dynamic_cast<Gtk::PopoverMenu*>(c) && c->get_mapped()) menu = c;
+    return menu != nullptr;
+  }));
+  EXPECT_TRUE(h.Selection()->is_selected(1));
+  ASSERT_EQ(h.Listed()[1].url, FixtureURI("a.html"));
+  h.activate_action("history.open-bottom");
+  EXPECT_TRUE(WaitUntil([&] { return Idle(f.WB2) && f.WB2.LocationURL() == FixtureURI("a.html"); }))
+      << f.WB2.LocationURL();
 }
 
 // At a 20 pt desktop font the window grows to hold its buttons and search whole, and stays
