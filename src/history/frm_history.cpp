@@ -34,6 +34,8 @@ constexpr auto kStepTime = std::chrono::milliseconds(8);
 // Walking back in time for longer than this without a page found, a search goes through
 // the pages instead.
 constexpr auto kWalkTime = std::chrono::milliseconds(40);
+// What fills the window's first screen.
+constexpr size_t kScreenful = 20;
 // The pages a step of that pass begins with.
 constexpr int64_t kFirstPages = 2000;
 constexpr int64_t kHour = int64_t{3600} * 1000000;
@@ -414,6 +416,7 @@ void frmHistory::Refresh() {
   lastPage_ = span.lastPage;
   walked_ = {};
   passing_ = passed_ = false;
+  walkFound_ = 0;
   found_.clear();
   foundAt_ = 0;
   next_ = {};
@@ -473,7 +476,9 @@ std::vector<HistoryVisit> frmHistory::ReadStep() {
     keep(std::move(got));
   }
   walked_ += std::chrono::steady_clock::now() - start;
-  if (!end_ && wanted_ > 0 && walked_ >= walkTime_) {
+  walkFound_ += out.size();
+  // Once a screenful is found the walk goes on, as the rest is read only when scrolled to.
+  if (!end_ && wanted_ > 0 && walked_ >= walkTime_ && walkFound_ < kScreenful) {
     passing_ = true;
     nextPage_ = 0;
     pages_ = kFirstPages;

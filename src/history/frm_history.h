@@ -95,7 +95,7 @@ class frmHistory : public Gtk::Window {
   bool passing_ = false, passed_ = false;
   int64_t nextPage_ = 0, lastPage_ = 0, pages_ = 0;
   std::vector<HistoryVisit> found_;
-  size_t foundAt_ = 0;
+  size_t foundAt_ = 0, walkFound_ = 0;
   size_t wanted_ = 0;  // visits still to read before the reading rests
   bool end_ = true;
   bool stale_ = true;  // changes went unfollowed while hidden
