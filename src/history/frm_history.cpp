@@ -33,9 +33,9 @@ constexpr size_t kMostNew = 1000;
 constexpr auto kStepTime = std::chrono::milliseconds(8);
 // Walking back in time for longer than this without a page found, a search goes through
 // the pages instead.
-constexpr auto kWalkTime = std::chrono::milliseconds(40);
+constexpr auto kWalkTime = std::chrono::milliseconds(120);
 // What fills the window's first screen.
-constexpr size_t kScreenful = 20;
+constexpr size_t kScreenful = 12;
 // The pages a step of that pass begins with.
 constexpr int64_t kFirstPages = 2000;
 constexpr int64_t kHour = int64_t{3600} * 1000000;
