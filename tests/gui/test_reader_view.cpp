@@ -75,6 +75,28 @@ TEST(ReaderView, ShowsTheArticleAloneAndBackReturnsToThePageAsItWas) {
   ASSERT_TRUE(WaitUntil([&] { return !ShowsReaderView(w.View()) && w.Eval("window.still") == "here"; }, 20));
 }
 
+// A documentation page with its contents bar beside the text: the text, its headings, its
+// example and its links stay; the bar goes.
+TEST(ReaderView, ADocumentationPageKeepsItsTextExampleAndLinks) {
+  Reading w;
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "reader-doc.html"));
+  ASSERT_TRUE(w.Toggle());
+  ASSERT_TRUE(WaitUntil([&] { return w.ReaderShown(); }, 20));
+  const std::string text = w.Text();
+  for (const char* kept : {"The settings file", "Timeouts and retries", "retries = 3", "gives up and says so"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+  for (const char* gone : {"Search the docs", "Release notes"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  EXPECT_EQ(w.Eval("String(document.querySelectorAll('pre').length)"), "1");
+  EXPECT_NE(w.Eval("document.querySelector('a[href$=\"options.html\"]').href"), "") << "links kept, made whole";
+
+  // Find works on it as on any page: "retries" stands twice in the text and once in the example.
+  ASSERT_TRUE(Key("ctrl+f"));
+  ASSERT_TRUE(WaitUntil([&] { return w.f.View(Pane::Top).findBar && w.f.View(Pane::Top).findBar->get_visible(); }, 5));
+  w.f.View(Pane::Top).findBar->Entry().set_text("retries");
+  EXPECT_TRUE(WaitUntil([&] { return w.f.View(Pane::Top).findBar->CountText() == "1 of 3"; }, 10))
+      << w.f.View(Pane::Top).findBar->CountText();
+}
+
 TEST(ReaderView, APageWithoutAnArticleStaysAsItIsAndSaysSo) {
   Reading w;
   ASSERT_TRUE(w.OpenFixture(Pane::Top, "reader-none.html"));
