@@ -21,7 +21,8 @@ for round in $(seq "$ROUNDS"); do
     mkdir -p "$dir"/xdg/{data/zelvane,cache,config,state,runtime} "$dir/home"
     chmod 700 "$dir/xdg/runtime"
     cp "$BUILD/ZLV" "$ROOT/bench/system/config.ini" "$dir/"
-    [ "$kind" = full ] && cp "$WORK/history.db" "$dir/xdg/data/zelvane/"
+    # Written out before the launch, or the close's sync of the file would write the copy.
+    [ "$kind" = full ] && cp "$WORK/history.db" "$dir/xdg/data/zelvane/" && sync -f "$dir/xdg/data/zelvane/history.db"
     (cd "$dir" && env HOME="$dir/home" XDG_DATA_HOME="$dir/xdg/data" XDG_CACHE_HOME="$dir/xdg/cache" \
       XDG_CONFIG_HOME="$dir/xdg/config" XDG_STATE_HOME="$dir/xdg/state" XDG_RUNTIME_DIR="$dir/xdg/runtime" \
       "$BUILD/bench/system/launch_probe" --dir "$dir" --settle 1 -- "$dir/ZLV" 2>>"$WORK/stderr.log") |
