@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/accessible.h"
 #include "platform/dialogs.h"
+#include "platform/our_window.h"
 #include "platform/resources.h"
 #include "platform/theme.h"
 #include "platform/window_frame.h"
@@ -38,18 +40,6 @@ void AutoSize(TwipsContainer& parent, Gtk::Label& label) {
     g_warning("About: the label \"%s\" refused its size of %d x %d pixels", label.get_text().c_str(), nat_w, nat_h);
 }
 
-// The box is drawn for a 10 pt desktop font; a larger one makes the whole box larger in
-// step, its own fonts included (the style sheet gives them in em).
-float FontScale() {
-  auto settings = Gtk::Settings::get_default();
-  if (!settings) return 1;
-  const Pango::FontDescription font(settings->property_gtk_font_name().get_value());
-  if (font.get_size() <= 0) return 1;
-  const double points = font.get_size_is_absolute() ? font.get_size() / double(PANGO_SCALE) * 0.75
-                                                    : font.get_size() / double(PANGO_SCALE);
-  return std::max(1.0f, float(points / 10.0));
-}
-
 }  // namespace
 
 std::string VersionCaption(int major, int minor) {
@@ -65,6 +55,8 @@ frmAbout::frmAbout() {
   // blocked main window with it.
   OnlyCloseBox(*this);
   CentreOverOwner(*this);
+  // The box is drawn for a 10 pt desktop font; a larger one makes the whole box larger in
+  // step, its own fonts included (the style sheet gives them in em).
   const float scale = FontScale();
   auto at = [scale](float left, float top, float width, float height) {
     return TwipsRect{left * scale, top * scale, width * scale, height * scale};
@@ -82,6 +74,7 @@ frmAbout::frmAbout() {
   auto banner = [this](bool dark) { Image1.set_resource(dark ? kBannerDarkResource : kBannerResource); };
   FollowTheme(*this, banner);
   banner(has_css_class("zlv-dark"));
+  SetAccessibleName(Image1, "Orbanti Zelvane");
   Image1.set_can_shrink(false);
   Image1.set_content_fit(Gtk::ContentFit::SCALE_DOWN);
   Frame1.Put(Image1, at(60, 180, 5820, 585));
@@ -114,6 +107,7 @@ frmAbout::frmAbout() {
   lblVersion.set_text(VersionCaption(ZLV_VERSION_MAJOR, ZLV_VERSION_MINOR));
   AutoSize(Frame1, lblCopyright);
   AutoSize(Frame1, lblVersion);
+  OurWindow(*this);
 }
 
 // The button goes before the window does; the window must not point at it then.

@@ -15,7 +15,7 @@
 #include "platform/accessible.h"
 #include "platform/window_frame.h"
 #include "platform/x11_window.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 
@@ -81,7 +81,7 @@ DownloadsWindow::DownloadsWindow() {
   set_title("Downloads");
   set_icon_name("zelvane");
   set_hide_on_close(true);
-  CloseOnEscape(*this);
+  OurWindow(*this);
   CentreOverOwner(*this);
   list_.set_margin(10);
   list_.set_spacing(8);

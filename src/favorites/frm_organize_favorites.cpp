@@ -5,12 +5,17 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "platform/accessible.h"
+#include "platform/theme.h"
 #include "platform/title_and_address.h"
 #include "platform/twips.h"
+#include "platform/window_frame.h"
 #include "settings/favorites_rules.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 namespace {
@@ -44,8 +49,15 @@ frmOrganizeFavorites::frmOrganizeFavorites(Gtk::Window& owner, OrganizeFavorites
   set_title("Organize Favorites");
   set_transient_for(owner);
   set_hide_on_close(true);
-  CloseOnEscape(*this);
-  set_default_size(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  // Drawn for a 10 pt font: a larger one makes the window larger in step, within the
+  // screen (the list scrolls inside).
+  const float scale = FontScale();
+  int width = TwipsToPixels(kWindowWidth * scale), height = TwipsToPixels(kWindowHeight * scale);
+  if (const std::optional<TwipsRect> area = WorkAreaAt(owner, std::nullopt)) {
+    width = std::min(width, TwipsToPixels(area->width) - 40);
+    height = std::min(height, TwipsToPixels(area->height) - 80);
+  }
+  set_default_size(width, height);
 
   auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
   outer->set_margin(12);
@@ -57,6 +69,8 @@ frmOrganizeFavorites::frmOrganizeFavorites(Gtk::Window& owner, OrganizeFavorites
   scroll->set_has_frame(true);
   left->append(*scroll);
   lstSlots.set_selection_mode(Gtk::SelectionMode::SINGLE);
+  SetAccessibleName(lstSlots, "Favorites");
+  SetAccessibleName(*scroll, "Favorites");
   lstSlots.signal_selected_rows_changed().connect([this] { Chose(); });
 
   auto* fields = Gtk::make_managed<Gtk::Grid>();
@@ -96,6 +110,7 @@ frmOrganizeFavorites::frmOrganizeFavorites(Gtk::Window& owner, OrganizeFavorites
 
   Refresh();
   Choose(0);
+  OurWindow(*this);
 }
 
 void frmOrganizeFavorites::Refresh() {
@@ -107,7 +122,14 @@ void frmOrganizeFavorites::Refresh() {
   refreshing_ = true;
   while (Gtk::Widget* row = lstSlots.get_first_child()) lstSlots.remove(*row);
   const FavoriteSlots& slots = host_.slots();
-  for (int k = 0; k < kFavoriteCount; ++k) lstSlots.append(RowOf(k, slots[static_cast<size_t>(k)]));
+  for (int k = 0; k < kFavoriteCount; ++k) {
+    const FavoriteSlot& slot = slots[static_cast<size_t>(k)];
+    lstSlots.append(RowOf(k, slot));
+    // Read as one line: its number, then what it holds.
+    const std::string caption = CaptionOf(slot);
+    const std::string said = slot.Taken ? (caption.empty() ? slot.URL : caption + ", " + slot.URL) : "free";
+    SetAccessibleName(*lstSlots.get_row_at_index(k), std::to_string(k + 1) + ". " + said);
+  }
   refreshing_ = false;
   Choose(chosen);
   if (onList) {

@@ -20,7 +20,7 @@
 #include "platform/caption_text.h"
 #include "platform/twips.h"
 #include "platform/window_frame.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 namespace {
@@ -332,7 +332,7 @@ frmHistory::frmHistory(Gtk::Window& owner, std::function<void(Pane, const std::s
   menu_.set_has_arrow(false);
   menu_.set_parent(lstVisits);
 
-  CloseOnEscape(*this);
+  OurWindow(*this);
 
   // While hidden the window follows no change; it reads the history again when shown.
   changed_ = History::Get().signal_changed().connect([this] {

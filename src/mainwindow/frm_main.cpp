@@ -14,6 +14,7 @@
 #include "reading/frm_source.h"
 #include "platform/accessible.h"
 #include "platform/after_frame.h"
+#include "platform/our_window.h"
 #include "platform/pointer_hold.h"
 #include "platform/resources.h"
 #include "platform/theme.h"
@@ -67,6 +68,7 @@ frmMain::frmMain(Steps steps)
       steps_(std::move(steps)) {
   LoadProgramStyle();
   FollowTheme(*this);
+  add_css_class("zlv-own");  // the program's focus ring on the find bar's and boxes' controls
   set_title(kProgramTitle);
   // The icon theme is read when an icon is first named, which holds the window's first
   // frame back by some 10 ms: the icon waits until that frame is drawn.
@@ -88,6 +90,7 @@ frmMain::frmMain(Steps steps)
   // Last: the separators have their roles, and the layout has its turn at each resize
   // before their places are told.
   ConnectSeparatorKeys();
+  PlainForScreenReaders(*this);
 }
 
 frmMain::~frmMain() = default;

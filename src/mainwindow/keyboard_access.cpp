@@ -11,7 +11,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include "mainwindow/frm_main.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 namespace {

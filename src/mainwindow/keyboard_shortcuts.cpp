@@ -5,7 +5,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/key_table.h"
 #include "platform/shortcuts_window.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 namespace {
@@ -44,7 +44,7 @@ void frmMain::ShowKeyboardShortcuts() {
   shortcutsWindow_ = NewShortcutsWindow({pane, window, menu});
   if (!shortcutsWindow_) return;
   gtk_window_set_transient_for(shortcutsWindow_, gobj());
-  CloseOnEscape(shortcutsWindow_);
+  OurWindow(shortcutsWindow_);
   gtk_window_present(shortcutsWindow_);
 }
 

@@ -10,7 +10,7 @@
 #include "options/engine_options.h"
 #include "options/internet_options.h"
 #include "platform/window_frame.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 namespace {
@@ -114,7 +114,7 @@ frmOptions::frmOptions(Gtk::Window& owner, std::function<std::vector<WebBrowser*
   frame->append(cmdClose);
   set_child(*frame);
 
-  CloseOnEscape(*this);
+  OurWindow(*this);
 
   Show();
   changed_ = InternetOptions::Get().signal_changed().connect([this] { Show(); });

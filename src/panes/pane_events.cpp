@@ -3,6 +3,7 @@
 // progress of a load, and the new windows a page asks for.
 #include "panes/pane_host.h"
 #include "panes/pane_view.h"
+#include "platform/accessible.h"
 #include "platform/caption_text.h"
 #include "reading/zoom_levels.h"
 
@@ -46,6 +47,9 @@ void PaneView::ShowTitle() {
   panel.SetText(shown + kTitleGap + marker_, following ? "\u21AA " + isolated : isolated);
   // Read without the gap and the marker too.
   panel.SetAccessibleName(name_ + (following ? " (links open in the other pane): " : ": ") + title);
+  // The page itself says which pane it is in and what it shows.
+  const std::string page = id_ == Pane::Top ? "Top page" : "Bottom page";
+  SetAccessibleName(browser_.widget(), title.empty() ? page : page + ": " + title);
 }
 
 void PaneView::PageComplete() {

@@ -59,6 +59,8 @@ PaneView::PaneView(Pane id, PaneHost& host)
   focusMark_.set_visible(false);
   HideFromScreenReaders(focusMark_);
   SetAccessibleName(progress_.widget(), name_ + " progress");
+  // Until its first title: which page it is.
+  SetAccessibleName(browser_.widget(), id_ == Pane::Top ? "Top page" : "Bottom page");
   ConnectBrowser();
   ConnectReading();
   // Over the page, built the first time a page stops answering.

@@ -7,14 +7,14 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 
 void RunModal(Gtk::Window& window, Gtk::Window* owner) {
   if (owner) window.set_transient_for(*owner);
   // Escape closes a box the way its Cancel (or only) button does.
-  CloseOnEscape(window);
+  OurWindow(window);
   window.set_modal(true);
   window.set_hide_on_close(true);
   auto loop = Glib::MainLoop::create();
@@ -22,6 +22,7 @@ void RunModal(Gtk::Window& window, Gtk::Window* owner) {
     if (!window.get_visible()) loop->quit();
   });
   window.present();
+  window.set_focus_visible(true);  // the control that has the keyboard shows it
   if (window.get_visible()) loop->run();
   conn.disconnect();
 }
@@ -82,6 +83,9 @@ std::optional<std::string> InputBox(Gtk::Window* owner, const std::string& promp
   entry.set_name("InputBoxText");
   entry.set_text(offered);
   entry.set_activates_default(true);
+  // Read with its prompt, as the eye reads it.
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(entry.gobj()), GTK_ACCESSIBLE_RELATION_LABELLED_BY, label.gobj(), nullptr,
+                                 -1);
   outer.append(top);
   outer.append(entry);
   w.set_child(outer);

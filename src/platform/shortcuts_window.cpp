@@ -15,6 +15,7 @@ std::string Property(const char* name, const std::string& value) {
 GtkWindow* NewShortcutsWindow(const std::vector<ShortcutGroup>& groups) {
   // The toolkit builds this window only from a description; it has no calls for its parts.
   std::string ui = "<interface><object class=\"GtkShortcutsWindow\" id=\"window\">" + Property("name", "KeyboardShortcuts") +
+                   Property("title", "Keyboard Shortcuts") +
                    Property("modal", "0") +
                    "<child><object class=\"GtkShortcutsSection\">" + Property("section-name", "keys") +
                    Property("max-height", "14");

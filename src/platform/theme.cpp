@@ -2,6 +2,9 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/settings.h>
+#include <pangomm/fontdescription.h>
+
+#include <algorithm>
 #include <gtkmm/stylecontext.h>
 #include <sigc++/adaptors/track_obj.h>
 
@@ -37,6 +40,16 @@ void OnThemeChange(Gtk::Widget& widget, std::function<void()> changed) {
   auto later = [w, changed] { Glib::signal_idle().connect_once(sigc::track_obj(changed, *w)); };
   settings->property_gtk_theme_name().signal_changed().connect(sigc::track_obj(later, *w));
   settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(sigc::track_obj(later, *w));
+}
+
+float FontScale() {
+  auto settings = Gtk::Settings::get_default();
+  if (!settings) return 1;
+  const Pango::FontDescription font(settings->property_gtk_font_name().get_value());
+  if (font.get_size() <= 0) return 1;
+  const double points = font.get_size_is_absolute() ? font.get_size() / double(PANGO_SCALE) * 0.75
+                                                    : font.get_size() / double(PANGO_SCALE);
+  return std::max(1.0f, float(points / 10.0));
 }
 
 SelectionColours ThemeSelection(Gtk::Widget& widget) {

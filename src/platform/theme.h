@@ -16,6 +16,9 @@ void FollowTheme(Gtk::Window& window, std::function<void(bool dark)> changed = {
 // the widget lives.
 void OnThemeChange(Gtk::Widget& widget, std::function<void()> changed);
 
+// The desktop font's size against the 10 pt the windows are drawn for; never below 1.
+float FontScale();
+
 // The theme's colours for selected content, as CSS colours: its face and its text.
 struct SelectionColours {
   std::string face, text;

@@ -2,6 +2,8 @@
 
 #include <gtkmm/label.h>
 
+#include "platform/accessible.h"
+
 namespace zlv {
 
 void AppendTitleAndAddress(Gtk::Box& row, const std::string& title, const std::string& url,
@@ -15,7 +17,10 @@ void AppendTitleAndAddress(Gtk::Box& row, const std::string& title, const std::s
     l->set_max_width_chars(max_width_chars);
     text->append(*l);
   }
-  address->add_css_class("dim-label");
+  address->add_css_class("zlv-address");
+  // An empty line is nothing to read; the row says what it holds.
+  if (title.empty()) HideFromScreenReaders(*caption);
+  if (url.empty()) HideFromScreenReaders(*address);
   text->set_hexpand(true);
   row.append(*text);
   row.set_tooltip_text(url);

@@ -22,7 +22,7 @@ void ToggleCaretBrowsing(Gtk::Widget* near) {
     return;
   }
   asking = true;
-  AskForPage(near, "Caret Browsing", "Turn on caret browsing?", "Yes", "No", [](bool yes) {
+  AskYesFirst(near, "Caret Browsing", "Turn on caret browsing?", "Yes", "No", [](bool yes) {
     asking = false;
     if (yes) webkit_settings_set_enable_caret_browsing(SharedWebSettings(), TRUE);
   });

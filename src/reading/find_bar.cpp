@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/accessible.h"
 #include "platform/theme.h"
 
 namespace zlv {
@@ -11,8 +12,9 @@ namespace {
 
 constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 
-void Flat(Gtk::Button& b, const char* icon, const char* tooltip) {
+void Flat(Gtk::Button& b, const char* icon, const char* name, const char* tooltip) {
   b.set_icon_name(icon);
+  SetAccessibleName(b, name);  // the picture alone would be read by its class
   b.set_tooltip_text(tooltip);
   b.set_has_frame(false);
   b.set_focus_on_click(false);
@@ -31,9 +33,11 @@ FindBar::FindBar(WebKitWebView* view)
   count_.add_css_class("zlv-findcount");
   count_.set_width_chars(9);
   count_.set_xalign(1.0f);
-  Flat(previous_, "go-up-symbolic", "Previous match (Shift+Enter)");
-  Flat(next_, "go-down-symbolic", "Next match (Enter)");
-  Flat(close_, "window-close-symbolic", "Close (Escape)");
+  SetAccessibleName(count_, "No matches counted yet");
+  SetAccessibleName(entry_, "Find in page");
+  Flat(previous_, "go-up-symbolic", "Previous match", "Previous match (Shift+Enter)");
+  Flat(next_, "go-down-symbolic", "Next match", "Next match (Enter)");
+  Flat(close_, "window-close-symbolic", "Close find bar", "Close (Escape)");
   append(entry_);
   append(count_);
   append(previous_);
@@ -167,6 +171,7 @@ void FindBar::FindPrevious() {
 void FindBar::ShowCount() {
   const std::string text = tally_.Text();
   count_.set_text(text);
+  SetAccessibleName(count_, text.empty() ? "No matches counted yet" : text);
   if (text == "Not found")
     count_.add_css_class("zlv-notfound");
   else

@@ -3,8 +3,9 @@
 #include <glib.h>
 #include <gtkmm/shortcutcontroller.h>
 
+#include "platform/accessible.h"
 #include "reading/caret_browsing.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 
@@ -14,9 +15,9 @@ frmSource::frmSource(const std::string& html) {
   set_icon_name("source");
   set_default_size(4680 / 15, 3195 / 15);
   set_hide_on_close(true);
-  CloseOnEscape(*this);
   txtSource.set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
   txtSource.set_editable(true);
+  SetAccessibleName(txtSource, "Page source");
   txtSource.set_monospace(false);
   // Shown as text only: the markup is never rendered or run. The text box takes UTF-8
   // alone, so anything else is mended rather than dropped.
@@ -58,6 +59,7 @@ frmSource::frmSource(const std::string& html) {
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   keys->add_shortcut(CaretBrowsingShortcut(*this));
   add_controller(keys);
+  OurWindow(*this);
 }
 
 }  // namespace zlv

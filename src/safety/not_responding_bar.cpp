@@ -1,6 +1,7 @@
 #include "safety/not_responding_bar.h"
 
 #include "engine/web_browser.h"
+#include "platform/accessible.h"
 
 namespace zlv {
 
@@ -19,6 +20,9 @@ NotRespondingBar::NotRespondingBar(WebBrowser& browser) : Gtk::Box(Gtk::Orientat
   append(stop_);
   wait_.signal_clicked().connect([&browser] { browser.WaitForPage(); });
   stop_.signal_clicked().connect([&browser] { browser.StopPage(); });
+  // Told at once when it appears, with what it says.
+  SetAccessibleRole(*this, Gtk::Accessible::Role::ALERT);
+  SetAccessibleName(*this, text_.get_text());
   set_visible(browser.NotResponding());
   browser.signal_not_responding().connect(sigc::mem_fun(*this, &NotRespondingBar::Show));  // ends with the bar
 }

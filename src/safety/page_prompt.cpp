@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/x11_window.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 namespace {
@@ -25,6 +25,7 @@ struct Options {
   Gtk::Widget* fields = nullptr;       // under the question: what the answer carries
   Gtk::Widget* first = nullptr;        // has the keyboard when the window takes it
   std::vector<Gtk::Entry*> submit;     // Enter in these gives the first button
+  bool yesFirst = false;  // the user asked for it: Enter says Yes
 };
 
 PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::string& question, const std::string& yes,
@@ -69,7 +70,8 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
   outer->append(*row);
   w->set_child(*outer);
 
-  // The safe answer is the one a stray Enter gives.
+  // The safe answer is the one a stray Enter gives, unless the user asked for what the
+  // question offers.
   auto given = std::make_shared<bool>(false);
   auto finish = [w, given, noMore, answer = std::move(answer)](bool yesAnswer) {
     if (*given) return;
@@ -84,15 +86,18 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
   w->property_visible().signal_changed().connect([w, finish] {
     if (!w->get_visible()) finish(false);
   });
-  CloseOnEscape(*w);  // hidden on close: the answer is No
-  w->set_default_widget(*noButton);
-  noButton->grab_focus();
+  OurWindow(*w);  // hidden on close: the answer is No
+  Gtk::Button* first = options.yesFirst ? yesButton : noButton;
+  w->set_default_widget(*first);
+  first->grab_focus();
   if (options.first) options.first->grab_focus();
   for (Gtk::Entry* entry : options.submit) entry->signal_activate().connect([finish] { finish(true); });
-  if (options.quiet)
+  if (options.quiet) {
     ShowWithoutFocus(*w);
-  else
+  } else {
     w->present();
+    w->set_focus_visible(true);  // the button Enter presses shows it
+  }
   return {[given, note](const std::string& text) {
             if (*given) return;
             note->set_text(text);
@@ -108,6 +113,13 @@ PagePromptNote Ask(Gtk::Widget* near, const std::string& title, const std::strin
 void AskForPage(Gtk::Widget* near, const std::string& title, const std::string& question, const std::string& yes,
                 const std::string& no, std::function<void(bool)> answer) {
   Ask(near, title, question, yes, no, {}, [answer = std::move(answer)](bool y, bool) { answer(y); });
+}
+
+void AskYesFirst(Gtk::Widget* near, const std::string& title, const std::string& question, const std::string& yes,
+                 const std::string& no, std::function<void(bool)> answer) {
+  Options options;
+  options.yesFirst = true;
+  Ask(near, title, question, yes, no, options, [answer = std::move(answer)](bool y, bool) { answer(y); });
 }
 
 PagePromptNote AskForPageQuietly(Gtk::Widget* near, const std::string& title, const std::string& question,

@@ -15,6 +15,11 @@ namespace zlv {
 void AskForPage(Gtk::Widget* near, const std::string& title, const std::string& question, const std::string& yes,
                 const std::string& no, std::function<void(bool)> answer);
 
+// The same question about something the user asked for (a key of the program's): Yes
+// has the keyboard and is the answer Enter gives.
+void AskYesFirst(Gtk::Widget* near, const std::string& title, const std::string& question, const std::string& yes,
+                 const std::string& no, std::function<void(bool)> answer);
+
 // What a page's own question adds: the check box "Don't allow more from this page"
 // ("PagePromptNoMore"), whose state the answer gets, and a note under the question
 // ("PagePromptNote") that can change while it waits. It sits on the page's window

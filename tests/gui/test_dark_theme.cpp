@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "about/frm_about.h"
+#include "favorites/frm_organize_favorites.h"
+#include "mainwindow/frm_main.h"
 #include "platform/theme.h"
 #include "reading/find_bar.h"
 #include "support/browser_window.h"
 #include "support/gui_test.h"
 #include "support/panes.h"
+#include "support/shown_main_window.h"
 
 using namespace zlv;
 using zlv_test::WaitUntil;
@@ -280,6 +283,34 @@ TEST(DarkTheme, FindMarksTheCurrentMatchInTheSelectionColours) {
       window.unset_child();
     }
   }
+}
+
+// The chosen favorite's address reads on its row in both themes, and a theme changed
+// while the window is open reaches it at once (the window turns dark with the desktop).
+TEST(DarkTheme, ChosenFavoritesAddressReadsAndFollowsAThemeChangedWhileOpen) {
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  f.Favorites[0] = {"https://example.org/a/long/address", std::string("Example"), true};
+  f.mnuOrganizeFavorites_Click();
+  frmOrganizeFavorites& organize = *f.organizeFavoritesWindow;
+  ASSERT_TRUE(WaitUntil([&] { return organize.get_mapped(); }));
+  organize.lstSlots.select_row(*organize.lstSlots.get_row_at_index(0));
+  Gtk::Widget* address = zlv_test::FindInTree(*organize.lstSlots.get_row_at_index(0), [](Gtk::Widget& widget) {
+    return widget.has_css_class("zlv-address");
+  });
+  ASSERT_NE(address, nullptr);
+  for (bool dark : kThemes) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    Theme theme(dark);  // changed with the window open
+    EXPECT_TRUE(WaitUntil([&] { return organize.has_css_class("zlv-dark") == dark; }, 5));
+    zlv_test::WaitForFrame(organize);
+    const Pixels drawn = DrawnWindow(organize);
+    ASSERT_GT(drawn.width, 0);
+    graphene_rect_t r;
+    ASSERT_TRUE(gtk_widget_compute_bounds(address->gobj(), GTK_WIDGET(organize.gobj()), &r));
+    EXPECT_GE(Contrast(drawn, int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)), 4.5);
+  }
+  organize.hide();
 }
 
 ZLV_GUI_TEST_MAIN()

@@ -12,6 +12,7 @@
 #include "mainwindow/frm_main.h"
 #include "reading/frm_source.h"
 #include "settings/module1.h"
+#include "support/browser_window.h"
 #include "support/gui_test.h"
 #include "support/panes.h"
 #include "support/program_copy.h"
@@ -206,6 +207,29 @@ TEST(KeyboardAlone, TabReachesTheTitlePanelsAndTheSeparatorWhichTheArrowsMove) {
   ASSERT_TRUE(Key("Left"));
   EXPECT_TRUE(WaitUntil([&] { return f.client.Rect(f.picSideSeparator)->left == left - 150; }, 5));
   f.SideBySide_Click();
+}
+
+// F7's question is one the user asked for: Yes has the keyboard, showing it, and Enter
+// turns caret browsing on; F7 again turns it off without asking.
+TEST(KeyboardAlone, EnterAnswersYesToF7sQuestion) {
+  Shown w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(w.OpenFixture(Pane::Top, "a.html"));
+  webkit_settings_set_enable_caret_browsing(SharedWebSettings(), FALSE);
+  f.WB1.SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return FocusWithin(f, f.WB1.widget()); }, 5));
+  ASSERT_TRUE(Key("F7"));
+  Gtk::Window* question = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (question = zlv_test::ShownWindowNamed("PagePrompt")) && question->is_active(); }, 10));
+  Gtk::Widget* yes = zlv_test::FindNamed(question, "PagePromptYes");
+  ASSERT_NE(yes, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return Focused(*yes); }, 5)) << "Yes has the keyboard, and shows it";
+  ASSERT_TRUE(Key("Return"));
+  EXPECT_TRUE(WaitUntil([] { return webkit_settings_get_enable_caret_browsing(SharedWebSettings()); }, 5));
+  EXPECT_TRUE(WaitUntil([&] { return f.is_active() && FocusWithin(f, f.WB1.widget()); }, 5));
+  ASSERT_TRUE(Key("F7"));
+  EXPECT_TRUE(WaitUntil([] { return !webkit_settings_get_enable_caret_browsing(SharedWebSettings()); }, 5));
+  EXPECT_EQ(zlv_test::ShownWindowNamed("PagePrompt"), nullptr);
 }
 
 ZLV_GUI_TEST_MAIN()

@@ -4,10 +4,13 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/settings.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "about/frm_about.h"
 #include "mainwindow/frm_main.h"
+#include "platform/window_frame.h"
 #include "support/gui_test.h"
 #include "support/panes.h"
 #include "support/shown_main_window.h"
@@ -184,6 +187,62 @@ TEST(LargeFont, AboutBoxGrowsWithTheFont) {
   // The text itself is larger than at the default font.
   EXPECT_GT(Natural(box.lblCopyright, Gtk::Orientation::VERTICAL), 240 / 15);
   box.hide();
+}
+
+namespace {
+
+// Each shown label under the widget that is not meant to be cut short (no ellipsis):
+// the labels whose allocation does not hold their natural size, one line each.
+std::string CutLabels(Gtk::Widget& root) {
+  std::string cut;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+    if (!w.get_mapped()) return;
+    if (auto* l = dynamic_cast<Gtk::Label*>(&w); l && !l->get_text().empty() &&
+                                                   l->get_ellipsize() == Pango::EllipsizeMode::NONE) {
+      // The text as laid out for the label's allocation, against that allocation.
+      int textWidth = 0, textHeight = 0;
+      l->get_layout()->get_pixel_size(textWidth, textHeight);
+      if (textWidth > l->get_width() || textHeight > l->get_height())
+        cut += "'" + std::string(l->get_text()) + "' " + std::to_string(textWidth) + "x" + std::to_string(textHeight) +
+               " in " + std::to_string(l->get_width()) + "x" + std::to_string(l->get_height()) + "\n";
+    }
+    for (Gtk::Widget* c = w.get_first_child(); c; c = c->get_next_sibling()) walk(*c);
+  };
+  walk(root);
+  return cut;
+}
+
+}  // namespace
+
+// At 20 pt on a 1600 x 1200 screen every window of ours fits the work area, scrolling
+// inside where it must, and no label in it is cut.
+TEST(LargeFont, EveryWindowFitsTheScreenAtTwentyPoints) {
+  DesktopFont font("DejaVu Sans 20");
+  zlv_test::ShownMainWindow w;
+  frmMain& f = w.f;
+  ASSERT_TRUE(zlv_test::Load(f, Pane::Top, "a.html", "Page A"));
+  zlv_test::OpenSecondaryWindows(f);
+  frmAbout about;
+  about.present();
+  // The toolkit's keyboard shortcuts window is left out: it lays its columns out itself.
+  const char* names[] = {"frmHistory", "Downloads", "frmOrganizeFavorites", "frmOptions", "frmSource", "frmAbout"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    Gtk::Window* window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (window = zlv_test::ShownWindowNamed(name)) && window->get_mapped(); }));
+    zlv_test::WaitForFrame(*window);
+    zlv_test::Pump(0.2);
+    const std::optional<TwipsRect> area = WorkAreaAt(*window, std::nullopt);
+    ASSERT_TRUE(area.has_value());
+    EXPECT_LE(window->get_width(), Pixels(area->width));
+    EXPECT_LE(window->get_height(), Pixels(area->height));
+    EXPECT_EQ(CutLabels(*window), "");
+  }
+  // Organize Favorites grows with the font: its fields hold a long address.
+  Gtk::Window* organize = zlv_test::ShownWindowNamed("frmOrganizeFavorites");
+  ASSERT_NE(organize, nullptr);
+  EXPECT_GT(organize->get_width(), 9000 / 15);
+  about.hide();
 }
 
 ZLV_GUI_TEST_MAIN()

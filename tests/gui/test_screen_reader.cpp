@@ -1,8 +1,6 @@
 // What a screen reader gets of the main window, read through AT-SPI as one reads it: the
 // role and name of every control, the title panels following the pages, and the keys
 // that reach the title panels and open a pane's menu.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,76 +8,21 @@
 #include <gtkmm/popovermenu.h>
 
 #include "mainwindow/frm_main.h"
+#include "support/atspi.h"
 #include "support/gui_test.h"
 #include "support/panes.h"
 #include "support/shown_main_window.h"
 
 using namespace zlv;
+using zlv_test::Below;
+using zlv_test::Count;
+using zlv_test::Dump;
+using zlv_test::Node;
+using zlv_test::ReadTree;
 using zlv_test::WaitUntil;
 using zlv_test::Xdo;
 
 namespace {
-
-struct Node {
-  int depth;
-  std::string role, name, description, value, states;
-  bool Has(const std::string& state) const { return (" " + states + " ").find(" " + state + " ") != std::string::npos; }
-};
-
-// The program's accessible objects as the AT-SPI registry hands them out, in tree order.
-// The reader is another process; this one keeps answering it meanwhile.
-std::vector<Node> ReadTree() {
-  const std::string out = zlv_test::MakeTempFolder("atspi") + "/tree.txt";
-  const std::string command = "/usr/bin/python3 " ZLV_SUPPORT "/atspi_tree.py " + std::to_string(getpid()) + " > " + out;
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  GPid pid = 0;
-  GError* error = nullptr;
-  if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
-                     &error)) {
-    ADD_FAILURE() << error->message;
-    g_error_free(error);
-    return {};
-  }
-  int status = -1;
-  EXPECT_TRUE(WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "atspi_tree.py failed";
-  std::vector<Node> nodes;
-  std::string text = zlv_test::ReadFile(out);
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::vector<std::string> fields;
-    size_t f = at;
-    for (size_t tab; (tab = text.find('\t', f)) < end; f = tab + 1) fields.push_back(text.substr(f, tab - f));
-    fields.push_back(text.substr(f, end - f));
-    if (fields.size() == 6)
-      nodes.push_back({std::stoi(fields[0]), fields[1], fields[2], fields[3], fields[4], fields[5]});
-    at = end + 1;
-  }
-  return nodes;
-}
-
-size_t Count(const std::vector<Node>& tree, const std::string& role, const std::string& name) {
-  return std::count_if(tree.begin(), tree.end(), [&](const Node& n) { return n.role == role && n.name == name; });
-}
-
-// The objects below the first one with that role and name.
-std::vector<Node> Below(const std::vector<Node>& tree, const std::string& role, const std::string& name) {
-  auto it = std::find_if(tree.begin(), tree.end(), [&](const Node& n) { return n.role == role && n.name == name; });
-  std::vector<Node> below;
-  if (it == tree.end()) return below;
-  for (auto c = it + 1; c != tree.end() && c->depth > it->depth; ++c) below.push_back(*c);
-  return below;
-}
-
-std::string Dump(const std::vector<Node>& tree) {
-  std::string s;
-  for (const Node& n : tree)
-    s += std::string(2 * n.depth, ' ') + n.role + ": '" + n.name + "' " + n.description + " " + n.value + " [" + n.states +
-         "]\n";
-  return s;
-}
 
 // A page in each pane, both loaded and their titles shown.
 bool LoadBoth(frmMain& f, const std::string& top, const std::string& topTitle, const std::string& bottom,

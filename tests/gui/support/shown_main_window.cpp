@@ -7,6 +7,14 @@
 
 namespace zlv_test {
 
+void OpenSecondaryWindows(zlv::frmMain& f) {
+  f.mnuHistory_Click();
+  f.ShowDownloads();
+  f.mnuOrganizeFavorites_Click();
+  f.mnuInternetOptions_Click();
+  f.ViewSource_Click(zlv::Pane::Top);
+}
+
 ShownMainWindow::ShownMainWindow() {
   f.present();
   EXPECT_TRUE(WaitUntil([&] { return f.get_mapped() && f.ClientHeight() > 0; }));

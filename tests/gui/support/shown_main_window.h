@@ -6,6 +6,11 @@
 
 namespace zlv_test {
 
+// Opens each secondary window of the main window that opens without a loop of its own:
+// History, Downloads, Organize Favorites, Internet Options and View Source of the top
+// pane (which opens once the source is read).
+void OpenSecondaryWindows(zlv::frmMain& f);
+
 struct ShownMainWindow {
   zlv::frmMain f{zlv::frmMain::Steps{}};
   ShownMainWindow();
