@@ -3,7 +3,7 @@
 #include <glibmm/markup.h>
 
 #include "platform/accessible.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 #include "platform/caption_text.h"
 #include "settings/favorites_rules.h"
 
@@ -61,7 +61,7 @@ frmImportFavorites::frmImportFavorites(Gtk::Window& owner, std::vector<Bookmark>
     take_(chosen);
     close();
   });
-  CloseOnEscape(*this);
+  OurWindow(*this);
   Chose();
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/page_print.h"
 #include "platform/accessible.h"
-#include "platform/window_keys.h"
+#include "platform/our_window.h"
 
 namespace zlv {
 namespace {
@@ -82,7 +82,7 @@ frmPrintPreview::frmPrintPreview(WebKitWebView* view) {
     close();
   });
   close_.signal_clicked().connect([this] { close(); });
-  CloseOnEscape(*this);
+  OurWindow(*this);
 
   gchar* folder = g_dir_make_tmp("zelvane-preview-XXXXXX", nullptr);
   folder_ = folder ? folder : "";
