@@ -190,10 +190,6 @@ void PlainForScreenReaders(Gtk::Window& window) {
   // showing, for what was added since.
   MakePlain(window);
   window.signal_show().connect([&window] { MakePlain(window); }, false);
-  // What the toolkit builds as it lays the window out (a shortcuts window's pages).
-  window.signal_map().connect([&window] {
-    Glib::signal_idle().connect_once(sigc::track_obj([&window] { MakePlain(window); }, window));
-  });
 }
 
 void OurWindow(Gtk::Window& window) {
