@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's keyboard shortcuts window, filled from lists of keys.
+// The keyboard shortcuts window, filled from lists of keys.
 #include <gtk/gtk.h>
 
 #include <string>
@@ -16,8 +16,8 @@ struct ShortcutGroup {
   std::vector<ShortcutEntry> entries;
 };
 
-// A new window named "KeyboardShortcuts", not yet shown; nullptr (with a warning) if the
-// toolkit refuses it. The caller owns it.
+// A new window named "KeyboardShortcuts", not yet shown: each group a heading over its
+// commands and their keys, scrolling within most of the screen's height. The caller owns it.
 GtkWindow* NewShortcutsWindow(const std::vector<ShortcutGroup>& groups);
 
 }  // namespace zlv

@@ -475,7 +475,7 @@ TEST(EverydayCommands, DownloadsShowsTheDownloadsWindow) {
   DownloadsWindow::Get().hide();
 }
 
-// Ctrl+? shows every key of the key table in the toolkit's shortcuts window; Help,
+// Ctrl+? shows every key of the key table in the keyboard shortcuts window; Help,
 // Contents opens the same window.
 TEST(EverydayCommands, TheShortcutsWindowListsEveryKey) {
   Shown w;
@@ -486,20 +486,12 @@ TEST(EverydayCommands, TheShortcutsWindowListsEveryKey) {
   Shot("shortcuts");
   std::vector<std::string> listed;
   zlv_test::FindInTree(*shortcuts, [&](Gtk::Widget& widget) {
-    if (GTK_IS_SHORTCUTS_SHORTCUT(widget.gobj())) {
-      gchar* accel = nullptr;
-      g_object_get(widget.gobj(), "accelerator", &accel, nullptr);
-      listed.push_back(accel ? accel : "");
-      g_free(accel);
-    }
+    if (const auto* keys = static_cast<const char*>(g_object_get_data(G_OBJECT(widget.gobj()), "zelvane-accelerators")))
+      listed.push_back(keys);
     return false;
   });
-  for (const KeyOfCommand& k : KeyTable()) {
-    std::string keys = k.keys;
-    for (char& c : keys)
-      if (c == '|') c = ' ';
-    EXPECT_NE(std::find(listed.begin(), listed.end(), keys), listed.end()) << k.action << " " << keys;
-  }
+  for (const KeyOfCommand& k : KeyTable())
+    EXPECT_NE(std::find(listed.begin(), listed.end(), k.keys), listed.end()) << k.action << " " << k.keys;
   for (const char* menuKey : {"<Control>n", "<Control>t", "<Control>b"})
     EXPECT_NE(std::find(listed.begin(), listed.end(), menuKey), listed.end()) << menuKey;
   shortcuts->close();
