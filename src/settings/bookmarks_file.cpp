@@ -1,6 +1,7 @@
 #include "settings/bookmarks_file.h"
 
-#include <cctype>
+#include <glib.h>
+
 #include <cstdint>
 
 #include "platform/text.h"
@@ -13,7 +14,7 @@ constexpr size_t kMaxAddress = 8192;
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word) {
   if (s.size() - at < word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
+    if (g_ascii_tolower(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
   return true;
 }
 
@@ -66,11 +67,11 @@ std::string PlainText(std::string_view s) {
           uint32_t code = 0;
           bool digits = name.size() > (hex ? 2u : 1u);
           for (size_t k = hex ? 2 : 1; k < name.size() && digits; ++k) {
-            const int d = hex ? (std::isxdigit(static_cast<unsigned char>(name[k]))
-                                     ? (std::isdigit(static_cast<unsigned char>(name[k])) ? name[k] - '0'
-                                                                                          : std::tolower(name[k]) - 'a' + 10)
+            const int d = hex ? (g_ascii_isxdigit(static_cast<unsigned char>(name[k]))
+                                     ? (g_ascii_isdigit(static_cast<unsigned char>(name[k])) ? name[k] - '0'
+                                                                                          : g_ascii_tolower(name[k]) - 'a' + 10)
                                      : -1)
-                              : (std::isdigit(static_cast<unsigned char>(name[k])) ? name[k] - '0' : -1);
+                              : (g_ascii_isdigit(static_cast<unsigned char>(name[k])) ? name[k] - '0' : -1);
             if (d < 0 || code > 0x10FFFF) digits = false;
             else code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
           }
@@ -105,25 +106,25 @@ std::string Attribute(std::string_view tag, std::string_view name) {
   size_t at = 0;
   while ((at = [&] {
             for (size_t i = at; i < tag.size(); ++i)
-              if (StartsWithNoCase(tag, i, name) && (i == 0 || !std::isalnum(static_cast<unsigned char>(tag[i - 1]))))
+              if (StartsWithNoCase(tag, i, name) && (i == 0 || !g_ascii_isalnum(static_cast<unsigned char>(tag[i - 1]))))
                 return i;
             return std::string_view::npos;
           }()) != std::string_view::npos) {
     size_t i = at + name.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    while (i < tag.size() && IsBlank(tag[i])) ++i;
     if (i >= tag.size() || tag[i] != '=') {
       at = i;
       continue;
     }
     ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    while (i < tag.size() && IsBlank(tag[i])) ++i;
     if (i >= tag.size()) return "";
     if (tag[i] == '"' || tag[i] == '\'') {
       const size_t end = tag.find(tag[i], i + 1);
       return PlainText(tag.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1));
     }
     size_t end = i;
-    while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>') ++end;
+    while (end < tag.size() && !IsBlank(tag[end]) && tag[end] != '>') ++end;
     return PlainText(tag.substr(i, end - i));
   }
   return "";
@@ -137,7 +138,7 @@ bool Keepable(const std::string& url) {
   std::string scheme;
   for (char c : url) {
     if (c == ':') break;
-    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    scheme += static_cast<char>(g_ascii_tolower(static_cast<unsigned char>(c)));
   }
   return scheme == "http" || scheme == "https" || scheme == "file";
 }
@@ -175,7 +176,7 @@ std::vector<Bookmark> ReadBookmarksHtml(std::string_view html) {
       }
       i += 4;
     } else if (StartsWithNoCase(html, i, "<a") && i + 2 < html.size() &&
-               std::isspace(static_cast<unsigned char>(html[i + 2]))) {
+               IsBlank(html[i + 2])) {
       const size_t open = html.find('>', i);
       if (open == std::string_view::npos) break;
       size_t close = open;
