@@ -42,8 +42,7 @@ size_t CountRole(const std::vector<Node>& tree, const std::string& role) {
 }  // namespace
 
 // The main window with its find bar and navigate box open, and every secondary window
-// open at once beside it (but the toolkit's keyboard shortcuts window, whose own pages
-// the toolkit names "_1"): all read in one walk of the tree.
+// open at once beside it: all read in one walk of the tree.
 TEST(AccessibleWindows, EveryWindowNamesEachControlByWhatItDoes) {
   zlv_test::ShownMainWindow w;
   frmMain& f = w.f;
@@ -55,6 +54,7 @@ TEST(AccessibleWindows, EveryWindowNamesEachControlByWhatItDoes) {
   zlv_test::OpenSecondaryWindows(f);
   frmAbout about;
   about.present();
+  f.ShowKeyboardShortcuts();
   ASSERT_TRUE(WaitUntil([&] { return f.sourceWindow && f.sourceWindow->get_mapped() && about.get_mapped(); }));
   zlv_test::Pump(0.5);
 
@@ -62,7 +62,8 @@ TEST(AccessibleWindows, EveryWindowNamesEachControlByWhatItDoes) {
   SCOPED_TRACE(Dump(tree));
   ASSERT_FALSE(tree.empty());
   EXPECT_EQ(NameFaults(tree), "");
-  for (const char* title : {"History", "Downloads", "Organize Favorites", "View Source Code", "About Orbanti Zelvane"})
+  for (const char* title :
+       {"History", "Downloads", "Organize Favorites", "View Source Code", "About Orbanti Zelvane", "Keyboard Shortcuts"})
     EXPECT_GE(Count(tree, "frame", title) + Count(tree, "dialog", title), 1u) << title;
   // The pages say which pane they are and what they show.
   EXPECT_EQ(Count(tree, "document frame", "Top page: Page A") + Count(tree, "filler", "Top page: Page A") +
@@ -79,7 +80,8 @@ TEST(AccessibleWindows, EveryWindowNamesEachControlByWhatItDoes) {
   EXPECT_EQ(Count(tree, "text", "Description:") + Count(tree, "text", "Description"), 1u);
   EXPECT_EQ(Count(tree, "text", "Address:") + Count(tree, "text", "Address"), 1u);
   // View Source's text and its Close button.
-  EXPECT_GE(Count(tree, "push button", "Close"), 4u) << "Organize Favorites, Internet Options, View Source, About";
+  EXPECT_GE(Count(tree, "push button", "Close"), 5u)
+      << "Organize Favorites, Internet Options, View Source, About, Keyboard Shortcuts";
   about.hide();
 }
 

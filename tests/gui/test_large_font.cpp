@@ -224,8 +224,9 @@ TEST(LargeFont, EveryWindowFitsTheScreenAtTwentyPoints) {
   zlv_test::OpenSecondaryWindows(f);
   frmAbout about;
   about.present();
-  // The toolkit's keyboard shortcuts window is left out: it lays its columns out itself.
-  const char* names[] = {"frmHistory", "Downloads", "frmOrganizeFavorites", "frmOptions", "frmSource", "frmAbout"};
+  f.ShowKeyboardShortcuts();
+  const char* names[] = {"frmHistory", "Downloads", "frmOrganizeFavorites", "frmOptions", "frmSource", "frmAbout",
+                         "KeyboardShortcuts"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     Gtk::Window* window = nullptr;
