@@ -3,7 +3,6 @@
 // the pages as they were once it is off; with real keys in the real main window.
 #include <webkit/webkit.h>
 
-#include <gtkmm/settings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,17 +128,6 @@ std::pair<uint32_t, double> FaceAndContrast(const std::vector<uint32_t>& pixels)
   }
   return {face, best};
 }
-
-// Light or dark for one test, and the light theme again afterwards.
-struct Theme {
-  explicit Theme(bool dark) {
-    auto s = Gtk::Settings::get_default();
-    s->property_gtk_theme_name() = "Adwaita";
-    s->property_gtk_application_prefer_dark_theme() = dark;
-    Pump(0.3);
-  }
-  ~Theme() { Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false; }
-};
 
 }  // namespace
 
@@ -271,7 +259,7 @@ TEST(ComparePanes, APageWithNoTextHasNothingToCompareAndANewPageIsComparedAgain)
 TEST(ComparePanes, SideBySideInBothThemesTheMarksReadAndNextWorks) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark theme and page" : "light theme and page");
-    Theme theme(dark);
+    zlv_test::Theme theme(dark);
     Compared w;
     // The engine draws a marked text in the page's own colour: a dark page needs dark marks.
     if (dark)

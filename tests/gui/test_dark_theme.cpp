@@ -1,7 +1,6 @@
 // Our windows and pages in the light and the dark theme: every text stands out from what
 // lies behind it by at least 4.5:1, measured on the drawn pixels.
 #include <gtkmm/box.h>
-#include <gtkmm/settings.h>
 
 #include <algorithm>
 #include <array>
@@ -134,17 +133,6 @@ double Contrast(const Pixels& p, int x0, int y0, int w, int h) {
   return best;
 }
 
-// Light or dark for one test, and the light theme again afterwards.
-struct Theme {
-  explicit Theme(bool dark) {
-    auto s = Gtk::Settings::get_default();
-    s->property_gtk_theme_name() = "Adwaita";
-    s->property_gtk_application_prefer_dark_theme() = dark;
-    zlv_test::Pump(0.3);
-  }
-  ~Theme() { Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false; }
-};
-
 const bool kThemes[] = {false, true};
 
 }  // namespace
@@ -152,7 +140,7 @@ const bool kThemes[] = {false, true};
 TEST(DarkTheme, AboutBoxTextReadsInBothThemes) {
   for (bool dark : kThemes) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    Theme theme(dark);
+    zlv_test::Theme theme(dark);
     frmAbout box;
     box.present();
     ASSERT_TRUE(WaitUntil([&] { return box.get_mapped() && box.lblInfo.get_width() > 0; }));
@@ -182,7 +170,7 @@ TEST(DarkTheme, OurPagesFollowTheSchemeAndRead) {
   for (bool dark : kThemes) {
     for (bool start : {true, false}) {
       SCOPED_TRACE(std::string(dark ? "dark " : "light ") + (start ? "start page" : "error page"));
-      Theme theme(dark);
+      zlv_test::Theme theme(dark);
       zlv_test::BrowserWindow b;
       b.window.set_default_size(700, 500);
       start ? b.wb.GoHome() : b.wb.Navigate(missing);
@@ -229,7 +217,7 @@ TEST(DarkTheme, FindMarksTheCurrentMatchInTheSelectionColours) {
   for (bool dark : kThemes) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(dark ? "dark " : "light ") + c.name);
-      Theme theme(dark);
+      zlv_test::Theme theme(dark);
       const std::string path = folder + "/" + (dark ? "dark-" : "light-") + std::to_string(&c - cases) + ".html";
       std::string text = page;
       text.replace(text.find("%s"), 2, c.own_style);
@@ -301,7 +289,7 @@ TEST(DarkTheme, ChosenFavoritesAddressReadsAndFollowsAThemeChangedWhileOpen) {
   ASSERT_NE(address, nullptr);
   for (bool dark : kThemes) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    Theme theme(dark);  // changed with the window open
+    zlv_test::Theme theme(dark);  // changed with the window open
     EXPECT_TRUE(WaitUntil([&] { return organize.has_css_class("zlv-dark") == dark; }, 5));
     zlv_test::WaitForFrame(organize);
     const Pixels drawn = DrawnWindow(organize);

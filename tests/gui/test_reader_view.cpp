@@ -1,7 +1,6 @@
 // Reader View with real keys in the real main window: the article alone, in the theme's
 // colours; Back and the same key return to the page as it was; a page without an article
 // stays as it is and says so; the page's own scripts see nothing of the work.
-#include <gtkmm/settings.h>
 #include <webkit/webkit.h>
 
 #include <string>
@@ -30,17 +29,6 @@ struct Reading : zlv_test::ShownMainWindow {
     return ShowsReaderView(View()) && !webkit_web_view_is_loading(View()) &&
            Eval("document.querySelector('h1.zelvane-reader-title') ? 'yes' : ''") == "yes";
   }
-};
-
-// Light or dark for one test, and the light theme again afterwards.
-struct Theme {
-  explicit Theme(bool dark) {
-    auto s = Gtk::Settings::get_default();
-    s->property_gtk_theme_name() = "Adwaita";
-    s->property_gtk_application_prefer_dark_theme() = dark;
-    Pump(0.3);
-  }
-  ~Theme() { Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false; }
 };
 
 }  // namespace
@@ -112,7 +100,7 @@ TEST(ReaderView, APageWithoutAnArticleStaysAsItIsAndSaysSo) {
 TEST(ReaderView, TakesTheThemesColours) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    Theme theme(dark);
+    zlv_test::Theme theme(dark);
     Reading w;
     ASSERT_TRUE(w.OpenFixture(Pane::Top, "reader-article.html"));
     ASSERT_TRUE(w.Toggle());

@@ -4,6 +4,7 @@
 #include <gdk/x11/gdkx.h>
 #include <gtkmm/application.h>
 #include <gtkmm/button.h>
+#include <gtkmm/settings.h>
 
 #include <sys/wait.h>
 
@@ -267,5 +268,14 @@ bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y) {
 }
 
 bool Key(const std::string& keys) { return Xdo({"key", "--clearmodifiers", keys}); }
+
+Theme::Theme(bool dark) {
+  auto s = Gtk::Settings::get_default();
+  s->property_gtk_theme_name() = "Adwaita";
+  s->property_gtk_application_prefer_dark_theme() = dark;
+  Pump(0.3);
+}
+
+Theme::~Theme() { Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false; }
 
 }  // namespace zlv_test

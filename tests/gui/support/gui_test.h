@@ -77,6 +77,15 @@ bool PointerTo(Gtk::Window& window, Gtk::Widget& widget, double x, double y);
 // Clicks a point of a widget (in its own pixels) with the real pointer, through the X
 // server, as a user would: pages see a user's click.
 bool ClickAt(Gtk::Window& window, Gtk::Widget& widget, double x, double y);
+// The light or the dark Adwaita theme for as long as it lives, and the light one again
+// afterwards.
+struct Theme {
+  explicit Theme(bool dark);
+  ~Theme();
+  Theme(const Theme&) = delete;
+  Theme& operator=(const Theme&) = delete;
+};
+
 // Presses keys through the X server ("ctrl+l", "F5"), any modifier held let go first.
 bool Key(const std::string& keys);
 
